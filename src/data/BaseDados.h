@@ -1,0 +1,67 @@
+#pragma once
+// The data module: the program's one database connection and the datasets
+// that windows and computations use by name.
+
+#include <QString>
+#include <exception>
+
+#include "BaseDadosConfig.h"
+#include "firebird/SqlConnection.h"
+#include "firebird/SqlQuery.h"
+
+// Thrown after the program has told the user why it cannot go on: the
+// start-up (or the error boundary) ends the program with `exitCode`, showing
+// nothing more.
+class ProgramTerminated : public std::exception {
+public:
+    explicit ProgramTerminated(int exitCode = 1) : exitCode_(exitCode) {}
+    int exitCode() const { return exitCode_; }
+    const char* what() const noexcept override { return "program terminated"; }
+
+private:
+    int exitCode_;
+};
+
+class Tdm {
+public:
+    // DataModuleCreate: configures the components and connects Conexao.
+    // Throws ProgramTerminated when the database cannot be found.
+    Tdm();
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    // Components, in the module's order. The report pipelines ppCliente and
+    // ppLogo come with the report frame, over cdsCliente and cdsLogo.
+    SqlQuery qrAtualiza;
+    SqlQuery sqlClasse;
+    DataSetProvider dspClasee;
+    ClientDataSet cdsClasse;
+    SqlConnection ConexaoAnt;
+    SqlConnection Conexao;
+    SqlQuery sqlLogo;
+    SqlQuery sqlCliente;
+    DataSetProvider dspLogo;
+    DataSetProvider dspCliente;
+    ClientDataSet cdsLogo;
+    ClientDataSet cdsCliente;
+
+    void DataModuleCreate();
+    void ConexaoBeforeConnect();
+    void ConexaoAntBeforeConnect();
+};
+
+extern Tdm* dm;
+extern QString ParamQuadro2;    // statement 2 option, "O" or "C"
+extern QString VersaoPlanilha;  // footer suffix of the reports
+
+// True when the database file RetornaDiretorio(Tipo with its first "D" made
+// "B") + Arquivo can be opened; false on any error.
+bool TestaConexao(const QString& Arquivo, const QString& Tipo);
+
+// Fixed settings of every connection of the program (the old platform's
+// parameter list), without the database path.
+void ConfiguraConexao(SqlConnection& conexao);
+
+// The driver module's file in the program folder.
+QString DriverModuleFile();

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <stdexcept>
+
+// General routines of the program: rounding of amounts, the last day of a
+// month and the help file.
+
+// Raised when a date cannot be built from its year, month and day.
+class DateConversionError : public std::runtime_error {
+public:
+    DateConversionError() : std::runtime_error("Invalid argument to date encode") {}
+};
+
+// Valor rounded to Casas decimal places: the value is written with at most
+// 18 significant digits, cut after the Casas-th decimal with halves going
+// away from zero, and read back. NaN and infinities come back unchanged.
+double ArredondaValor(double Valor, int Casas);
+
+// The last day (28 to 31) of month Mes of year Ano: the day before the first
+// of the following month. Throws DateConversionError for a year outside
+// 1..9999.
+quint16 UltimoDiaMes(quint16 Mes, quint16 Ano);
+
+// Opens the topic (for example "::/korv8.htm") of the help file in the
+// program folder, or tells the user the file is missing.
+void AbreAjuda(const QString& Topico);

@@ -1,0 +1,113 @@
+#pragma once
+// The boundary between the program and its database driver module (dbxfb.so).
+// The module is built from the same sources and Qt, so plain C++ interfaces
+// cross it; errors never do as exceptions: every call reports failure through
+// a DbxError and the program side turns it into a DatabaseError.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace dbx {
+
+struct DbxError {
+    bool failed = false;
+    QString message;   // the database's own text
+    int sqlCode = 0;
+    int gdsCode = 0;
+
+    void set(const QString& text, int sql = 0, int gds = 0)
+    {
+        failed = true;
+        message = text;
+        sqlCode = sql;
+        gdsCode = gds;
+    }
+};
+
+// Kinds of result columns as the program reads them.
+enum class ColumnKind {
+    Integer,   // SMALLINT, INTEGER: qint64 value
+    LargeInt,  // BIGINT without scale: qint64 value
+    Numeric,   // NUMERIC/DECIMAL with scale > 0: scaled qint64 value, see `scale`
+    Float,     // FLOAT, DOUBLE PRECISION: double value
+    Text,      // CHAR, VARCHAR, text BLOB: QString value
+    Date,      // QDate value
+    Time,      // QTime value
+    Timestamp, // QDateTime value
+    Blob,      // binary BLOB: QByteArray value
+    Boolean,   // bool value
+};
+
+struct ColumnInfo {
+    QString name;      // the column's alias, as the SELECT names it
+    ColumnKind kind = ColumnKind::Text;
+    int size = 0;      // characters for texts, bytes otherwise
+    int scale = 0;     // decimal places of Numeric (positive)
+    bool nullable = true;
+};
+
+using Row = QVector<QVariant>;  // a null QVariant stands for SQL Null
+
+// Everything a connection needs to attach. Names follow the connection
+// parameters of the program; the module reads what it understands.
+struct ConnectParams {
+    QString clientLibrary;  // file name or path of the Firebird client library
+    QString database;       // "path" (embedded) or "host:path" / "host/port:path"
+    QString userName;
+    QString password;
+    QString roleName;
+    QString charSet;        // connection character set, e.g. WIN1252
+    int sqlDialect = 3;
+    bool readCommitted = true;
+    bool waitOnLocks = true;
+    bool commitRetain = false;
+};
+
+class ICursor {
+public:
+    virtual ~ICursor() = default;
+    virtual int columnCount() const = 0;
+    virtual ColumnInfo column(int index) const = 0;
+    // Fills `row` with the next row; false at the end or on error (see `error`).
+    virtual bool fetch(Row& row, DbxError& error) = 0;
+};
+
+class IConnection {
+public:
+    virtual ~IConnection() = default;
+    virtual bool open(const ConnectParams& params, DbxError& error) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Creates the database file named by params.database and leaves the
+    // connection attached to it (test fixtures and the demo generator).
+    virtual bool create(const ConnectParams& params, int pageSize, DbxError& error) = 0;
+
+    // Explicit transaction. Without one every statement runs in a transaction
+    // of its own, committed when the statement (or its cursor) is done.
+    virtual bool startTransaction(DbxError& error) = 0;
+    virtual bool commit(DbxError& error) = 0;
+    virtual bool rollback(DbxError& error) = 0;
+    virtual bool inTransaction() const = 0;
+
+    // Runs a SELECT; the cursor must be released before the connection closes.
+    virtual ICursor* openCursor(const QString& sql, DbxError& error) = 0;
+    // Runs any other statement; rowsAffected may be null.
+    virtual bool execute(const QString& sql, qint64* rowsAffected, DbxError& error) = 0;
+};
+
+class IDriver {
+public:
+    virtual ~IDriver() = default;
+    virtual IConnection* createConnection() = 0;
+};
+
+}  // namespace dbx
+
+// The module's entry point, looked up by name when the module is loaded.
+extern "C" {
+using DbxGetDriverFunction = dbx::IDriver* (*)();
+}
+#define DBX_DRIVER_ENTRY "getSQLDriverINTERBASE"

@@ -1,0 +1,178 @@
+#include "SqlConnection.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMap>
+
+#include "DatabaseError.h"
+
+namespace {
+void check(bool ok, const dbx::DbxError& error)
+{
+    if (!ok || error.failed)
+        throw DatabaseError(error.message, error.sqlCode, error.gdsCode);
+}
+
+bool isTrue(const QString& value)
+{
+    return value.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+SqlConnection::~SqlConnection()
+{
+    close();
+}
+
+void SqlConnection::setParam(const QString& name, const QString& value)
+{
+    for (auto& entry : params_) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = value;
+            return;
+        }
+    }
+    params_.append({name, value});
+}
+
+QString SqlConnection::param(const QString& name) const
+{
+    for (const auto& entry : params_)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.second;
+    return QString();
+}
+
+bool SqlConnection::connected() const
+{
+    return connection_ && connection_->isOpen();
+}
+
+dbx::IDriver* SqlConnection::loadDriver() const
+{
+    // Modules stay loaded for the life of the process.
+    static QMap<QString, dbx::IDriver*> drivers;
+    if (dbx::IDriver* driver = drivers.value(driverLibrary_))
+        return driver;
+    auto* library = new QLibrary(driverLibrary_);
+    if (!library->load()) {
+        const QString why = library->errorString();
+        delete library;
+        throw DatabaseError(QStringLiteral("Unable to load the driver module %1: %2").arg(driverLibrary_, why));
+    }
+    auto entry = reinterpret_cast<DbxGetDriverFunction>(library->resolve(DBX_DRIVER_ENTRY));
+    if (!entry)
+        throw DatabaseError(
+            QStringLiteral("The driver module %1 has no entry point %2").arg(driverLibrary_, QLatin1String(DBX_DRIVER_ENTRY)));
+    dbx::IDriver* driver = entry();
+    drivers.insert(driverLibrary_, driver);
+    return driver;
+}
+
+dbx::ConnectParams SqlConnection::connectParams() const
+{
+    dbx::ConnectParams p;
+    // A client library named without a folder is taken from the driver
+    // module's folder when it lies there, as the old platform did; otherwise
+    // the system's library search finds it.
+    p.clientLibrary = vendorLib_;
+    if (!vendorLib_.contains(QLatin1Char('/')) && !driverLibrary_.isEmpty()) {
+        const QFileInfo local(QFileInfo(driverLibrary_).absolutePath() + QLatin1Char('/') + vendorLib_);
+        if (local.isFile())
+            p.clientLibrary = local.absoluteFilePath();
+    }
+    p.database = param(QStringLiteral("Database"));
+    p.userName = param(QStringLiteral("User_Name"));
+    p.password = param(QStringLiteral("Password"));
+    p.roleName = param(QStringLiteral("RoleName"));
+    p.charSet = param(QStringLiteral("ServerCharSet"));
+    bool ok = false;
+    const int dialect = param(QStringLiteral("SQLDialect")).toInt(&ok);
+    p.sqlDialect = ok ? dialect : 3;
+    const QString isolation = param(QStringLiteral("IsolationLevel"));
+    p.readCommitted = isolation.isEmpty() || isolation.compare(QLatin1String("ReadCommitted"), Qt::CaseInsensitive) == 0;
+    const QString wait = param(QStringLiteral("WaitOnLocks"));
+    p.waitOnLocks = wait.isEmpty() || isTrue(wait);
+    p.commitRetain = isTrue(param(QStringLiteral("CommitRetain")));
+    return p;
+}
+
+void SqlConnection::open()
+{
+    if (connected())
+        return;
+    if (beforeConnect)
+        beforeConnect();
+    std::unique_ptr<dbx::IConnection> connection(loadDriver()->createConnection());
+    dbx::DbxError error;
+    check(connection->open(connectParams(), error), error);
+    connection_ = std::move(connection);
+}
+
+void SqlConnection::createDatabase(int pageSize)
+{
+    close();
+    std::unique_ptr<dbx::IConnection> connection(loadDriver()->createConnection());
+    dbx::DbxError error;
+    check(connection->create(connectParams(), pageSize, error), error);
+    connection_ = std::move(connection);
+}
+
+void SqlConnection::close()
+{
+    if (connection_)
+        connection_->close();
+    connection_.reset();
+}
+
+void SqlConnection::ensureConnected()
+{
+    if (!connected())
+        open();
+}
+
+void SqlConnection::startTransaction()
+{
+    ensureConnected();
+    dbx::DbxError error;
+    check(connection_->startTransaction(error), error);
+}
+
+void SqlConnection::commit()
+{
+    if (!connection_)
+        return;
+    dbx::DbxError error;
+    check(connection_->commit(error), error);
+}
+
+void SqlConnection::rollback()
+{
+    if (!connection_)
+        return;
+    dbx::DbxError error;
+    check(connection_->rollback(error), error);
+}
+
+bool SqlConnection::inTransaction() const
+{
+    return connection_ && connection_->inTransaction();
+}
+
+std::unique_ptr<dbx::ICursor> SqlConnection::openCursor(const QString& sql)
+{
+    ensureConnected();
+    dbx::DbxError error;
+    std::unique_ptr<dbx::ICursor> cursor(connection_->openCursor(sql, error));
+    check(cursor != nullptr, error);
+    return cursor;
+}
+
+qint64 SqlConnection::execute(const QString& sql)
+{
+    ensureConnected();
+    dbx::DbxError error;
+    qint64 rows = 0;
+    check(connection_->execute(sql, &rows, error), error);
+    return rows;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A connection to a Firebird database through the driver module. It is
+// configured like the old platform's connection component: the path of the
+// driver module, the client library and a list of named parameters
+// (Database, User_Name, Password, RoleName, ServerCharSet, SQLDialect,
+// IsolationLevel, WaitOnLocks, CommitRetain...). Parameter names are matched
+// without regard to case.
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+#include "firebird/DbxInterface.h"
+
+class SqlConnection {
+public:
+    SqlConnection() = default;
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    QString connectionName;
+    QString driverName;
+    QString getDriverFunc;
+    bool loginPrompt = false;
+
+    void setDriverLibrary(const QString& path) { driverLibrary_ = path; }
+    QString driverLibrary() const { return driverLibrary_; }
+    void setVendorLib(const QString& library) { vendorLib_ = library; }
+    QString vendorLib() const { return vendorLib_; }
+
+    void setParam(const QString& name, const QString& value);
+    QString param(const QString& name) const;
+    const QVector<QPair<QString, QString>>& params() const { return params_; }
+
+    // Runs before every connect; may change the settings above, or throw to
+    // stop the connect.
+    std::function<void()> beforeConnect;
+
+    bool connected() const;
+    void setConnected(bool value) { value ? open() : close(); }
+    void open();   // runs beforeConnect, then attaches; throws DatabaseError
+    void close();
+
+    // Creates the database named by the Database parameter and stays
+    // connected to it (test fixtures and the demo generator).
+    void createDatabase(int pageSize = 8192);
+
+    // Explicit transaction; without one every statement commits on its own.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Connect first when closed (which runs beforeConnect).
+    std::unique_ptr<dbx::ICursor> openCursor(const QString& sql);
+    qint64 execute(const QString& sql);  // rows affected
+
+private:
+    dbx::ConnectParams connectParams() const;
+    dbx::IDriver* loadDriver() const;
+    void ensureConnected();
+
+    QString driverLibrary_;
+    QString vendorLib_;
+    QVector<QPair<QString, QString>> params_;
+    std::unique_ptr<dbx::IConnection> connection_;
+};

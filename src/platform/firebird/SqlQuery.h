@@ -1,0 +1,40 @@
+#pragma once
+// A query on a connection. Opening it runs the SELECT and holds its rows
+// as a DataSet; execSql runs any other statement.
+
+#include "dataset/DataSet.h"
+#include "SqlConnection.h"
+
+class SqlQuery : public DataSet {
+public:
+    explicit SqlQuery(SqlConnection* connection = nullptr) : connection_(connection) {}
+
+    void setConnection(SqlConnection* connection) { connection_ = connection; }
+    SqlConnection* connection() const { return connection_; }
+    void setSql(const QString& sql) { sql_ = sql; }
+    QString sql() const { return sql_; }
+
+    qint64 execSql();  // rows affected; throws DatabaseError
+
+protected:
+    void doOpen() override;
+
+private:
+    SqlConnection* connection_;
+    QString sql_;
+};
+
+// Fills a client dataset from a query, as the old platform's providers did:
+// the client may send its own command text, which replaces the query's SQL.
+class DataSetProvider : public DataProvider {
+public:
+    explicit DataSetProvider(SqlQuery* source = nullptr) : source_(source) {}
+    void setDataSet(SqlQuery* source) { source_ = source; }
+    void setAllowCommandText(bool allow) { allowCommandText_ = allow; }
+
+    void provide(DataSet& target, const QString& commandText) override;
+
+private:
+    SqlQuery* source_;
+    bool allowCommandText_ = true;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The Firebird client library, loaded by name at run time. The library stays
+// loaded for the life of the process: an engine must never be unloaded while
+// it may still hold attachments or threads.
+
+#include <firebird/Interface.h>
+
+#include "firebird/DbxInterface.h"
+
+namespace dbxfb {
+
+struct FbClient {
+    Firebird::IMaster* master = nullptr;
+    Firebird::IUtil* util = nullptr;
+    Firebird::IProvider* provider = nullptr;
+    ISC_LONG (*sqlcode)(const ISC_STATUS*) = nullptr;  // optional
+};
+
+// Loads (once per name) the client library and answers its interfaces, or
+// null with `error` set.
+FbClient* loadClient(const QString& library, dbx::DbxError& error);
+
+// Copies the error of a failed Firebird call into `error`.
+void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& error);
+
+}  // namespace dbxfb
