@@ -13,14 +13,18 @@ state="$2"
 FB_LIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
 if [ ! -d "$FB_LIB" ]; then FB_LIB="$(dirname "$(dpkg -L firebird3.0-server-core | grep '/plugins$' | head -1)")"; fi
 
+# A port on 127.0.0.1 that nothing listens on.
 free_port() {
-  python3 - <<'PY'
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-PY
+  local port
+  for _ in $(seq 1 200); do
+    port=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "firebird-server: no free port found" >&2
+  return 1
 }
 
 case "$action" in

@@ -53,3 +53,24 @@ void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& 
 }
 
 }  // namespace dbxfb
+
+namespace dbxfb {
+
+void endQuietly(const FbClient& client, Firebird::ITransaction*& transaction, bool commit)
+{
+    if (!transaction)
+        return;
+    Firebird::ThrowStatusWrapper status(client.master->getStatus());
+    try {
+        if (commit)
+            transaction->commit(&status);
+        else
+            transaction->rollback(&status);
+    } catch (const Firebird::FbException&) {
+        transaction->release();
+    }
+    transaction = nullptr;
+    status.dispose();
+}
+
+}  // namespace dbxfb

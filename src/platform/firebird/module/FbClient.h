@@ -24,3 +24,28 @@ FbClient* loadClient(const QString& library, dbx::DbxError& error);
 void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& error);
 
 }  // namespace dbxfb
+
+namespace dbxfb {
+
+// Runs `body` with a status wrapper of `client`; a Firebird error lands in
+// `error` and makes the answer false.
+template <typename Body>
+bool guarded(const FbClient& client, dbx::DbxError& error, Body&& body)
+{
+    Firebird::ThrowStatusWrapper status(client.master->getStatus());
+    bool ok = true;
+    try {
+        body(status);
+    } catch (const Firebird::FbException& e) {
+        setError(client, e.getStatus(), error);
+        ok = false;
+    }
+    status.dispose();
+    return ok;
+}
+
+// Ends a transaction on a way out where nothing more can be reported; when
+// the call fails the interface is released all the same.
+void endQuietly(const FbClient& client, Firebird::ITransaction*& transaction, bool commit);
+
+}  // namespace dbxfb

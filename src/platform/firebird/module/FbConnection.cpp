@@ -23,11 +23,6 @@ QByteArray transactionParameters(const dbx::ConnectParams& params)
     return tpb;
 }
 
-// The statement text travels in the connection's character set.
-QByteArray sqlBytes(const QString& sql)
-{
-    return toWin1252(sql);
-}
 }  // namespace
 
 FbConnection::~FbConnection()
@@ -52,9 +47,8 @@ bool FbConnection::attach(const dbx::ConnectParams& params, int pageSize, bool c
     if (!client_)
         return false;
 
-    ThrowStatusWrapper status(client_->master->getStatus());
     IXpbBuilder* dpb = nullptr;
-    try {
+    guarded(*client_, error, [&](ThrowStatusWrapper& status) {
         dpb = client_->util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertTag(&status, isc_dpb_utf8_filename);
         if (!params.userName.isEmpty())
@@ -73,21 +67,13 @@ bool FbConnection::attach(const dbx::ConnectParams& params, int pageSize, bool c
                 dpb->insertString(&status, isc_dpb_set_db_charset, params.charSet.toLatin1().constData());
         }
         const QByteArray path = params.database.toUtf8();
-        if (createNew)
-            attachment_ = client_->provider->createDatabase(&status, path.constData(), dpb->getBufferLength(&status),
-                                                            dpb->getBuffer(&status));
-        else
-            attachment_ = client_->provider->attachDatabase(&status, path.constData(), dpb->getBufferLength(&status),
-                                                            dpb->getBuffer(&status));
+        const unsigned length = dpb->getBufferLength(&status);
+        const unsigned char* buffer = dpb->getBuffer(&status);
+        attachment_ = createNew ? client_->provider->createDatabase(&status, path.constData(), length, buffer)
+                                : client_->provider->attachDatabase(&status, path.constData(), length, buffer);
+    });
+    if (dpb)
         dpb->dispose();
-        dpb = nullptr;
-    } catch (const FbException& e) {
-        setError(*client_, e.getStatus(), error);
-        if (dpb)
-            dpb->dispose();
-        attachment_ = nullptr;
-    }
-    status.dispose();
     if (!attachment_)
         return false;
     tpb_ = transactionParameters(params);
@@ -99,25 +85,13 @@ void FbConnection::close()
 {
     if (!client_)
         return;
-    ThrowStatusWrapper status(client_->master->getStatus());
-    if (transaction_) {
-        try {
-            transaction_->rollback(&status);
-        } catch (const FbException&) {
-            transaction_->release();
-        }
-        transaction_ = nullptr;
-    }
+    endQuietly(*client_, transaction_, false);
     if (attachment_) {
-        try {
-            attachment_->detach(&status);
-        } catch (const FbException&) {
-            // The attachment is gone either way (lost server, open cursors).
-            attachment_->release();
-        }
+        dbx::DbxError ignored;
+        if (!guarded(*client_, ignored, [&](ThrowStatusWrapper& status) { attachment_->detach(&status); }))
+            attachment_->release();  // gone either way (lost server, open cursors)
         attachment_ = nullptr;
     }
-    status.dispose();
 }
 
 ITransaction* FbConnection::beginTransaction(ThrowStatusWrapper& status)
@@ -126,125 +100,101 @@ ITransaction* FbConnection::beginTransaction(ThrowStatusWrapper& status)
                                          reinterpret_cast<const unsigned char*>(tpb_.constData()));
 }
 
+bool FbConnection::checkOpen(dbx::DbxError& error) const
+{
+    if (!attachment_)
+        error.set(QStringLiteral("The connection is closed"));
+    return attachment_ != nullptr;
+}
+
 bool FbConnection::startTransaction(dbx::DbxError& error)
 {
-    if (!attachment_) {
-        error.set(QStringLiteral("The connection is closed"));
+    if (!checkOpen(error))
         return false;
-    }
     if (transaction_) {
         error.set(QStringLiteral("A transaction is already active"));
         return false;
     }
-    ThrowStatusWrapper status(client_->master->getStatus());
-    bool ok = true;
-    try {
-        transaction_ = beginTransaction(status);
-    } catch (const FbException& e) {
-        setError(*client_, e.getStatus(), error);
-        ok = false;
-    }
-    status.dispose();
-    return ok;
+    return guarded(*client_, error, [&](ThrowStatusWrapper& status) { transaction_ = beginTransaction(status); });
 }
 
 bool FbConnection::commit(dbx::DbxError& error)
 {
     if (!transaction_)
         return true;
-    ThrowStatusWrapper status(client_->master->getStatus());
-    bool ok = true;
-    try {
+    // A failed commit leaves the transaction active, so it can be rolled back.
+    return guarded(*client_, error, [&](ThrowStatusWrapper& status) {
         transaction_->commit(&status);  // commit releases the interface
         transaction_ = nullptr;
-    } catch (const FbException& e) {
-        setError(*client_, e.getStatus(), error);
-        ok = false;
-    }
-    status.dispose();
-    return ok;
+    });
 }
 
 bool FbConnection::rollback(dbx::DbxError& error)
 {
     if (!transaction_)
         return true;
-    ThrowStatusWrapper status(client_->master->getStatus());
-    bool ok = true;
-    try {
+    const bool ok = guarded(*client_, error, [&](ThrowStatusWrapper& status) {
         transaction_->rollback(&status);
-    } catch (const FbException& e) {
-        setError(*client_, e.getStatus(), error);
+        transaction_ = nullptr;
+    });
+    if (transaction_) {
         transaction_->release();
-        ok = false;
+        transaction_ = nullptr;
     }
-    transaction_ = nullptr;
-    status.dispose();
     return ok;
+}
+
+IStatement* FbConnection::prepare(ThrowStatusWrapper& status, ITransaction* transaction, const QString& sql)
+{
+    // The statement text travels in the connection's character set.
+    const QByteArray text = toWin1252(sql);
+    return attachment_->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
+                                dialect_, IStatement::PREPARE_PREFETCH_METADATA);
 }
 
 dbx::ICursor* FbConnection::openCursor(const QString& sql, dbx::DbxError& error)
 {
-    if (!attachment_) {
-        error.set(QStringLiteral("The connection is closed"));
+    if (!checkOpen(error))
         return nullptr;
-    }
-    ThrowStatusWrapper status(client_->master->getStatus());
     ITransaction* transaction = transaction_;
     const bool own = transaction == nullptr;
     IStatement* statement = nullptr;
     IMessageMetadata* metadata = nullptr;
     dbx::ICursor* cursor = nullptr;
-    try {
+    guarded(*client_, error, [&](ThrowStatusWrapper& status) {
         if (own)
             transaction = beginTransaction(status);
-        const QByteArray text = sqlBytes(sql);
-        statement = attachment_->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
-                                         dialect_, IStatement::PREPARE_PREFETCH_METADATA);
-        if (!(statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR))
-            throw QStringLiteral("The statement does not return rows");
+        statement = prepare(status, transaction, sql);
+        if (!(statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR)) {
+            error.set(QStringLiteral("The statement does not return rows"));
+            return;
+        }
         metadata = statement->getOutputMetadata(&status);
         IResultSet* resultSet = statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
         cursor = new FbCursor(*this, statement, resultSet, metadata, transaction, own);
-    } catch (const FbException& e) {
-        setError(*client_, e.getStatus(), error);
-    } catch (const QString& message) {
-        error.set(message);
-    }
+    });
     if (!cursor) {
         if (metadata)
             metadata->release();
         if (statement)
             statement->release();
-        if (own && transaction) {
-            try {
-                transaction->rollback(&status);
-            } catch (const FbException&) {
-                transaction->release();
-            }
-        }
+        if (own)
+            endQuietly(*client_, transaction, false);
     }
-    status.dispose();
     return cursor;
 }
 
 bool FbConnection::execute(const QString& sql, qint64* rowsAffected, dbx::DbxError& error)
 {
-    if (!attachment_) {
-        error.set(QStringLiteral("The connection is closed"));
+    if (!checkOpen(error))
         return false;
-    }
-    ThrowStatusWrapper status(client_->master->getStatus());
     ITransaction* transaction = transaction_;
     const bool own = transaction == nullptr;
     IStatement* statement = nullptr;
-    bool ok = false;
-    try {
+    const bool ok = guarded(*client_, error, [&](ThrowStatusWrapper& status) {
         if (own)
             transaction = beginTransaction(status);
-        const QByteArray text = sqlBytes(sql);
-        statement = attachment_->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
-                                         dialect_, IStatement::PREPARE_PREFETCH_METADATA);
+        statement = prepare(status, transaction, sql);
         statement->execute(&status, transaction, nullptr, nullptr, nullptr, nullptr);
         if (rowsAffected)
             *rowsAffected = static_cast<qint64>(statement->getAffectedRecords(&status));
@@ -254,20 +204,11 @@ bool FbConnection::execute(const QString& sql, qint64* rowsAffected, dbx::DbxErr
             transaction->commit(&status);
             transaction = nullptr;
         }
-        ok = true;
-    } catch (const FbException& e) {
-        setError(*client_, e.getStatus(), error);
-    }
+    });
     if (statement)
         statement->release();
-    if (own && transaction) {
-        try {
-            transaction->rollback(&status);
-        } catch (const FbException&) {
-            transaction->release();
-        }
-    }
-    status.dispose();
+    if (own)
+        endQuietly(*client_, transaction, false);
     return ok;
 }
 

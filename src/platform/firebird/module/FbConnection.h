@@ -30,6 +30,9 @@ public:
 
 private:
     bool attach(const dbx::ConnectParams& params, int pageSize, bool createNew, dbx::DbxError& error);
+    bool checkOpen(dbx::DbxError& error) const;
+    Firebird::IStatement* prepare(Firebird::ThrowStatusWrapper& status, Firebird::ITransaction* transaction,
+                                  const QString& sql);
 
     FbClient* client_ = nullptr;
     Firebird::IAttachment* attachment_ = nullptr;

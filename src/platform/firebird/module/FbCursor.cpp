@@ -119,17 +119,8 @@ void FbCursor::finish(bool commit)
         statement_->release();
         statement_ = nullptr;
     }
-    if (ownTransaction_ && transaction_) {
-        try {
-            if (commit)
-                transaction_->commit(&status);
-            else
-                transaction_->rollback(&status);
-        } catch (const FbException&) {
-            transaction_->release();
-        }
-        transaction_ = nullptr;
-    }
+    if (ownTransaction_)
+        endQuietly(*connection_.client(), transaction_, commit);
     status.dispose();
 }
 
