@@ -162,7 +162,7 @@ void Tdm::ConexaoAntBeforeConnect()
     bool ok = false;
     const int ano = lido.trimmed().toInt(&ok);
     if (!ok)
-        throw ConfigError(QStringLiteral("'%1' is not a valid integer value").arg(lido));
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(lido));
     prepareConnection(ConexaoAnt, QString::number(ano - 1), QStringLiteral("DA"), QStringLiteral("BA"),
                       QLatin1String(kClientLibraryAnt), kDriverModuleAnt);
 }

@@ -136,10 +136,6 @@ QString writeErrorMessage(const QString& fileName)
 
 }  // namespace
 
-ConfigError::ConfigError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
-{
-}
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName) {}
 

@@ -1,18 +1,14 @@
 #pragma once
 #include <QString>
 
-#include <stdexcept>
+#include "KorvError.h"
 
 // Error of the configuration routines: an INI file that cannot be written, a
 // family folder that cannot be created, a folder code with a bad year. The
 // message is the text shown to the user.
-class ConfigError : public std::runtime_error {
+class ConfigError : public KorvError {
 public:
-    explicit ConfigError(const QString& message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using KorvError::KorvError;
 };
 
 // A Windows-style INI file (the family's KORV.INI). Section and key names are

@@ -1,15 +1,15 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
-#include <stdexcept>
+#include "KorvError.h"
 
 // General routines of the program: rounding of amounts, the last day of a
 // month and the help file.
 
 // Raised when a date cannot be built from its year, month and day.
-class DateConversionError : public std::runtime_error {
+class DateConversionError : public KorvError {
 public:
-    DateConversionError() : std::runtime_error("Invalid argument to date encode") {}
+    DateConversionError() : KorvError(QStringLiteral("Invalid argument to date encode")) {}
 };
 
 // Valor rounded to Casas decimal places: the value is written with at most
