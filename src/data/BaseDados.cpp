@@ -158,11 +158,7 @@ void Tdm::ConexaoBeforeConnect()
 void Tdm::ConexaoAntBeforeConnect()
 {
     // The previous fiscal year: the year read (default 2009) lowered by one.
-    const QString lido = readKorv(QStringLiteral("ano"), QStringLiteral("2009"));
-    bool ok = false;
-    const int ano = lido.trimmed().toInt(&ok);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(lido));
+    const qint64 ano = TextoParaInteiro(readKorv(QStringLiteral("ano"), QStringLiteral("2009")));
     prepareConnection(ConexaoAnt, QString::number(ano - 1), QStringLiteral("DA"), QStringLiteral("BA"),
                       QLatin1String(kClientLibraryAnt), kDriverModuleAnt);
 }

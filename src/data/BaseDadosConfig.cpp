@@ -42,19 +42,6 @@ QString familyRoot(const QString& path)
     return at < 0 ? path : path.left(at) + "KORV_8";
 }
 
-// A whole number written in decimal with an optional sign, nothing else.
-qint64 toInteger(const QString& text)
-{
-    bool ok = false;
-    qint64 value = 0;
-    const QString digits = (text.startsWith(u'+') || text.startsWith(u'-')) ? text.mid(1) : text;
-    if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
-                                         [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        value = text.toInt(&ok);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
 
 // The file of the folder whose name equals name without regard to case (the
 // exact spelling first), or the empty text when there is none. The family's
@@ -99,6 +86,19 @@ void criaDiretorio(const QString& folder)
 }
 
 }  // namespace
+
+qint64 TextoParaInteiro(const QString& text)
+{
+    bool ok = false;
+    qint64 value = 0;
+    const QString digits = (text.startsWith(u'+') || text.startsWith(u'-')) ? text.mid(1) : text;
+    if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                         [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        value = text.toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
 
 QString LeVariavelAmbiente(const QString& Nome)
 {
@@ -169,8 +169,8 @@ QString RetornaDiretorio(const QString& Tipo)
     // "DA"/"BA" alone is the previous year; followed by a number, that many
     // years back.
     const auto anoAnterior = [&] {
-        const qint64 ano = toInteger(Y);
-        const qint64 anos = Tipo.size() > 2 ? toInteger(Tipo.mid(2)) : 1;
+        const qint64 ano = TextoParaInteiro(Y);
+        const qint64 anos = Tipo.size() > 2 ? TextoParaInteiro(Tipo.mid(2)) : 1;
         return QString::number(ano - anos);
     };
     // Folders of this machine use its own separator.

@@ -19,6 +19,10 @@ public:
     using ConfigError::ConfigError;
 };
 
+// A whole number written in decimal with an optional sign, nothing else;
+// ConversionError otherwise.
+qint64 TextoParaInteiro(const QString& text);
+
 // The value of the environment variable Nome; empty when unset or empty.
 QString LeVariavelAmbiente(const QString& Nome);
 

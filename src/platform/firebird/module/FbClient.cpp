@@ -52,10 +52,6 @@ void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& 
     error.set(text.trimmed(), sql, gds);
 }
 
-}  // namespace dbxfb
-
-namespace dbxfb {
-
 void endQuietly(const FbClient& client, Firebird::ITransaction*& transaction, bool commit)
 {
     if (!transaction)

@@ -23,10 +23,6 @@ FbClient* loadClient(const QString& library, dbx::DbxError& error);
 // Copies the error of a failed Firebird call into `error`.
 void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& error);
 
-}  // namespace dbxfb
-
-namespace dbxfb {
-
 // Runs `body` with a status wrapper of `client`; a Firebird error lands in
 // `error` and makes the answer false.
 template <typename Body>

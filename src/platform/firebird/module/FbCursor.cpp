@@ -102,13 +102,11 @@ FbCursor::~FbCursor()
 
 void FbCursor::finish(bool commit)
 {
-    ThrowStatusWrapper status(connection_.client()->master->getStatus());
+    const FbClient& client = *connection_.client();
     if (resultSet_) {
-        try {
-            resultSet_->close(&status);
-        } catch (const FbException&) {
+        dbx::DbxError ignored;
+        if (!guarded(client, ignored, [&](ThrowStatusWrapper& status) { resultSet_->close(&status); }))
             resultSet_->release();
-        }
         resultSet_ = nullptr;
     }
     if (metadata_) {
@@ -120,8 +118,7 @@ void FbCursor::finish(bool commit)
         statement_ = nullptr;
     }
     if (ownTransaction_)
-        endQuietly(*connection_.client(), transaction_, commit);
-    status.dispose();
+        endQuietly(client, transaction_, commit);
 }
 
 bool FbCursor::fetch(dbx::Row& row, dbx::DbxError& error)
