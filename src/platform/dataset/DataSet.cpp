@@ -187,6 +187,13 @@ void DataSet::first()
     current_ = 0;
 }
 
+void DataSet::setRecNo(int position)
+{
+    if (position < 0 || position > rows_.size())
+        throw DataSetError(QStringLiteral("Row %1 is out of range").arg(position));
+    current_ = position;
+}
+
 void DataSet::next()
 {
     if (current_ < rows_.size())

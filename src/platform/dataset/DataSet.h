@@ -79,7 +79,10 @@ public:
     void next();
     bool eof() const { return current_ >= rows_.size(); }
     bool bof() const { return current_ == 0; }
+    // Position of the current row among the visible rows (current order and
+    // filter), from 0; setRecNo moves there (recordCount() means past the end).
     int recNo() const { return static_cast<int>(current_); }
+    void setRecNo(int position);
 
     Field fieldByName(const QString& name) const;  // throws when the field does not exist
     Field field(int index) const { return Field(*this, index); }
