@@ -1,0 +1,76 @@
+#pragma once
+// The filled report: pages of positioned drawing operations in millimetres
+// from the paper's top-left corner. The preview, the printer, the PDF writer
+// and every exporter read this; none of them lays anything out again.
+
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <variant>
+
+#include "ReportText.h"
+
+struct PageText {
+    QRectF rect;  // the text's box; alignment is horizontal within it, text at its top
+    QString text;
+    ReportFont font;
+    TextAlign align = TextAlign::Left;
+    bool pageCount = false;  // text is the page count, resolved when drawn
+
+    bool operator==(const PageText&) const = default;
+};
+
+struct PageLine {
+    QLineF line;
+    double widthPt = 0.75;
+
+    bool operator==(const PageLine&) const = default;
+};
+
+// A filled rectangle without outline (shading).
+struct PageBox {
+    QRectF rect;
+    QColor fill;
+
+    bool operator==(const PageBox&) const = default;
+};
+
+// An image drawn to fill `rect` (already fitted to the image's proportions).
+struct PageImage {
+    QRectF rect;
+    QImage image;
+
+    bool operator==(const PageImage&) const = default;
+};
+
+using PageOp = std::variant<PageText, PageLine, PageBox, PageImage>;
+
+struct ReportPage {
+    QList<PageOp> ops;  // in drawing order
+
+    bool operator==(const ReportPage&) const = default;
+};
+
+// The page count wording of the engine: "Página N de M".
+QString PageCountText(int pageNumber, int pageCount);
+
+// Moves an operation by `offset` millimetres.
+void MoveOp(PageOp& op, QPointF offset);
+
+// The lowest edge an operation reaches, in millimetres.
+double OpBottom(const PageOp& op);
+
+struct ReportDocument {
+    QString title = QStringLiteral("Report");
+    QSizeF paperSize{297.0, 210.0};  // millimetres, A4 landscape
+    QList<ReportPage> pages;
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    // What a text prints on page `pageIndex` (from 0).
+    QString textOf(const PageText& text, int pageIndex) const;
+
+    bool operator==(const ReportDocument&) const = default;
+};

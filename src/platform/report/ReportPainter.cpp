@@ -1,0 +1,73 @@
+#include "ReportPainter.h"
+
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace {
+
+Qt::Alignment qtAlignment(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Center: return Qt::AlignHCenter;
+    case TextAlign::Right: return Qt::AlignRight;
+    case TextAlign::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+}  // namespace
+
+void DrawReportPage(QPainter& painter, const ReportDocument& document, int pageIndex)
+{
+    const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
+    auto dots = [dotsPerMm](const QRectF& mm) {
+        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm,
+                      mm.height() * dotsPerMm);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const PageOp& op : document.pages.at(pageIndex).ops) {
+        if (auto* text = std::get_if<PageText>(&op)) {
+            painter.setPen(Qt::black);
+            painter.setFont(ToQFont(text->font));
+            painter.drawText(dots(text->rect), qtAlignment(text->align) | Qt::AlignTop | Qt::TextDontClip,
+                             document.textOf(*text, pageIndex));
+        } else if (auto* line = std::get_if<PageLine>(&op)) {
+            QPen pen(Qt::black);
+            pen.setWidthF(line->widthPt * 25.4 / 72.0 * dotsPerMm);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(QLineF(line->line.p1() * dotsPerMm, line->line.p2() * dotsPerMm));
+        } else if (auto* box = std::get_if<PageBox>(&op)) {
+            painter.fillRect(dots(box->rect), box->fill);
+        } else if (auto* image = std::get_if<PageImage>(&op)) {
+            painter.drawImage(dots(image->rect), image->image);
+        }
+    }
+    painter.restore();
+}
+
+QImage RenderReportPage(const ReportDocument& document, int pageIndex, double dpi)
+{
+    const double dotsPerMm = dpi / 25.4;
+    QImage image(qRound(document.paperSize.width() * dotsPerMm),
+                 qRound(document.paperSize.height() * dotsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000.0));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000.0));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawReportPage(painter, document, pageIndex);
+    return image;
+}
+
+QPageLayout ReportPageLayout(const ReportDocument& document)
+{
+    const QSizeF size = document.paperSize;
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait = landscape ? size.transposed() : size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}

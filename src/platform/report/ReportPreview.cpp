@@ -1,0 +1,334 @@
+#include "ReportPreview.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "widgets/MessageDialogs.h"
+#include "ReportArchive.h"
+#include "ReportError.h"
+#include "ReportExporters.h"
+#include "ReportFill.h"
+#include "ReportPainter.h"
+#include "ReportPrinting.h"
+
+namespace {
+
+PreviewSeams& seams()
+{
+    static PreviewSeams current;
+    return current;
+}
+
+bool runPrintDialog(QPrinter& printer)
+{
+    if (seams().printDialog)
+        return seams().printDialog(printer);
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+SaveFileChoice runSaveDialog(QWidget* parent, const QString& caption, const QString& proposed,
+                             const QStringList& filters)
+{
+    if (seams().saveDialog)
+        return seams().saveDialog(caption, proposed, filters);
+    QString selected = filters.value(0);
+    SaveFileChoice choice;
+    choice.path = QFileDialog::getSaveFileName(parent, caption, proposed, filters.join(QStringLiteral(";;")),
+                                               &selected);
+    choice.filter = qMax(0, static_cast<int>(filters.indexOf(selected)));
+    return choice;
+}
+
+bool startProgram(const QString& program, const QStringList& arguments)
+{
+    if (seams().startProgram)
+        return seams().startProgram(program, arguments);
+    return QProcess::startDetached(program, arguments);
+}
+
+QString withSuffix(const QString& path, const QString& suffix)
+{
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+enum ZoomChoice { WholePage, PageWidth, Percent50, Percent75, Percent100, Percent150, Percent200 };
+
+}  // namespace
+
+PreviewSeams SetPreviewSeams(PreviewSeams replacement)
+{
+    PreviewSeams previous = seams();
+    seams() = std::move(replacement);
+    return previous;
+}
+
+ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
+    : QDialog(parent), document_(std::move(document))
+{
+    setWindowTitle(QStringLiteral("Visualização de Impressão"));
+    setModal(true);
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->addAction(QStringLiteral("Imprimir"), this, &ReportPreview::printReport);
+    toolbar->addAction(QStringLiteral("Salvar em arquivo"), this, &ReportPreview::saveToFile);
+    toolbar->addAction(QStringLiteral("Salvar arquivo de relatório"), this, &ReportPreview::saveToArchive);
+    toolbar->addAction(QStringLiteral("Enviar por e-mail"), this, &ReportPreview::sendByMail);
+    toolbar->addSeparator();
+
+    zoom_ = new QComboBox(toolbar);
+    zoom_->addItems({QStringLiteral("Página inteira"), QStringLiteral("Largura da página"), QStringLiteral("50%"),
+                     QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
+    zoom_->setCurrentIndex(PageWidth);
+    toolbar->addWidget(zoom_);
+    toolbar->addSeparator();
+
+    toolbar->addAction(QStringLiteral("<<"), this, [this] { showPage(0); })->setToolTip(QStringLiteral("Primeira página"));
+    toolbar->addAction(QStringLiteral("<"), this, [this] { showPage(page_ - 1); })
+        ->setToolTip(QStringLiteral("Página anterior"));
+    pageBox_ = new QSpinBox(toolbar);
+    pageBox_->setRange(1, qMax(1, document_.pageCount()));
+    toolbar->addWidget(pageBox_);
+    pageTotal_ = new QLabel(QStringLiteral(" de %1 ").arg(document_.pageCount()), toolbar);
+    toolbar->addWidget(pageTotal_);
+    toolbar->addAction(QStringLiteral(">"), this, [this] { showPage(page_ + 1); })
+        ->setToolTip(QStringLiteral("Próxima página"));
+    toolbar->addAction(QStringLiteral(">>"), this, [this] { showPage(document_.pageCount() - 1); })
+        ->setToolTip(QStringLiteral("Última página"));
+    toolbar->addSeparator();
+
+    search_ = new QLineEdit(toolbar);
+    search_->setPlaceholderText(QStringLiteral("<Texto a localizar>"));
+    search_->setClearButtonEnabled(true);
+    toolbar->addWidget(search_);
+    toolbar->addAction(QStringLiteral("Localizar"), this, &ReportPreview::findNext);
+    status_ = new QLabel(toolbar);
+    toolbar->addWidget(status_);
+    toolbar->addSeparator();
+    toolbar->addAction(QStringLiteral("Fechar"), this, &QDialog::accept);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    view_ = new QLabel(scroll_);
+    scroll_->setWidget(view_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(scroll_, 1);
+
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int value) { showPage(value - 1); });
+    connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { applyZoom(); });
+    connect(search_, &QLineEdit::returnPressed, this, &ReportPreview::findNext);
+    connect(search_, &QLineEdit::textChanged, this, [this] {
+        foundPage_ = -1;
+        foundOp_ = -1;
+        status_->clear();
+        render();
+    });
+    applyZoom();
+}
+
+QString ReportPreview::statusText() const
+{
+    return status_->text();
+}
+
+QString ReportPreview::defaultFilePath()
+{
+    return QDir(documentsFolder()).filePath(QStringLiteral("Report.pdf"));
+}
+
+QString ReportPreview::defaultArchivePath()
+{
+    return QDir(documentsFolder()).filePath(QStringLiteral("ReportArchive.raf"));
+}
+
+void ReportPreview::showPage(int index)
+{
+    if (document_.pageCount() == 0)
+        return;
+    page_ = qBound(0, index, document_.pageCount() - 1);
+    const QSignalBlocker block(pageBox_);
+    pageBox_->setValue(page_ + 1);
+    render();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    applyZoom();
+}
+
+void ReportPreview::applyZoom()
+{
+    const QSize viewport = scroll_->viewport()->size() - QSize(16, 16);
+    const double widthDpi = viewport.width() / (document_.paperSize.width() / 25.4);
+    const double heightDpi = viewport.height() / (document_.paperSize.height() / 25.4);
+    const double screenDpi = logicalDpiX();
+    switch (zoom_->currentIndex()) {
+    case WholePage: dpi_ = qMin(widthDpi, heightDpi); break;
+    case PageWidth: dpi_ = widthDpi; break;
+    case Percent50: dpi_ = screenDpi * 0.5; break;
+    case Percent75: dpi_ = screenDpi * 0.75; break;
+    case Percent150: dpi_ = screenDpi * 1.5; break;
+    case Percent200: dpi_ = screenDpi * 2.0; break;
+    default: dpi_ = screenDpi; break;
+    }
+    dpi_ = qMax(dpi_, 10.0);
+    render();
+}
+
+void ReportPreview::render()
+{
+    if (document_.pageCount() == 0)
+        return;
+    QImage image = RenderReportPage(document_, page_, dpi_);
+    if (foundPage_ == page_) {
+        const PageText& text = std::get<PageText>(document_.pages[page_].ops[foundOp_]);
+        const double dotsPerMm = dpi_ / 25.4;
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(QRectF(text.rect.topLeft() * dotsPerMm, text.rect.size() * dotsPerMm),
+                         QColor(255, 230, 0));
+    }
+    view_->setPixmap(QPixmap::fromImage(image));
+    view_->adjustSize();
+}
+
+bool ReportPreview::findNext()
+{
+    const QString wanted = search_->text();
+    if (wanted.isEmpty() || document_.pageCount() == 0)
+        return false;
+    // Walk every text once, starting after the last one found.
+    const int pages = document_.pageCount();
+    int page = foundPage_ >= 0 ? foundPage_ : page_;
+    int op = foundPage_ >= 0 ? foundOp_ + 1 : 0;
+    for (int visited = 0; visited <= pages; ++visited) {
+        const QList<PageOp>& ops = document_.pages[page].ops;
+        for (; op < ops.size(); ++op) {
+            const auto* text = std::get_if<PageText>(&ops[op]);
+            if (text && document_.textOf(*text, page).contains(wanted, Qt::CaseInsensitive)) {
+                foundPage_ = page;
+                foundOp_ = op;
+                status_->clear();
+                showPage(page);
+                const double dotsPerMm = dpi_ / 25.4;
+                scroll_->ensureVisible(qRound(text->rect.center().x() * dotsPerMm),
+                                       qRound(text->rect.center().y() * dotsPerMm));
+                return true;
+            }
+        }
+        page = (page + 1) % pages;
+        op = 0;
+    }
+    status_->setText(QStringLiteral("Texto não encontrado"));
+    return false;
+}
+
+void ReportPreview::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ReportError& error) {
+        ShowMessage(error.message());
+    }
+}
+
+void ReportPreview::printReport()
+{
+    guarded([this] {
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareReportPrinter(printer, document_);
+        if (runPrintDialog(printer))
+            PrintReport(document_, printer);
+    });
+}
+
+void ReportPreview::saveToFile()
+{
+    guarded([this] {
+        const QList<const ReportExporter*>& exporters = ReportExporters();
+        QStringList filters;
+        for (const ReportExporter* exporter : exporters)
+            filters.append(QStringLiteral("%1 (*.%2)").arg(exporter->description(), exporter->suffix()));
+        const SaveFileChoice choice =
+            runSaveDialog(this, QStringLiteral("Salvar em arquivo"), defaultFilePath(), filters);
+        if (choice.path.isEmpty())
+            return;
+        const ReportExporter* exporter = exporters.value(choice.filter, exporters.first());
+        exporter->write(document_, withSuffix(choice.path, exporter->suffix()));
+    });
+}
+
+void ReportPreview::saveToArchive()
+{
+    guarded([this] {
+        const SaveFileChoice choice = runSaveDialog(this, QStringLiteral("Salvar arquivo de relatório"),
+                                                    defaultArchivePath(),
+                                                    {QStringLiteral("Arquivo de relatório (*.raf)")});
+        if (!choice.path.isEmpty())
+            SaveReportArchive(document_, withSuffix(choice.path, QStringLiteral("raf")));
+    });
+}
+
+void ReportPreview::sendByMail()
+{
+    guarded([this] { SendReportByMail(document_); });
+}
+
+void ShowReportPreview(const ReportDocument& document, QWidget* parent)
+{
+    ReportPreview preview(document, parent);
+    if (seams().runModal) {
+        seams().runModal(preview);
+        return;
+    }
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+void PreviewReport(Report& report, QWidget* parent)
+{
+    ShowReportPreview(FillReport(report), parent);
+}
+
+void SendReportByMail(const ReportDocument& document)
+{
+    // The folder outlives the program's call: the composer reads the file later.
+    QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath(QStringLiteral("korv-report-XXXXXX")));
+    if (!folder.isValid())
+        throw ReportError(QStringLiteral("Não foi possível criar a pasta temporária do e-mail"));
+    folder.setAutoRemove(false);
+    const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
+    PdfExporter().write(document, pdf);
+    if (!startProgram(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), pdf}))
+        throw ReportError(QStringLiteral("Não foi possível abrir o programa de e-mail"));
+}

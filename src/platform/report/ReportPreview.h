@@ -1,0 +1,100 @@
+#pragma once
+// The screen preview of a filled report: a modal, maximised window with page
+// navigation, zoom, text search, printing, saving to a file or an archive
+// and sending the report by e-mail as a PDF.
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+#include "ReportDocument.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class Report;
+
+struct SaveFileChoice {
+    QString path;    // empty: cancelled
+    int filter = 0;  // index of the chosen filter
+};
+
+// The preview's modal paths and the programs it starts; tests replace them.
+// An empty function stands for the real one.
+struct PreviewSeams {
+    // The printer dialog; answers whether to print.
+    std::function<bool(QPrinter&)> printDialog;
+    // The save dialog, proposing a path and a list of filters.
+    std::function<SaveFileChoice(const QString& caption, const QString& proposedPath, const QStringList& filters)>
+        saveDialog;
+    // Starts a program without waiting for it; answers whether it started.
+    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // Runs the preview window in place of its modal loop.
+    std::function<void(class ReportPreview&)> runModal;
+};
+
+// Replaces the seams; answers the ones that were in place.
+PreviewSeams SetPreviewSeams(PreviewSeams seams);
+
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(ReportDocument document, QWidget* parent = nullptr);
+
+    const ReportDocument& document() const { return document_; }
+    int pageIndex() const { return page_; }
+    void showPage(int index);
+    double zoomDpi() const { return dpi_; }
+    QLineEdit* searchBox() const { return search_; }
+    QComboBox* zoomBox() const { return zoom_; }
+    QString statusText() const;
+
+    // The proposed file names.
+    static QString defaultFilePath();
+    static QString defaultArchivePath();
+
+public slots:
+    // Finds the next text holding the search box's text, after the one last
+    // found; shows its page with the text marked. Answers whether found.
+    bool findNext();
+    void printReport();
+    void saveToFile();
+    void saveToArchive();
+    void sendByMail();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    void applyZoom();
+    // Runs an output action; its failure is shown as a message.
+    void guarded(const std::function<void()>& action);
+
+    ReportDocument document_;
+    int page_ = 0;
+    double dpi_ = 96.0;
+    int foundPage_ = -1;
+    int foundOp_ = -1;
+
+    QScrollArea* scroll_ = nullptr;
+    QLabel* view_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* pageTotal_ = nullptr;
+    QComboBox* zoom_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+// Shows the document in the preview, modally (through the seam in tests).
+void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr);
+
+// Fills the report and shows it in the preview.
+void PreviewReport(Report& report, QWidget* parent = nullptr);
+
+// Writes the document as "Report.pdf" into a new temporary folder and hands
+// it to the desktop's e-mail composer (xdg-email) as an attachment.
+void SendReportByMail(const ReportDocument& document);

@@ -1,0 +1,28 @@
+#pragma once
+// Fonts and text measures of the report engine. Everything is measured in
+// millimetres, without hinting, so a layout made once holds on the screen,
+// the printer and the PDF alike.
+
+#include <QFont>
+#include <QString>
+
+struct ReportFont {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 10.0;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const ReportFont&) const = default;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// The font to draw with; family names go through the program's font
+// substitutions ("Roman 20cpi" and the like).
+QFont ToQFont(const ReportFont& font);
+
+// Width of the widest line of `text` ("\n" separates lines).
+double TextWidthMm(const ReportFont& font, const QString& text);
+
+// Height of `lines` lines of text.
+double TextHeightMm(const ReportFont& font, int lines = 1);
