@@ -216,18 +216,22 @@ TEST_F(ReportFill, HiddenBandsTakeNoSpaceAndItemStateLastsUntilChanged)
     EXPECT_LT(boxes[0], row3Text);
 }
 
-TEST_F(ReportFill, GroupStartsANewPageExceptTheFirst)
+TEST_F(ReportFill, GroupStartsANewPageExceptTheFirstEvenAfterATitle)
 {
     GroupedReport grouped(numberedRows(3, "A") + numberedRows(3, "B") + numberedRows(3, "C"), 5.0, 5.0);
     grouped.group.newPage = true;
+    grouped.report.title().height = 8.0;
+    grouped.report.title().addLabel(QStringLiteral("OPENING"), 0.0, 0.0);
 
     const ReportDocument document = FillReport(grouped.report);
 
+    // The title stays with the first group; each further group starts a page.
     ASSERT_EQ(document.pageCount(), 3);
+    EXPECT_EQ(FindTexts(document, QStringLiteral("OPENING")).size(), 1);
     for (int page = 0; page < 3; ++page) {
         const FoundText header = FindTexts(document, QString(QChar('A' + page)))[0];
         EXPECT_EQ(header.page, page);
-        EXPECT_DOUBLE_EQ(header.text.rect.top(), kBodyTop);
+        EXPECT_DOUBLE_EQ(header.text.rect.top(), kBodyTop + (page == 0 ? 8.0 : 0.0));
     }
 }
 

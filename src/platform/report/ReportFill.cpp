@@ -124,7 +124,8 @@ ReportDocument Paginator::run()
         const BandEvent& event = events_[i];
         if (event.kind == BandEvent::GroupHeader) {
             const Group& group = report_.group(event.group);
-            if (group.newPage && hasContent_)
+            // Every instance but the report's first (which starts on row 0).
+            if (group.newPage && event.row > 0 && hasContent_)
                 breakPage(event.row);
             if (group.keepTogether && hasContent_) {
                 double total = 0.0;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -135,6 +136,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new QLabel(scroll_);
     scroll_->setWidget(view_);
+    scroll_->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -179,15 +181,17 @@ void ReportPreview::showPage(int index)
     render();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    applyZoom();
+    // The fitting zooms follow the size of the page area.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && zoom_->currentIndex() <= PageWidth)
+        applyZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::applyZoom()
 {
-    const QSize viewport = scroll_->viewport()->size() - QSize(16, 16);
+    const QSize viewport = scroll_->viewport()->size() - QSize(8, 8);
     const double widthDpi = viewport.width() / (document_.paperSize.width() / 25.4);
     const double heightDpi = viewport.height() / (document_.paperSize.height() / 25.4);
     const double screenDpi = logicalDpiX();

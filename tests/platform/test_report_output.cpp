@@ -1,0 +1,339 @@
+// Outputs of a filled report: PDF read back with pdftotext, the archive read
+// back by the engine, PNG pages, and the preview window's paths (search,
+// save, print, e-mail) through its seams.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "ReportTestTables.h"
+#include "report/ReportArchive.h"
+#include "report/ReportDefinition.h"
+#include "report/ReportError.h"
+#include "report/ReportExporters.h"
+#include "report/ReportFill.h"
+#include "report/ReportPreview.h"
+#include "widgets/MessageDialogs.h"
+
+namespace {
+
+// A two-page report in the shape of the statements: municipality header,
+// titles and unit, column heads in a group header starting a page per
+// quadro, bold headings chosen by a detail handler, the page count footer.
+class StatementLikeReport {
+public:
+    StatementLikeReport()
+        : client(MakeTable({TextField("CLNT1"), TextField("ENDERE")},
+                           {{"PREFEITURA MUNICIPAL DE EXEMPLO", "Rua Direita, 100 - Centro"}})),
+          data(MakeTable({FieldDef{"QUADRO", FieldType::Integer}, TextField("TITULO"), FloatField("PREV_INICIAL"),
+                          FloatField("ACUMULADO")},
+                         rows())),
+          report(data.get())
+    {
+        report.defaultFont = ReportFont{QStringLiteral("Roman 20cpi"), 8.0};
+        const ReportFont title{QStringLiteral("Roman 20cpi"), 11.0, true};
+
+        Band& header = report.pageHeader();
+        header.height = 35.98;
+        TextItem& name = header.addField(QStringLiteral("CLNT1"), 42.07, 3.70, 0.0, client.get());
+        name.font = ReportFont{QStringLiteral("Draft 10cpi"), 12.0, true};
+        name.autoSize = true;
+        header.addField(QStringLiteral("ENDERE"), 42.07, 9.79, 0.0, client.get()).autoSize = true;
+        TextItem& annex = header.addLabel(QStringLiteral("Anexo I"), 160.0, 3.70, 100.35);
+        annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
+        annex.alignment = TextAlign::Right;
+        header.addLine(18.79, 22.49, 241.57);
+        header.addLabel(QStringLiteral("Receitas de Impostos"), 18.79, 23.55, 241.57).font = title;
+        header.items().back()->height = 0.0;
+        static_cast<TextItem&>(*header.items().back()).alignment = TextAlign::Center;
+        TextItem& unit = header.addLabel(QStringLiteral("R$ 1"), 200.0, 23.55, 60.35);
+        unit.alignment = TextAlign::Right;
+        header.addLine(18.79, 29.0, 241.57, 1.5);
+
+        Group& quadro = report.addGroup(QStringLiteral("QUADRO"));
+        quadro.newPage = true;
+        Band& heads = quadro.header();
+        heads.height = 9.0;
+        heads.addLabel(QStringLiteral("Discriminação"), 19.05, 4.0).font.bold = true;
+        TextItem& previsao = heads.addLabel(QStringLiteral("Previsão Inicial\ndo Exercício"), 164.84, 0.5, 30.96);
+        previsao.alignment = TextAlign::Right;
+        previsao.font.bold = true;
+        TextItem& arrecadacao = heads.addLabel(QStringLiteral("Arrecadação\naté o Período"), 230.19, 0.5, 30.96);
+        arrecadacao.alignment = TextAlign::Right;
+        arrecadacao.font.bold = true;
+        heads.addLine(18.79, 8.5, 241.57);
+
+        Band& detail = report.detail();
+        detail.height = 4.0;
+        TextItem& titulo = detail.addField(QStringLiteral("TITULO"), 19.05, 0.0, 137.85);
+        TextItem& inicial = detail.addField(QStringLiteral("PREV_INICIAL"), 164.84, 0.0, 30.96);
+        TextItem& acumulado = detail.addField(QStringLiteral("ACUMULADO"), 230.19, 0.0, 30.96);
+        for (TextItem* amount : {&inicial, &acumulado}) {
+            amount->displayFormat = QStringLiteral("#,0.00;#,0.00");
+            amount->alignment = TextAlign::Right;
+        }
+        detail.beforePrint = [this, &titulo, &inicial, &acumulado] {
+            const bool bold = !data->fieldByName(QStringLiteral("TITULO")).asString().left(10).trimmed().isEmpty();
+            for (TextItem* item : {&titulo, &inicial, &acumulado})
+                item->font.bold = bold;
+        };
+
+        Band& footer = report.pageFooter();
+        footer.height = 13.23;
+        footer.addLine(18.79, 1.59, 241.57);
+        footer.addLabel(QStringLiteral("Receitas de Impostos -  (Layout de acordo com Quadro 1 - AUDESP)"), 18.79, 2.6);
+        footer.addPageCount(200.0, 2.6, 60.36).alignment = TextAlign::Right;
+    }
+
+    static QList<QVector<QVariant>> rows()
+    {
+        QList<QVector<QVariant>> rows;
+        rows.append({1, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"), QVariant(), QVariant()});
+        for (int i = 0; i < 12; ++i)
+            rows.append({1, QStringLiteral("           Receita %1").arg(i), 1000.0 * i + 0.5, -1234.5});
+        rows.append({2, QStringLiteral("TOTAL LÍQUIDO"), 0.0, 987654.321});
+        return rows;
+    }
+
+    std::unique_ptr<DataSet> client;
+    std::unique_ptr<DataSet> data;
+    Report report;
+};
+
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool isPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+class ReportOutput : public ReportTest {
+protected:
+    void SetUp() override { document = FillReport(sample.report); }
+    void TearDown() override
+    {
+        SetPreviewSeams(PreviewSeams());
+        SetMessagePresenter(MessagePresenter());
+    }
+
+    StatementLikeReport sample;
+    ReportDocument document;
+    QTemporaryDir folder;
+};
+
+TEST_F(ReportOutput, PdfHoldsTheReportAsTextReadBackWithPdftotext)
+{
+    ASSERT_EQ(document.pageCount(), 2);
+    const QString path = folder.filePath(QStringLiteral("Report.pdf"));
+    PdfExporter().write(document, path);
+
+    const QString text = pdfText(path);
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("PREFEITURA MUNICIPAL DE EXEMPLO")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Receitas de Impostos")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("11.000,50")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234,50")));   // negative, without its sign
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("-1.234,50")));
+    EXPECT_TRUE(pages[0].contains(PageCountText(1, 2)));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("TOTAL LÍQUIDO")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("987.654,32")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Discriminação")));
+    EXPECT_TRUE(pages[1].contains(PageCountText(2, 2)));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const QString details = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Report"))));
+}
+
+TEST_F(ReportOutput, ArchiveReadsBackTheSamePagesAndRefusesOtherFiles)
+{
+    const QString path = folder.filePath(QStringLiteral("ReportArchive.raf"));
+    SaveReportArchive(document, path);
+    EXPECT_EQ(LoadReportArchive(path), document);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const QString cut = folder.filePath(QStringLiteral("cut.raf"));
+    const QString other = folder.filePath(QStringLiteral("other.raf"));
+    for (const auto& [name, content] : {std::pair{cut, bytes.left(bytes.size() / 2)},
+                                        std::pair{other, QByteArray("%PDF-1.4 not an archive")}}) {
+        QFile out(name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    for (const QString& bad : {cut, other, folder.filePath(QStringLiteral("missing.raf"))}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_THROW(LoadReportArchive(bad), ReportError);
+    }
+}
+
+TEST_F(ReportOutput, PngWritesOneImagePerPage)
+{
+    PngExporter(100.0).write(document, folder.filePath(QStringLiteral("Report.png")));
+    for (const QString& name : {QStringLiteral("Report1.png"), QStringLiteral("Report2.png")}) {
+        const QImage page(folder.filePath(name));
+        EXPECT_EQ(page.size(), QSize(1169, 827)) << name.toStdString();  // 297 x 210 mm at 100 dpi
+    }
+}
+
+TEST_F(ReportOutput, PreviewSearchesTheTextsOfEveryPage)
+{
+    ReportPreview preview(document);
+    EXPECT_EQ(preview.searchBox()->placeholderText(), QStringLiteral("<Texto a localizar>"));
+
+    preview.searchBox()->setText(QStringLiteral("total líquido"));
+    EXPECT_TRUE(preview.findNext());
+    EXPECT_EQ(preview.pageIndex(), 1);
+
+    // The page count text is searched as printed, and the search wraps.
+    preview.searchBox()->setText(QStringLiteral("Página"));
+    EXPECT_TRUE(preview.findNext());
+    EXPECT_EQ(preview.pageIndex(), 1);
+    EXPECT_TRUE(preview.findNext());
+    EXPECT_EQ(preview.pageIndex(), 0);
+
+    preview.searchBox()->setText(QStringLiteral("nada disso"));
+    EXPECT_FALSE(preview.findNext());
+    EXPECT_EQ(preview.statusText(), QStringLiteral("Texto não encontrado"));
+}
+
+TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
+{
+    QStringList proposed;
+    QStringList firstFilters;
+    SaveFileChoice answer;
+    PreviewSeams seams;
+    seams.saveDialog = [&](const QString&, const QString& path, const QStringList& filters) {
+        proposed.append(path);
+        firstFilters.append(filters.first());
+        return answer;
+    };
+    SetPreviewSeams(seams);
+    ReportPreview preview(document);
+
+    answer = SaveFileChoice{folder.filePath(QStringLiteral("saved")), 0};  // the default kind: PDF
+    preview.saveToFile();
+    EXPECT_TRUE(isPdf(folder.filePath(QStringLiteral("saved.pdf"))));
+
+    answer = SaveFileChoice{folder.filePath(QStringLiteral("pages.png")), 1};
+    preview.saveToFile();
+    EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("pages2.png"))).isNull());
+
+    answer = SaveFileChoice{folder.filePath(QStringLiteral("kept")), 0};
+    preview.saveToArchive();
+    EXPECT_EQ(LoadReportArchive(folder.filePath(QStringLiteral("kept.raf"))), document);
+
+    answer = SaveFileChoice{};  // cancelled: nothing written
+    preview.saveToFile();
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(proposed, QStringList({documents + "/Report.pdf", documents + "/Report.pdf",
+                                     documents + "/ReportArchive.raf", documents + "/Report.pdf"}));
+    EXPECT_EQ(firstFilters[0], QStringLiteral("Arquivo PDF (*.pdf)"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(ReportOutput, FailedWriteIsShownAsAMessageAndLeavesNoFile)
+{
+    QStringList messages;
+    SetMessagePresenter([&](const MessageRequest& request) {
+        messages.append(request.text);
+        return int(MbOk);
+    });
+    PreviewSeams seams;
+    const QString path = folder.filePath(QStringLiteral("no such folder/Report.pdf"));
+    seams.saveDialog = [&](const QString&, const QString&, const QStringList&) { return SaveFileChoice{path, 0}; };
+    SetPreviewSeams(seams);
+
+    ReportPreview(document).saveToFile();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ReportOutput, PreviewPrintsThroughThePrinterDialog)
+{
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    bool accept = false;
+    PreviewSeams seams;
+    seams.printDialog = [&](QPrinter& printer) {
+        EXPECT_EQ(printer.docName(), QStringLiteral("Report"));
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return accept;
+    };
+    SetPreviewSeams(seams);
+    ReportPreview preview(document);
+
+    preview.printReport();  // cancelled
+    EXPECT_FALSE(QFile::exists(path));
+
+    accept = true;
+    preview.printReport();
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(PageCountText(1, 2)));
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL LÍQUIDO")));
+}
+
+TEST_F(ReportOutput, MailAttachesThePdfThroughXdgEmail)
+{
+    QString program;
+    QStringList arguments;
+    PreviewSeams seams;
+    seams.startProgram = [&](const QString& name, const QStringList& args) {
+        program = name;
+        arguments = args;
+        return true;
+    };
+    SetPreviewSeams(seams);
+
+    ReportPreview(document).sendByMail();
+
+    EXPECT_EQ(program, QStringLiteral("xdg-email"));
+    ASSERT_EQ(arguments.size(), 2);
+    EXPECT_EQ(arguments[0], QStringLiteral("--attach"));
+    EXPECT_TRUE(arguments[1].endsWith(QStringLiteral("/Report.pdf")));
+    EXPECT_TRUE(pdfText(arguments[1]).contains(QStringLiteral("Receitas de Impostos")));
+    QDir(QFileInfo(arguments[1]).path()).removeRecursively();
+}
+
+TEST_F(ReportOutput, PreviewReportFillsAndRunsTheModalWindow)
+{
+    int shown = 0;
+    PreviewSeams seams;
+    seams.runModal = [&](ReportPreview& preview) {
+        ++shown;
+        EXPECT_TRUE(preview.isModal());
+        EXPECT_EQ(preview.document(), document);
+    };
+    SetPreviewSeams(seams);
+
+    PreviewReport(sample.report);
+
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
