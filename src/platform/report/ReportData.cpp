@@ -33,17 +33,17 @@ RowKeeper::~RowKeeper()
 
 ReportData::ReportData(const Report& report)
 {
-    Report& r = const_cast<Report&>(report);
-    DataSet* source = r.dataSource;
+    DataSet* source = report.dataSource;
     rowCount_ = source ? source->recordCount() : 0;
 
     QSet<QString> sumFields;
-    for (Band* band : {&r.pageHeader(), &r.pageFooter(), &r.title(), &r.detail(), &r.summary()})
+    for (const Band* band : {&report.pageHeader(), &report.pageFooter(), &report.title(), &report.detail(),
+                             &report.summary()})
         collectSumFields(*band, sumFields);
-    for (int g = 0; g < r.groupCount(); ++g) {
-        groups_.append(&r.group(g));
-        collectSumFields(r.group(g).header(), sumFields);
-        collectSumFields(r.group(g).footer(), sumFields);
+    for (int g = 0; g < report.groupCount(); ++g) {
+        groups_.append(&report.group(g));
+        collectSumFields(report.group(g).header(), sumFields);
+        collectSumFields(report.group(g).footer(), sumFields);
     }
 
     const int groupCount = static_cast<int>(groups_.size());

@@ -183,11 +183,17 @@ public:
     Band& title() { return title_; }
     Band& detail() { return detail_; }
     Band& summary() { return summary_; }
+    const Band& pageHeader() const { return pageHeader_; }
+    const Band& pageFooter() const { return pageFooter_; }
+    const Band& title() const { return title_; }
+    const Band& detail() const { return detail_; }
+    const Band& summary() const { return summary_; }
 
     // Adds a group inside the groups added before it.
     Group& addGroup(const QString& fieldName);
     int groupCount() const { return static_cast<int>(groups_.size()); }
-    Group& group(int index) const { return *groups_.at(index); }
+    Group& group(int index) { return *groups_.at(index); }
+    const Group& group(int index) const { return *groups_.at(index); }
 
 private:
     Band pageHeader_;

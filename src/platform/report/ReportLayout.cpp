@@ -67,10 +67,12 @@ BandInstance BandRenderer::render(Band& band, int row)
     return instance;
 }
 
+namespace {
+
 // Reads a field: on the current row of the report's own source, on the first
 // row of any other source (a record such as the municipality's).
 template <class Read>
-static auto readField(const Report& report, DataSet* source, const QString& name, Read read)
+auto readField(const Report& report, DataSet* source, const QString& name, Read read)
 {
     if (!source || source == report.dataSource) {
         if (!report.dataSource)
@@ -81,6 +83,8 @@ static auto readField(const Report& report, DataSet* source, const QString& name
     source->setRecNo(0);
     return read(source->fieldByName(name));
 }
+
+}  // namespace
 
 QString BandRenderer::textOf(const TextItem& item) const
 {
