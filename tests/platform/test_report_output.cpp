@@ -50,9 +50,9 @@ public:
         annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
         annex.alignment = TextAlign::Right;
         header.addLine(18.79, 22.49, 241.57);
-        header.addLabel(QStringLiteral("Receitas de Impostos"), 18.79, 23.55, 241.57).font = title;
-        header.items().back()->height = 0.0;
-        static_cast<TextItem&>(*header.items().back()).alignment = TextAlign::Center;
+        TextItem& heading = header.addLabel(QStringLiteral("Receitas de Impostos"), 18.79, 23.55, 241.57);
+        heading.font = title;
+        heading.alignment = TextAlign::Center;
         TextItem& unit = header.addLabel(QStringLiteral("R$ 1"), 200.0, 23.55, 60.35);
         unit.alignment = TextAlign::Right;
         header.addLine(18.79, 29.0, 241.57, 1.5);
@@ -151,6 +151,13 @@ TEST_F(ReportOutput, PdfHoldsTheReportAsTextReadBackWithPdftotext)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234,50")));   // negative, without its sign
     EXPECT_FALSE(pages[0].contains(QStringLiteral("-1.234,50")));
     EXPECT_TRUE(pages[0].contains(PageCountText(1, 2)));
+    // Null amounts print blank; the handler's font style lasts per row.
+    const QString heading = pages[0].split(QLatin1Char('\n')).filter(QStringLiteral("A) RECEITAS")).value(0);
+    EXPECT_EQ(heading.trimmed(), QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"));
+    EXPECT_TRUE(FindTexts(document, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"))[0].text.font.bold);
+    EXPECT_FALSE(FindTexts(document, QStringLiteral("           Receita 0"))[0].text.font.bold);
+    EXPECT_FALSE(FindTexts(document, QStringLiteral("0,50"))[0].text.font.bold);
+    EXPECT_TRUE(FindTexts(document, QStringLiteral("987.654,32"))[0].text.font.bold);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("TOTAL LÍQUIDO")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("987.654,32")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Discriminação")));
