@@ -54,20 +54,14 @@ QPixmap bannerPicture()
     // Open book.
     painter.setPen(QPen(QColor(0, 70, 70), 1.5));
     painter.setBrush(QColor(245, 245, 235));
-    QPainterPath left;
-    left.moveTo(34, 20);
-    left.cubicTo(26, 15, 16, 15, 10, 18);
-    left.lineTo(10, 50);
-    left.cubicTo(16, 47, 26, 47, 34, 52);
-    left.closeSubpath();
-    painter.drawPath(left);
-    QPainterPath right;
-    right.moveTo(34, 20);
-    right.cubicTo(42, 15, 52, 15, 58, 18);
-    right.lineTo(58, 50);
-    right.cubicTo(52, 47, 42, 47, 34, 52);
-    right.closeSubpath();
-    painter.drawPath(right);
+    QPainterPath page;  // the left page; the right one is its mirror image
+    page.moveTo(34, 20);
+    page.cubicTo(26, 15, 16, 15, 10, 18);
+    page.lineTo(10, 50);
+    page.cubicTo(16, 47, 26, 47, 34, 52);
+    page.closeSubpath();
+    painter.drawPath(page);
+    painter.drawPath(QTransform(-1, 0, 0, 1, 68, 0).map(page));
     painter.setPen(QPen(QColor(120, 160, 160), 1));
     for (int y = 25; y <= 42; y += 5) {
         painter.drawLine(QPointF(14, y), QPointF(30, y + 1));
