@@ -224,11 +224,12 @@ void TFrmPrincipalTremalvorine::buildStatusBar()
         StatusPanels[i]->setFixedWidth(widths[i]);
         StatusPanels[i]->setFrameShape(QFrame::Panel);
         StatusPanels[i]->setFrameShadow(QFrame::Sunken);
-        StatusPanels[i]->setContentsMargins(3, 0, 3, 0);
+        StatusPanels[i]->setContentsMargins(2, 0, 2, 0);
         statusBar()->addWidget(StatusPanels[i]);
     }
     StatusPanels[0]->setAlignment(Qt::AlignCenter);
     StatusPanels[3]->setAlignment(Qt::AlignCenter);
+    StatusPanels[4]->setAlignment(Qt::AlignCenter);
     StatusPanels[4]->setText(kFornecedor);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScreen>
 #include <memory>
 
 #include "BaseDados.h"
@@ -73,6 +74,10 @@ int RunTremalvorine(const QStringList& arguments)
     } catch (const ProgramTerminated& terminated) {
         return terminated.exitCode();
     }
+    // Maximised; the screen's size first, for window systems without a
+    // window manager to maximise it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        FrmPrincipalTremalvorine->setGeometry(screen->availableGeometry());
     FrmPrincipalTremalvorine->showMaximized();
     return QApplication::exec();
 }
