@@ -1,6 +1,34 @@
 #!/usr/bin/env bash
-# Builds the program, writes the demo data folder and starts the program on it.
+# Builds the program, writes the demo data folder and starts the program on
+# it with Firebird's embedded engine (no server).
+#
+#   scripts/demo.sh [USER_NAME]
+#
+# The demo folder ($DEMO_DIR, default build/demo) is laid out as the
+# family's program folder: the program, its driver module dbxfb.so and
+# KORV.INI (local mode) side by side, the fiscal year's database in
+# ARQ<year>/. DEMO_ROWS (default 50000) and DEMO_YEAR (default: last year)
+# size the generated journal.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+DEMO_DIR="${DEMO_DIR:-$BUILD_DIR/demo}"
+
 bash "$ROOT/scripts/bootstrap.sh"
-echo "demo.sh: the main window and the demo database are not yet available."
+
+mkdir -p "$DEMO_DIR"
+generator=("$BUILD_DIR/bin/korv_demo" "$DEMO_DIR" --rows "${DEMO_ROWS:-50000}")
+if [ -n "${DEMO_YEAR:-}" ]; then generator+=(--year "$DEMO_YEAR"); fi
+"${generator[@]}"
+
+# The program reads KORV.INI from its own folder: run a copy placed there.
+cp -f "$BUILD_DIR/bin/Tremalvorine" "$BUILD_DIR/bin/dbxfb.so" "$DEMO_DIR/"
+
+# The embedded engine keeps its lock files in a folder of the demo's own, so
+# a Firebird server installed on the machine does not get in the way.
+export FIREBIRD_LOCK="$DEMO_DIR/.firebird-lock"
+mkdir -p "$FIREBIRD_LOCK"
+
+# The family's main module starts the program with the launch token, an
+# empty second argument and the user's name.
+exec "$DEMO_DIR/Tremalvorine" jx "" "${1:-${USER:-demo}}"

@@ -4,11 +4,7 @@
 
 void InstallFontSubstitutions()
 {
-    struct Substitution {
-        const char* family;
-        const char* substitute;
-    };
-    static const Substitution table[] = {
+    static const char* const substitutions[][2] = {
         {"Arial", "Liberation Sans"},
         {"Tahoma", "Liberation Sans"},
         {"MS Sans Serif", "Liberation Sans"},
@@ -17,6 +13,6 @@ void InstallFontSubstitutions()
         {"Roman 20cpi", "DejaVu Serif Condensed"},
         {"Bookman Old Style", "DejaVu Serif"},
     };
-    for (const Substitution& s : table)
-        QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.substitute));
+    for (const auto& s : substitutions)
+        QFont::insertSubstitution(QLatin1String(s[0]), QLatin1String(s[1]));
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Maps the Windows and printer font names the program's texts and reports
-// ask for to fonts of this machine. Called once at start-up.
+// Maps the Windows and printer font names that windows and reports ask for
+// to the fonts this machine has (Liberation, DejaVu). Call once at start-up.
 void InstallFontSubstitutions();
