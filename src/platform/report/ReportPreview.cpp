@@ -1,5 +1,7 @@
 #include "ReportPreview.h"
 
+#include "widgets/ErrorBoundary.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -20,7 +22,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "widgets/MessageDialogs.h"
 #include "ReportArchive.h"
 #include "ReportError.h"
 #include "ReportExporters.h"
@@ -256,18 +257,9 @@ bool ReportPreview::findNext()
     return false;
 }
 
-void ReportPreview::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ReportError& error) {
-        ShowMessage(error.message());
-    }
-}
-
 void ReportPreview::printReport()
 {
-    guarded([this] {
+    RunGuarded([this] {
         QPrinter printer(QPrinter::HighResolution);
         PrepareReportPrinter(printer, document_);
         if (runPrintDialog(printer))
@@ -277,7 +269,7 @@ void ReportPreview::printReport()
 
 void ReportPreview::saveToFile()
 {
-    guarded([this] {
+    RunGuarded([this] {
         const QList<const ReportExporter*>& exporters = ReportExporters();
         QStringList filters;
         for (const ReportExporter* exporter : exporters)
@@ -293,7 +285,7 @@ void ReportPreview::saveToFile()
 
 void ReportPreview::saveToArchive()
 {
-    guarded([this] {
+    RunGuarded([this] {
         const SaveFileChoice choice = runSaveDialog(this, QStringLiteral("Salvar arquivo de relatório"),
                                                     defaultArchivePath(),
                                                     {QStringLiteral("Arquivo de relatório (*.raf)")});
@@ -304,7 +296,7 @@ void ReportPreview::saveToArchive()
 
 void ReportPreview::sendByMail()
 {
-    guarded([this] { SendReportByMail(document_); });
+    RunGuarded([this] { SendReportByMail(document_); });
 }
 
 void ShowReportPreview(const ReportDocument& document, QWidget* parent)

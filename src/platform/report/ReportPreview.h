@@ -72,7 +72,6 @@ private:
     void render();
     void applyZoom();
     // Runs an output action; its failure is shown as a message.
-    void guarded(const std::function<void()>& action);
 
     ReportDocument document_;
     int page_ = 0;
