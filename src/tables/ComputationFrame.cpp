@@ -1,0 +1,92 @@
+#include "ComputationFrame.h"
+
+#include "BaseDados.h"
+#include "BaseDadosConfig.h"
+#include "funcoes.h"
+
+void CopyPeriod(const PeriodGlobals& from, const PeriodGlobals& to)
+{
+    to.Exercicio = from.Exercicio;
+    to.DataIni = from.DataIni;
+    to.DataFim = from.DataFim;
+    to.Divisor = from.Divisor;
+}
+
+QString SqlDateLiteral(const QDate& date)
+{
+    return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+QString MonthOfLiteral(const QString& DataFim)
+{
+    return DataFim.mid(4, 2);
+}
+
+double AmountRule(double amount, qint32 Divisor)
+{
+    return ArredondaValor(amount / Divisor, 2);
+}
+
+void RunComputationQuery(const QString& select, const std::function<void(const DataSet& query)>& row)
+{
+    ClientDataSet& query = dm->cdsClasse;
+    query.close();
+    query.setCommandText(select);
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        row(query);
+}
+
+void DefineIfEmpty(DataSet& CDS, const QVector<FieldDef>& layout)
+{
+    CDS.close();
+    if (CDS.fieldCount() == 0) {
+        for (const FieldDef& def : layout)
+            CDS.addField(def);
+        CDS.createDataSet();
+    }
+    CDS.open();
+}
+
+Pass MakePass(const QString& head, const QString& clause, const QString& tail, const QString& column,
+              const QString& field)
+{
+    return {clause.isEmpty() ? QString() : head + clause + tail, column, field};
+}
+
+void MergePasses(DataSet& CDS, const QVector<Pass>& passes, const MergeRules& rules, qint32 Divisor)
+{
+    for (int pass = 0; pass < passes.size(); ++pass) {
+        const Pass& p = passes[pass];
+        if (p.select.isEmpty())
+            continue;
+        RunComputationQuery(p.select, [&](const DataSet& query) {
+            const double amount = AmountRule(query.fieldByName(p.column).asFloat(), Divisor);
+            if (pass > 0 && CDS.locate(rules.keyFields, rules.keyValues(query))) {
+                CDS.edit();
+            } else {
+                CDS.append();
+                rules.fillNewRow(CDS, query, pass);
+            }
+            CDS.setFieldValue(p.field, amount);
+            CDS.post();
+        });
+    }
+}
+
+QVector<double> SumOverFilter(DataSet& table, const QString& filter, const QStringList& fields)
+{
+    QVector<double> sums(fields.size(), 0.0);
+    table.setFilter(filter);
+    table.setFiltered(true);
+    table.open();
+    for (table.first(); !table.eof(); table.next())
+        for (int i = 0; i < fields.size(); ++i)
+            sums[i] += table.fieldByName(fields[i]).asFloat();
+    return sums;
+}
+
+void SaveLayoutFile(DataSet& CDS, const QString& fileName)
+{
+    CDS.saveToFile(RetornaDiretorio(QStringLiteral("D")) + fileName);
+}
