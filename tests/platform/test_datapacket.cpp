@@ -79,29 +79,33 @@ TEST(DataPacket, HoldsTheLayoutAndEveryRowsNonNullValues)
                                 }));
 }
 
-TEST(DataPacket, ReplacesTheOldFileEvenWithoutRows)
-{
+// A table of one row already saved to `path`.
+class SavedPacketTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        define(ds);
+        add(ds, 1, QStringLiteral("A"), 1.0);
+        ds.saveToFile(path);
+    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files); }
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TREMALVORINEQ5B.XML"));
     DataSet ds;
-    define(ds);
-    add(ds, 1, QStringLiteral("A"), 1.0);
-    ds.saveToFile(path);
+};
+
+TEST_F(SavedPacketTest, ReplacesTheOldFileEvenWithoutRows)
+{
     ds.emptyRows();
     ds.saveToFile(path);
     const QStringList elements = readPacket(path);
     EXPECT_EQ(elements.last(), QStringLiteral("ROWDATA"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("TREMALVORINEQ5B.XML")});
+    EXPECT_EQ(files(), QStringList{QStringLiteral("TREMALVORINEQ5B.XML")});
 }
 
-TEST(DataPacket, AFailedWriteLeavesTheOldFileWhole)
+TEST_F(SavedPacketTest, AFailedWriteLeavesTheOldFileWhole)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TREMALVORINEQ6A.XML"));
-    DataSet ds;
-    define(ds);
-    add(ds, 1, QStringLiteral("A"), 1.0);
-    ds.saveToFile(path);
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray old = before.readAll();
@@ -112,7 +116,7 @@ TEST(DataPacket, AFailedWriteLeavesTheOldFileWhole)
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("TREMALVORINEQ6A.XML")});
+    EXPECT_EQ(files(), QStringList{QStringLiteral("TREMALVORINEQ5B.XML")});
 
     EXPECT_THROW(ds.saveToFile(dir.filePath(QStringLiteral("missing/folder/X.XML"))), DataSetError);
 }
