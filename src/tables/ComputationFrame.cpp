@@ -48,6 +48,42 @@ void DefineIfEmpty(DataSet& CDS, const QVector<FieldDef>& layout)
     CDS.open();
 }
 
+void AppendTitleRow(DataSet& CDS, int Quadro, int Seq, const QString& Titulo)
+{
+    CDS.append();
+    CDS.setFieldValue(QStringLiteral("QUADRO"), Quadro);
+    CDS.setFieldValue(QStringLiteral("SEQ"), Seq);
+    CDS.setFieldValue(QStringLiteral("TITULO"), Titulo);
+    CDS.post();
+}
+
+void CopyColumnsAsText(DataSet& CDS, const DataSet& query, const QStringList& names)
+{
+    for (const QString& name : names)
+        CDS.setFieldValue(name, query.fieldByName(name).asString());
+}
+
+void SetFields(DataSet& CDS, const QStringList& names, const QVariant& value)
+{
+    for (const QString& name : names)
+        CDS.setFieldValue(name, value);
+}
+
+const QStringList RevenueAmountFields = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"),
+                                         QStringLiteral("ACUMULADO")};
+
+bool BeginRevenueLine(DataSet& CDS, int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni)
+{
+    CDS.open();
+    if (Quadro != 1 && Quadro != 2)
+        return false;
+    if (WherePrevIni.isEmpty()) {
+        AppendTitleRow(CDS, Quadro, Seq, Titulo);  // no query runs for the line
+        return false;
+    }
+    return true;
+}
+
 Pass MakePass(const QString& head, const QString& clause, const QString& tail, const QString& column,
               const QString& field)
 {

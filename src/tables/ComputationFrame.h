@@ -49,6 +49,25 @@ void RunComputationQuery(const QString& select, const std::function<void(const D
 // Close the dataset, define it when it has no fields, open it.
 void DefineIfEmpty(DataSet& CDS, const QVector<FieldDef>& layout);
 
+// A line's title row: QUADRO, SEQ and TITULO set, every other field Null.
+void AppendTitleRow(DataSet& CDS, int Quadro, int Seq, const QString& Titulo);
+
+// Sets each named field of the pending row to the query column of the same
+// name read as text (Null as the empty text).
+void CopyColumnsAsText(DataSet& CDS, const DataSet& query, const QStringList& names);
+
+// Sets each named field of the pending row to `value`.
+void SetFields(DataSet& CDS, const QStringList& names, const QVariant& value);
+
+// The amount columns of the revenue statements 1 and 2, in pass order:
+// PREV_INICIAL, PREV_ATUAL, ACUMULADO.
+extern const QStringList RevenueAmountFields;
+
+// The start of a line of statements 1 and 2: opens the dataset and answers
+// whether the line's passes are to run. Only quadros 1 and 2 have lines; a
+// line whose first clause is empty is a title row, appended here.
+bool BeginRevenueLine(DataSet& CDS, int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni);
+
 // One amount column of a statement line: the query that sums it (empty
 // when the line's clause for it is empty, which skips the pass), the query
 // column holding the amount and the dataset field it fills.

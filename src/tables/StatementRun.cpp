@@ -4,6 +4,7 @@
 #include "BaseDadosConfig.h"
 #include "IniFile.h"
 #include "UClasseEnsinoQuadro1.h"
+#include "UClasseEnsinoQuadro2.h"
 #include "funcoes.h"
 
 namespace {
@@ -26,6 +27,13 @@ void runQuadro1(const QVector<DataSet*>& dataSets, const StatementPeriod& period
     SetPeriod(UClasseEnsinoQuadro1::periodGlobals(), period);
     emptyOpenDataSets(dataSets);
     TEnsinoQ1::GeraQuadro(*dataSets[0]);
+}
+
+void runQuadro2(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+{
+    SetPeriod(UClasseEnsinoQuadro2::periodGlobals(), period);
+    emptyOpenDataSets(dataSets);
+    TEnsinoQ2::GeraQuadro(*dataSets[0], ParamQuadro2);
 }
 
 }  // namespace
@@ -100,6 +108,7 @@ const QVector<StatementRun>& StatementRuns()
 {
     static const QVector<StatementRun> runs = {
         {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, runQuadro1},
+        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, runQuadro2},
     };
     return runs;
 }

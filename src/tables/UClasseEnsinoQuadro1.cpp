@@ -4,15 +4,9 @@
 #include "funcoes.h"
 
 namespace UClasseEnsinoQuadro1 {
-QString Exercicio;
-QString DataIni;
-QString DataFim;
+QString Exercicio, DataIni, DataFim;
 qint32 Divisor = 1;
-
-PeriodGlobals periodGlobals()
-{
-    return {Exercicio, DataIni, DataFim, Divisor};
-}
+PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
 }  // namespace UClasseEnsinoQuadro1
 
 using namespace UClasseEnsinoQuadro1;
@@ -103,8 +97,6 @@ Passo formula(int seq, const QString& texto)
     return {true, 0, seq, texto, Clauses()};
 }
 
-const QString kAmountFields[] = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"),
-                                 QStringLiteral("ACUMULADO")};
 
 bool isOperator(QChar c)
 {
@@ -177,33 +169,23 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS)
 void TEnsinoQ1::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
                           const QString& WherePrevAtual, const QString& WhereAcumulado, DataSet& CDS)
 {
-    CDS.open();
-    if (Quadro != 1 && Quadro != 2)
+    if (!BeginRevenueLine(CDS, Quadro, Seq, Titulo, WherePrevIni))
         return;
-    if (WherePrevIni.isEmpty()) {
-        // Title row: no query runs for the line.
-        CDS.append();
-        CDS.setFieldValue(QStringLiteral("QUADRO"), Quadro);
-        CDS.setFieldValue(QStringLiteral("SEQ"), Seq);
-        CDS.setFieldValue(QStringLiteral("TITULO"), Titulo);
-        CDS.post();
-        return;
-    }
 
     const QString groupBy = QStringLiteral("GROUP BY P.CODRE, R.NOMRE ");
     const QVector<Pass> passes = {
         MakePass(QStringLiteral("SELECT P.CODRE, R.NOMRE, CAST(SUM(P.CREDI)-SUM(P.DEBIT) AS NUMERIC(14,2)) AS "
                                 "\"PREVISAO\" FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = "
                                 "(P.CODRE||'00') "),
-                 WherePrevIni, groupBy, QStringLiteral("PREVISAO"), kAmountFields[0]),
+                 WherePrevIni, groupBy, QStringLiteral("PREVISAO"), RevenueAmountFields[0]),
         MakePass(QStringLiteral("SELECT P.CODRE, R.NOMRE, CAST(SUM(P.CREDI)-SUM(P.DEBIT) AS NUMERIC(14,2)) AS "
                                 "\"ATUALIZAD0\" FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = "
                                 "(P.CODRE||'00') "),
-                 WherePrevAtual, groupBy, QStringLiteral("ATUALIZAD0"), kAmountFields[1]),
+                 WherePrevAtual, groupBy, QStringLiteral("ATUALIZAD0"), RevenueAmountFields[1]),
         MakePass(QStringLiteral("SELECT P.CODRE, R.NOMRE, CAST(SUM(P.DEBIT)-SUM(P.CREDI) AS NUMERIC(14,2)) AS "
                                 "\"ACUMULADO\" FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = "
                                 "(P.CODRE||'00') "),
-                 WhereAcumulado, groupBy, QStringLiteral("ACUMULADO"), kAmountFields[2]),
+                 WhereAcumulado, groupBy, QStringLiteral("ACUMULADO"), RevenueAmountFields[2]),
     };
     MergeRules rules;
     rules.keyFields = QStringLiteral("QUADRO;RECEITA");
@@ -217,8 +199,7 @@ void TEnsinoQ1::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QStr
         table.setFieldValue(QStringLiteral("RECEITA"), codre);
         table.setFieldValue(QStringLiteral("TITULO"), Titulo + codre + QStringLiteral(" - ") +
                                                           query.fieldByName(QStringLiteral("NOMRE")).asString());
-        for (const QString& field : kAmountFields)
-            table.setFieldValue(field, 0.0);
+        SetFields(table, RevenueAmountFields, 0.0);
     };
     MergePasses(CDS, passes, rules, Divisor);
 }
@@ -234,9 +215,7 @@ void TEnsinoQ1::TotalizaLinha(const QString& Campo, int Seq, const QString& Form
             TextoParaInteiro(numero);  // a formula holds line numbers only
             continue;
         }
-        const QVector<double> soma =
-            SumOverFilter(CDS, Campo + QStringLiteral(" = ") + numero,
-                          {kAmountFields[0], kAmountFields[1], kAmountFields[2]});
+        const QVector<double> soma = SumOverFilter(CDS, Campo + QStringLiteral(" = ") + numero, RevenueAmountFields);
         for (int i = 0; i < 3; ++i) {
             switch (c.unicode()) {
             case u'+': total[i] += soma[i]; break;
@@ -258,7 +237,7 @@ void TEnsinoQ1::TotalizaLinha(const QString& Campo, int Seq, const QString& Form
     if (CDS.locate(Campo, {Seq})) {
         CDS.edit();
         for (int i = 0; i < 3; ++i)
-            CDS.setFieldValue(kAmountFields[i], ArredondaValor(total[i], 2));
+            CDS.setFieldValue(RevenueAmountFields[i], ArredondaValor(total[i], 2));
         CDS.post();
     }
 }

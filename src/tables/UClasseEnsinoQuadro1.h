@@ -4,9 +4,7 @@
 #include "ComputationFrame.h"
 
 namespace UClasseEnsinoQuadro1 {
-extern QString Exercicio;
-extern QString DataIni;
-extern QString DataFim;
+extern QString Exercicio, DataIni, DataFim;
 extern qint32 Divisor;
 PeriodGlobals periodGlobals();
 }  // namespace UClasseEnsinoQuadro1
