@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "dataset/DataSet.h"
 
 namespace {
@@ -231,11 +233,54 @@ TEST(DataSet, LocateFindsTheFirstVisibleRowInTheCurrentOrder)
     EXPECT_EQ(found(), QStringLiteral("first@0"));
     ds.setIndexFieldNames(QStringLiteral("QUADRO"));
     EXPECT_EQ(found(), QStringLiteral("secnd@0"));
+    add(ds, 0, QStringLiteral("X"), QStringLiteral("new"));   // goes before every row
+    add(ds, 2, QStringLiteral("X"), QStringLiteral("after"));  // after "first", its equal
+    EXPECT_EQ(found(), QStringLiteral("new@0"));
+    ASSERT_TRUE(ds.locate(QStringLiteral("NOME"), {QStringLiteral("after")}));
+    EXPECT_EQ(ds.recNo(), 3);
+    ds.edit();
+    ds.setFieldValue(QStringLiteral("QUADRO"), 9);
+    ds.post();
+    ASSERT_TRUE(ds.locate(QStringLiteral("NOME"), {QStringLiteral("new")}));
+    ds.edit();
+    ds.setFieldValue(QStringLiteral("QUADRO"), 5);
+    ds.post();
+    EXPECT_EQ(found(), QStringLiteral("secnd@0"));  // order now 1 2 3 5 9
     ds.setFilter(QStringLiteral("QUADRO > 1"));
     ds.setFiltered(true);
     EXPECT_EQ(found(), QStringLiteral("first@0"));
     ds.setFilter(QStringLiteral("QUADRO > 3"));
+    EXPECT_EQ(found(), QStringLiteral("new@0"));
+    ds.setFilter(QStringLiteral("QUADRO > 9"));
     EXPECT_EQ(found(), QStringLiteral("none"));
+}
+
+TEST(DataSet, MergingTenThousandRowsIntoAnOrderedTableIsNotQuadratic)
+{
+    // Each pass looks up every result row and appends the ones not found;
+    // with a look-up that rescans the table this takes minutes, not moments.
+    DataSet ds;
+    define(ds);
+    ds.setIndexFieldNames(QStringLiteral("RECEITA"));
+    const int n = 10000;
+    const auto code = [](int i) { return QString::number(i * 7919 % 1000003); };
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < n; ++i)
+        add(ds, 1, code(i), QVariant(), 1.0);
+    for (int i = n / 2; i < n + n / 2; ++i) {
+        if (ds.locate(QStringLiteral("QUADRO;RECEITA"), {1, code(i)})) {
+            ds.edit();
+            ds.setFieldValue(QStringLiteral("VALOR"), 2.0);
+            ds.post();
+        } else {
+            add(ds, 1, code(i), QVariant(), 3.0);
+        }
+    }
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(ds.recordCount(), n + n / 2);
+    ASSERT_TRUE(ds.locate(QStringLiteral("QUADRO;RECEITA"), {1, code(n)}));
+    EXPECT_DOUBLE_EQ(ds.fieldByName(QStringLiteral("VALOR")).asFloat(), 3.0);
 }
 
 TEST(DataSet, IndexIsAStableAscendingOrderWithNullFirst)

@@ -356,22 +356,11 @@ void DataSet::placeAppendedRow(int row)
         current_ = view_.size();
         return;
     }
-    qsizetype position = view_.size();
-    if (!indexColumns_.isEmpty())
-        position = std::upper_bound(view_.begin(), view_.end(), row,
-                                    [this](int a, int b) { return lessByIndex(a, b); })
-            - view_.begin();
+    const qsizetype position = positionOf(row);  // after the rows of equal keys: it is the newest
     view_.insert(position, row);
     current_ = position;
-    if (position != view_.size() - 1) {
-        locateTables_.clear();
-        return;
-    }
-    for (auto& [columns, table] : locateTables_) {
-        const QString key = rowKey(rows_[row], columns);
-        if (!table.contains(key))
-            table.insert(key, static_cast<int>(position));
-    }
+    for (auto& [columns, table] : locateTables_)
+        table[rowKey(rows_[row], columns)].append(row);
 }
 
 void DataSet::appendRow(QVector<QVariant> values)
@@ -433,19 +422,19 @@ bool DataSet::locate(const QString& keyFields, const QVariantList& values)
     ensureView();
     auto table = locateTables_.find(columns);
     if (table == locateTables_.end()) {
-        QHash<QString, int> firstPosition;
-        firstPosition.reserve(view_.size());
-        for (int position = 0; position < view_.size(); ++position) {
-            const QString key = rowKey(rows_[view_[position]], columns);
-            if (!firstPosition.contains(key))
-                firstPosition.insert(key, position);
-        }
-        table = locateTables_.emplace(columns, std::move(firstPosition)).first;
+        QHash<QString, QVector<int>> rowsByKey;
+        rowsByKey.reserve(view_.size());
+        for (int row : view_)
+            rowsByKey[rowKey(rows_[row], columns)].append(row);
+        table = locateTables_.emplace(columns, std::move(rowsByKey)).first;
     }
     const auto found = table->second.constFind(rowKey(probe, columns));
     if (found == table->second.constEnd())
         return false;
-    current_ = *found;
+    qsizetype first = view_.size();
+    for (int row : *found)
+        first = std::min(first, positionOf(row));
+    current_ = first;
     return true;
 }
 
@@ -507,6 +496,14 @@ bool DataSet::lessByIndex(int a, int b) const
             return order < 0;
     }
     return false;
+}
+
+// The view is ordered by the index and, among equal keys, by the order rows
+// were added in, so a row's position is found by binary search.
+qsizetype DataSet::positionOf(int row) const
+{
+    const auto before = [this](int a, int b) { return lessByIndex(a, b) || (!lessByIndex(b, a) && a < b); };
+    return std::lower_bound(view_.begin(), view_.end(), row, before) - view_.begin();
 }
 
 void DataSet::invalidateView(int anchorRow)

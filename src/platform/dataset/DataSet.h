@@ -168,6 +168,7 @@ private:
     bool filterActive() const;
     const FilterExpression* boundFilter() const;
     bool lessByIndex(int a, int b) const;
+    qsizetype positionOf(int row) const;
     QString rowKey(const QVector<QVariant>& cells, const QVector<int>& columns) const;
 
     QVector<FieldDef> fields_;
@@ -193,7 +194,8 @@ private:
     mutable int anchorRow_ = -1;      // stored row to stay on when the view is rebuilt
     mutable QVector<int> indexColumns_;
     mutable std::unique_ptr<FilterExpression> filter_;  // parsed and bound, or null
-    mutable std::map<QVector<int>, QHash<QString, int>> locateTables_;  // key -> first position
+    // Per list of key columns: key -> the visible rows that hold it.
+    mutable std::map<QVector<int>, QHash<QString, QVector<int>>> locateTables_;
 };
 
 // Where a client dataset's rows come from when it opens.
