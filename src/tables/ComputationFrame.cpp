@@ -37,6 +37,17 @@ void RunComputationQuery(const QString& select, const std::function<void(const D
         row(query);
 }
 
+QVector<FieldDef> SourceAndTieFields()
+{
+    return {
+        {QStringLiteral("FONGRUPO"), FieldType::String, 3},
+        {QStringLiteral("FONGRUPODESC"), FieldType::String, 70},
+        {QStringLiteral("VINGRUPO"), FieldType::String, 3},
+        {QStringLiteral("VINCODIGO"), FieldType::String, 3},
+        {QStringLiteral("VINCODIGONOME"), FieldType::String, 70},
+    };
+}
+
 void DefineIfEmpty(DataSet& CDS, const QVector<FieldDef>& layout)
 {
     CDS.close();
@@ -88,6 +99,27 @@ Pass MakePass(const QString& head, const QString& clause, const QString& tail, c
               const QString& field)
 {
     return {clause.isEmpty() ? QString() : head + clause + tail, column, field};
+}
+
+MergeRules DetailRules(int Quadro, int Seq, const QString& Titulo, const QStringList& keyColumns,
+                       const QStringList& descriptive, const QStringList& amounts)
+{
+    MergeRules rules;
+    rules.keyFields = QStringLiteral("QUADRO;") + keyColumns.join(QLatin1Char(';'));
+    rules.keyValues = [=](const DataSet& query) {
+        QVariantList values{Quadro};
+        for (const QString& column : keyColumns)
+            values << query.fieldByName(column).asString();
+        return values;
+    };
+    rules.fillNewRow = [=](DataSet& CDS, const DataSet& query, int) {
+        CDS.setFieldValue(QStringLiteral("QUADRO"), Quadro);
+        CDS.setFieldValue(QStringLiteral("SEQ"), Seq);
+        CDS.setFieldValue(QStringLiteral("TITULO"), Titulo);
+        CopyColumnsAsText(CDS, query, descriptive);
+        SetFields(CDS, amounts, 0.0);
+    };
+    return rules;
 }
 
 void MergePasses(DataSet& CDS, const QVector<Pass>& passes, const MergeRules& rules, qint32 Divisor)

@@ -46,6 +46,10 @@ double AmountRule(double amount, qint32 Divisor);
 // once per result row, in the query's order, with cdsClasse on that row.
 void RunComputationQuery(const QString& select, const std::function<void(const DataSet& query)>& row);
 
+// The source group and tie fields that several statement layouts share:
+// FONGRUPO, FONGRUPODESC, VINGRUPO, VINCODIGO, VINCODIGONOME.
+QVector<FieldDef> SourceAndTieFields();
+
 // Close the dataset, define it when it has no fields, open it.
 void DefineIfEmpty(DataSet& CDS, const QVector<FieldDef>& layout);
 
@@ -91,6 +95,12 @@ struct MergeRules {
     // and the other amounts); the pass's own amount is set afterwards.
     std::function<void(DataSet& CDS, const DataSet& query, int pass)> fillNewRow;
 };
+
+// The rules of statements whose rows are keyed by QUADRO and query columns
+// read as text, and whose new rows get QUADRO, SEQ, TITULO, the descriptive
+// columns as text and 0 in every amount.
+MergeRules DetailRules(int Quadro, int Seq, const QString& Titulo, const QStringList& keyColumns,
+                       const QStringList& descriptive, const QStringList& amounts);
 
 // The merge of passes: the first pass appends one row per result row; each
 // later pass looks its result rows up by key and sets its amount in the row

@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "UClasseEnsinoQuadro1.h"
 #include "UClasseEnsinoQuadro2.h"
+#include "UClasseEnsinoQuadro3.h"
 #include "funcoes.h"
 
 namespace {
@@ -34,6 +35,13 @@ void runQuadro2(const QVector<DataSet*>& dataSets, const StatementPeriod& period
     SetPeriod(UClasseEnsinoQuadro2::periodGlobals(), period);
     emptyOpenDataSets(dataSets);
     TEnsinoQ2::GeraQuadro(*dataSets[0], ParamQuadro2);
+}
+
+void runQuadro3(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+{
+    SetPeriod(UClasseEnsinoQuadro3::periodGlobals(), period);
+    emptyOpenDataSets(dataSets);
+    TEnsinoQ3::GeraQuadro(*dataSets[0]);
 }
 
 }  // namespace
@@ -109,6 +117,7 @@ const QVector<StatementRun>& StatementRuns()
     static const QVector<StatementRun> runs = {
         {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, runQuadro1},
         {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, runQuadro2},
+        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, runQuadro3},
     };
     return runs;
 }

@@ -32,21 +32,17 @@ QString selectText(const QString& amount)
 void TEnsinoQ2::GeraQuadro(DataSet& CDS, const QString& tipo)
 {
     Q_UNUSED(tipo);
-    DefineIfEmpty(CDS, {
-                           {QStringLiteral("QUADRO"), FieldType::Integer},
-                           {QStringLiteral("SEQ"), FieldType::Integer},
-                           {QStringLiteral("TITULO"), FieldType::String, 255},
-                           {QStringLiteral("FONGRUPO"), FieldType::String, 3},
-                           {QStringLiteral("FONGRUPODESC"), FieldType::String, 70},
-                           {QStringLiteral("VINGRUPO"), FieldType::String, 3},
-                           {QStringLiteral("VINCODIGO"), FieldType::String, 3},
-                           {QStringLiteral("VINCODIGONOME"), FieldType::String, 70},
-                           {QStringLiteral("CODRE"), FieldType::String, 13},
-                           {QStringLiteral("NOMRE"), FieldType::String, 60},
-                           {QStringLiteral("PREV_INICIAL"), FieldType::Float},
-                           {QStringLiteral("PREV_ATUAL"), FieldType::Float},
-                           {QStringLiteral("ACUMULADO"), FieldType::Float},
-                       });
+    QVector<FieldDef> layout = {
+        {QStringLiteral("QUADRO"), FieldType::Integer},
+        {QStringLiteral("SEQ"), FieldType::Integer},
+        {QStringLiteral("TITULO"), FieldType::String, 255},
+    };
+    layout << SourceAndTieFields();
+    layout << FieldDef{QStringLiteral("CODRE"), FieldType::String, 13}
+           << FieldDef{QStringLiteral("NOMRE"), FieldType::String, 60};
+    for (const QString& campo : RevenueAmountFields)
+        layout << FieldDef{campo, FieldType::Float};
+    DefineIfEmpty(CDS, layout);
 
     const QString D = DataFim;
     const QString M = MonthOfLiteral(DataFim);
@@ -136,20 +132,9 @@ void TEnsinoQ2::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QStr
                                            "\"ACUMULADO\"")),
                  WhereAcumulado, tail, QStringLiteral("ACUMULADO"), RevenueAmountFields[2]),
     };
-    MergeRules rules;
-    rules.keyFields = QStringLiteral("QUADRO;FONGRUPO;VINGRUPO;VINCODIGO;CODRE");
-    rules.keyValues = [&](const DataSet& query) {
-        QVariantList values{Quadro};
-        for (const char* column : {"FONGRUPO", "VINGRUPO", "VINCODIGO", "CODRE"})
-            values << query.fieldByName(QLatin1String(column)).asString();
-        return values;
-    };
-    rules.fillNewRow = [&](DataSet& table, const DataSet& query, int) {
-        table.setFieldValue(QStringLiteral("QUADRO"), Quadro);
-        table.setFieldValue(QStringLiteral("SEQ"), Seq);
-        table.setFieldValue(QStringLiteral("TITULO"), Titulo);
-        CopyColumnsAsText(table, query, kDescricao);
-        SetFields(table, RevenueAmountFields, 0.0);
-    };
+    const MergeRules rules = DetailRules(
+        Quadro, Seq, Titulo,
+        {QStringLiteral("FONGRUPO"), QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("CODRE")},
+        kDescricao, RevenueAmountFields);
     MergePasses(CDS, passes, rules, Divisor);
 }
