@@ -405,4 +405,19 @@ TEST(DataSet, CalculationHandlerSetsStoredFieldsOnEveryPost)
     EXPECT_TRUE(ds.fieldDef(2).calculated);
 }
 
+TEST(DataSet, OrderAndFilterSetBeforeTheFieldsTakeEffectOnceDefined)
+{
+    DataSet ds;
+    ds.setIndexFieldNames(QStringLiteral("RECEITA"));
+    ds.setFiltered(true);
+    ds.setFilter(QStringLiteral("QUADRO = 1"));
+    EXPECT_THROW(ds.setFilter(QStringLiteral("QUADRO = ")), DataSetError);  // parsed all the same
+    ds.setFilter(QStringLiteral("QUADRO = 1"));
+    define(ds);
+    add(ds, 1, QStringLiteral("B"));
+    add(ds, 2, QStringLiteral("A"));
+    add(ds, 1, QStringLiteral("A"));
+    EXPECT_EQ(walk(ds), (QStringList{QStringLiteral("1/A"), QStringLiteral("1/B")}));
+}
+
 }  // namespace

@@ -167,6 +167,7 @@ private:
     void placeAppendedRow(int row);
     bool filterActive() const;
     const FilterExpression* boundFilter() const;
+    void checkFilter() const;
     bool lessByIndex(int a, int b) const;
     qsizetype positionOf(int row) const;
     QString rowKey(const QVector<QVariant>& cells, const QVector<int>& columns) const;

@@ -207,7 +207,7 @@ void DataSet::setFilter(const QString& text)
     invalidateView();
     current_ = 0;
     if (filterActive())
-        boundFilter();  // a text that does not parse throws here
+        checkFilter();
 }
 
 void DataSet::setFiltered(bool on)
@@ -220,13 +220,24 @@ void DataSet::setFiltered(bool on)
         current_ = 0;
     }
     if (filterActive())
+        checkFilter();
+}
+
+// A filter in effect fails as soon as it is set: a text that does not parse,
+// and, once the table has fields, a field it does not have.
+void DataSet::checkFilter() const
+{
+    if (fields_.isEmpty())
+        FilterExpression{filterText_};
+    else
         boundFilter();
 }
 
 void DataSet::setIndexFieldNames(const QString& names)
 {
     post();
-    resolveFields(names);  // an unknown field throws before anything changes
+    if (!fields_.isEmpty())
+        resolveFields(names);  // an unknown field throws before anything changes
     if (names == indexNames_)
         return;
     indexNames_ = names;
