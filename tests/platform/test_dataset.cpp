@@ -76,8 +76,11 @@ TEST(DataSet, AppendedRowsStartNullAndStoreConvertedValues)
     ds.edit();
     ds.setFieldValue(QStringLiteral("VALOR"), 2.5);
     ds.setFieldValue(QStringLiteral("VALOR"), QVariant());  // back to Null
+    ds.setFieldValue(QStringLiteral("QUADRO"), 5);
+    ds.setFieldValue(QStringLiteral("QUADRO"), QStringLiteral(" "));  // an empty text clears a number
     ds.post();
     EXPECT_TRUE(ds.fieldByName(QStringLiteral("VALOR")).isNull());
+    EXPECT_TRUE(ds.fieldByName(QStringLiteral("QUADRO")).isNull());
 }
 
 TEST(DataSet, SettingAFieldNeedsAPendingRowAndAnOpenTable)
@@ -154,6 +157,7 @@ TEST(DataSet, LocateComparesKeysAsTheyAreStored)
     add(ds, 2, QStringLiteral("11120100"), QStringLiteral("Q2"));
     add(ds, 1, QStringLiteral("1112"), QStringLiteral("ISS"));
     add(ds, 1, QVariant(), QStringLiteral("NULL"));
+    add(ds, QString(), QStringLiteral("1112"), QStringLiteral("NOQ"));
     const QString keys = QStringLiteral("QUADRO;RECEITA");
 
     const struct {
@@ -170,6 +174,8 @@ TEST(DataSet, LocateComparesKeysAsTheyAreStored)
         {{1, QString()}, "NULL"},                                      // Null equals the empty text
         {{1, QVariant()}, "NULL"},
         {{3, QStringLiteral("1112")}, nullptr},
+        {{QString(), QStringLiteral("1112")}, "NOQ"},                   // Null integer: the empty text
+        {{0, QStringLiteral("1112")}, nullptr},                        // and not 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.values[0].toString() + QLatin1Char(';') + c.values[1].toString()).toStdString());

@@ -111,7 +111,8 @@ public:
     void post();    // does nothing when no row is pending
     bool editing() const { return editing_; }
     // Sets a field of the pending row: an invalid QVariant is Null, a text is
-    // cut to the field's width, numbers are converted (throws DataSetError).
+    // cut to the field's width, numbers are converted (a text that is not a
+    // number throws DataSetError; an empty one sets a numeric field to Null).
     void setFieldValue(const QString& fieldName, const QVariant& value);
     // Runs on every post while the row is still pending, to set the stored
     // calculated fields with setFieldValue.

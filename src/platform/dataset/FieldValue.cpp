@@ -65,6 +65,10 @@ QVariant stored(const FieldDef& def, const QVariant& value)
 {
     if (!value.isValid())
         return QVariant();
+    // An empty text clears a numeric field, as setting a number field from
+    // its text always did.
+    if (isNumeric(def.type) && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return QVariant();
     switch (def.type) {
     case FieldType::Integer: return QVariant(static_cast<qint32>(toWhole(def, value)));
     case FieldType::LargeInt: return QVariant(toWhole(def, value));

@@ -12,7 +12,8 @@ bool isNumeric(FieldType type);
 
 // `value` converted to what a field of `def` holds: a String is cut to its
 // width, an Integer or Float is converted from text or number (a text that is
-// not a number throws DataSetError). An invalid QVariant is Null.
+// not a number throws DataSetError, an empty or blank one is Null). An
+// invalid QVariant is Null.
 QVariant stored(const FieldDef& def, const QVariant& value);
 
 // A stored cell as the text or the number it compares as.
