@@ -6,6 +6,7 @@
 #include "UClasseEnsinoQuadro1.h"
 #include "UClasseEnsinoQuadro2.h"
 #include "UClasseEnsinoQuadro3.h"
+#include "UClasseEnsinoQuadro4.h"
 #include "funcoes.h"
 
 namespace {
@@ -42,6 +43,13 @@ void runQuadro3(const QVector<DataSet*>& dataSets, const StatementPeriod& period
     SetPeriod(UClasseEnsinoQuadro3::periodGlobals(), period);
     emptyOpenDataSets(dataSets);
     TEnsinoQ3::GeraQuadro(*dataSets[0]);
+}
+
+void runQuadro4(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+{
+    SetPeriod(UClasseEnsinoQuadro4::periodGlobals(), period);
+    emptyOpenDataSets(dataSets);
+    TEnsinoQ4::GeraQuadro(*dataSets[0]);
 }
 
 }  // namespace
@@ -118,6 +126,7 @@ const QVector<StatementRun>& StatementRuns()
         {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, runQuadro1},
         {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, runQuadro2},
         {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, runQuadro3},
+        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, runQuadro4},
     };
     return runs;
 }

@@ -117,8 +117,8 @@ void TEnsinoQ2::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QStr
     if (!BeginRevenueLine(CDS, Quadro, Seq, Titulo, WherePrevIni))
         return;
 
-    const QString tail = QStringLiteral("GROUP BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, "
-                                        "P.CODRE, R.NOMRE ") +
+    const QString tail = QStringLiteral("GROUP BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, "
+                                        "V.VINCODIGONOME, P.CODRE, R.NOMRE ") +
                          QStringLiteral("ORDER BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, "
                                         "V.VINCODIGONOME, P.CODRE, R.NOMRE");
     const QVector<Pass> passes = {
