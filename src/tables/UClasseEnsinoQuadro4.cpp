@@ -77,11 +77,10 @@ const QStringList kDescricao = {QStringLiteral("ADM"),      QStringLiteral("VING
                                 QStringLiteral("VINCODIGONOME"), QStringLiteral("BANCO"), QStringLiteral("AGENCIA"),
                                 QStringLiteral("CONTA")};
 
-// A query's UG as the row stores it: from its text, Null when it has none.
-QVariant unidade(const DataSet& query)
+// The managing unit, stored from its text (Null when the entry has none).
+QString unidade(const DataSet& query)
 {
-    const QString texto = query.fieldByName(QStringLiteral("UG")).asString();
-    return texto.isEmpty() ? QVariant() : QVariant(texto);
+    return query.fieldByName(QStringLiteral("UG")).asString();
 }
 
 // Sets the balance and its side of every row from its three amounts, which

@@ -36,6 +36,8 @@ protected:
             {.BALCO = "111110100", .IE = 10, .UG = 1, .VINGRUPO = "220", .VINCODIGO = "001", .DEBIT = 50, .CREDI = 30},
             {.BALCO = "111110100", .IE = 10, .UG = 1, .VINGRUPO = "100", .DEBIT = 999},
             {.BALCO = "111110100", .DATAE = "01.04.2014", .IE = 10, .UG = 1, .VINGRUPO = "220", .DEBIT = 998},
+            // Cash without a managing unit.
+            {.BALCO = "111110100", .IE = 1, .VINGRUPO = "220", .VINCODIGO = "001", .DEBIT = 5},
             // Bank account 0001 (tie from the register): a credit opening
             // balance; entry types 35 and 36 never count.
             {.BALCO = "111120100", .IE = 2, .UG = 1, .CONTA = "0001", .CREDI = 40},
@@ -71,6 +73,8 @@ TEST_F(Quadro4Test, BuildsBothSectionsByUnitAndAccount)
 {
     EXPECT_EQ(run(1),
               QStringList({
+                  "1 | 1 |  | null | null | null |  | DISPONIBILIDADES | CAIXA | 220 | 001 | MERENDA |  |  |  |  | 5 | "
+                  "0 | 0 | 5 | D | D",
                   "1 | 1 | D | null | null | 1 | PREFEITURA | DISPONIBILIDADES | CAIXA | 220 | 001 | MERENDA |  |  |  "
                   "|  | 100 | 50 | 30 | 120 | D | D",
                   "1 | 2 | D | null | null | 1 | PREFEITURA | DISPONIBILIDADES | BANCOS | 220 | 001 | MERENDA | 001 | "
@@ -90,10 +94,10 @@ TEST_F(Quadro4Test, InThousandsTheOpeningSideComesBeforeRoundingAndTheBalanceSid
 {
     run(1);
     const QStringList rows = run(1000);  // a second print in the same window
-    ASSERT_EQ(rows.size(), 6);
-    EXPECT_EQ(rows[2], "1 | 3 | D | null | null | 1 | PREFEITURA | APLICAÇÕES FINANCEIRAS | POUPANÇA | 262 | 000 |  | "
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[3], "1 | 3 | D | null | null | 1 | PREFEITURA | APLICAÇÕES FINANCEIRAS | POUPANÇA | 262 | 000 |  | "
                        "104 | 55 | 0002 | POUPANCA | 0 | 0 | 0 | 0 | C | D");
-    EXPECT_EQ(rows[1], "1 | 2 | D | null | null | 1 | PREFEITURA | DISPONIBILIDADES | BANCOS | 220 | 001 | MERENDA | "
+    EXPECT_EQ(rows[2], "1 | 2 | D | null | null | 1 | PREFEITURA | DISPONIBILIDADES | BANCOS | 220 | 001 | MERENDA | "
                        "001 | 1234 | 0001 | FUNDEB MOVIMENTO | -0.04 | 0.5 | 0.1 | 0.36 | D | C");
 }
 
