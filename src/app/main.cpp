@@ -1,10 +1,14 @@
 #include <QApplication>
-#include <cstdio>
 
-// The start-up sequence and the main window come with the application shell.
+#include "Tremalvorine.h"
+
 int main(int argc, char* argv[])
 {
+    // The arguments as given: Qt takes its own options out of argv, and a
+    // user's name must reach the program whatever it reads.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
-    std::fputs("Tremalvorine: the main window is not yet available.\n", stderr);
-    return 1;
+    return RunTremalvorine(arguments);
 }

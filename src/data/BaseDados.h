@@ -3,23 +3,18 @@
 // that windows and computations use by name.
 
 #include <QString>
-#include <exception>
 
 #include "BaseDadosConfig.h"
 #include "firebird/SqlConnection.h"
 #include "firebird/SqlQuery.h"
+#include "widgets/ErrorBoundary.h"
 
 // Thrown after the program has told the user why it cannot go on: the
 // start-up (or the error boundary) ends the program with `exitCode`, showing
 // nothing more.
-class ProgramTerminated : public std::exception {
+class ProgramTerminated : public ApplicationExit {
 public:
-    explicit ProgramTerminated(int exitCode = 1) : exitCode_(exitCode) {}
-    int exitCode() const { return exitCode_; }
-    const char* what() const noexcept override { return "program terminated"; }
-
-private:
-    int exitCode_;
+    using ApplicationExit::ApplicationExit;
 };
 
 class Tdm {

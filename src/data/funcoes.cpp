@@ -5,6 +5,7 @@
 #include "widgets/MessageDialogs.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -146,4 +147,14 @@ void AbreAjuda(const QString& Topico)
     if (!topic.isEmpty())
         url.setFragment(topic);
     OpenWithDesktop(url);  // a viewer that fails to start is not reported
+}
+
+QString VersaoExe()
+{
+    // The build sets the project's four-number version; a version given with
+    // fewer numbers reads the missing ones as 0.
+    QStringList parts = QStringLiteral(KORV_VERSION).split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    return parts.mid(0, 4).join(QLatin1Char('.'));
 }

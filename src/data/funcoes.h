@@ -25,3 +25,7 @@ quint16 UltimoDiaMes(quint16 Mes, quint16 Ano);
 // Opens the topic (for example "::/korv8.htm") of the help file in the
 // program folder, or tells the user the file is missing.
 void AbreAjuda(const QString& Topico);
+
+// The program's version as four numbers joined by "." (major, minor,
+// release, build), as set in the build.
+QString VersaoExe();

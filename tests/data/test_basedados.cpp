@@ -7,29 +7,13 @@
 #include "BaseDados.h"
 #include "firebird/DatabaseError.h"
 #include "fixtures/FixtureDatabase.h"
+#include "support/Seams.h"
 #include "support/TestProgramFolder.h"
 #include "widgets/MessageDialogs.h"
 
 namespace {
 
 const char* const kFatalText = "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.";
-
-// Records every message box instead of showing it.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        previous_ = SetMessagePresenter([this](const MessageRequest& r) {
-            shown.push_back(r);
-            return int(MbOk);
-        });
-    }
-    ~MessageRecorder() { SetMessagePresenter(previous_); }
-    std::vector<MessageRequest> shown;
-
-private:
-    MessagePresenter previous_;
-};
 
 class DataModuleTest : public ::testing::Test {
 protected:

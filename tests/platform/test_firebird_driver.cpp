@@ -124,6 +124,45 @@ TEST_F(DriverTest, ErrorsCarryTheDatabaseMessage)
     EXPECT_EQ(one(QStringLiteral("select 1 from rdb$database")), QStringLiteral("1"));
 }
 
+TEST_F(DriverTest, PreparedStatementsTakeParametersOfEveryKind)
+{
+    db.execute(QStringLiteral(
+        "create table P (I integer, N numeric(15,2), DT date, TS timestamp, T varchar(8), F double precision)"));
+    SqlStatement insert = db.prepare(QStringLiteral("insert into P values (?, ?, ?, ?, ?, ?)"));
+
+    // Inside an explicit transaction the rows appear at its commit.
+    db.startTransaction();
+    EXPECT_EQ(insert.execute({qint64(-3), QStringLiteral("1234567.89"), QDate(2014, 12, 31),
+                              QDateTime(QDate(2014, 1, 2), QTime(8, 30, 5)), QString::fromUtf8("ação€"), 0.1}),
+              1);
+    EXPECT_EQ(insert.execute({QVariant(), 2.5, QVariant(), QVariant(), QVariant(), QVariant()}), 1);
+    db.commit();
+
+    SqlQuery q(&db);
+    q.setSql(QStringLiteral("select * from P order by I nulls last"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName("I").asInteger(), -3);
+    EXPECT_EQ(q.fieldByName("N").value().toLongLong(), 123456789);
+    EXPECT_EQ(q.fieldByName("DT").asDateTime().date(), QDate(2014, 12, 31));
+    EXPECT_EQ(q.fieldByName("TS").asDateTime(), QDateTime(QDate(2014, 1, 2), QTime(8, 30, 5)));
+    EXPECT_EQ(q.fieldByName("T").asString(), QString::fromUtf8("ação€"));
+    EXPECT_EQ(q.fieldByName("F").asFloat(), 0.1);
+    q.next();
+    EXPECT_TRUE(q.fieldByName("I").isNull());
+    EXPECT_EQ(q.fieldByName("N").asFloat(), 2.5);
+
+    // Without a transaction each execution commits on its own; errors carry
+    // the database's message and leave the statement usable.
+    EXPECT_THROW(insert.execute({QStringLiteral("x"), 0, QVariant(), QVariant(), QVariant(), QVariant()}),
+                 DatabaseError);
+    EXPECT_THROW(insert.execute({qint64(1)}), DatabaseError);  // wrong number of values
+    EXPECT_THROW(insert.execute({qint64(1), 0, QVariant(), QVariant(), QStringLiteral("too long text"), QVariant()}),
+                 DatabaseError);
+    EXPECT_EQ(insert.execute({qint64(7), 0, QVariant(), QVariant(), QVariant(), QVariant()}), 1);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from P")), QStringLiteral("3"));
+}
+
 TEST_F(DriverTest, ExplicitTransactionsCommitAndRollBack)
 {
     db.execute(QStringLiteral("create table K (X integer)"));

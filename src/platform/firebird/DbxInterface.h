@@ -75,6 +75,19 @@ public:
     virtual bool fetch(Row& row, DbxError& error) = 0;
 };
 
+// A statement prepared once and executed many times with parameters (bulk
+// loading: the demo generator). Values travel as text, which the engine
+// converts to each parameter's type: a QString, a number, a QDate or a
+// QDateTime; a null QVariant is SQL Null.
+class IStatement {
+public:
+    virtual ~IStatement() = default;
+    virtual int parameterCount() const = 0;
+    // Runs in the connection's explicit transaction, or in one of its own,
+    // committed at once, when there is none.
+    virtual bool execute(const Row& parameters, qint64* rowsAffected, DbxError& error) = 0;
+};
+
 class IConnection {
 public:
     virtual ~IConnection() = default;
@@ -96,6 +109,9 @@ public:
     virtual ICursor* openCursor(const QString& sql, DbxError& error) = 0;
     // Runs any other statement; rowsAffected may be null.
     virtual bool execute(const QString& sql, qint64* rowsAffected, DbxError& error) = 0;
+    // Prepares a statement with "?" parameters; it must be released before
+    // the connection closes.
+    virtual IStatement* prepareStatement(const QString& sql, DbxError& error) = 0;
 };
 
 class IDriver {

@@ -176,3 +176,20 @@ qint64 SqlConnection::execute(const QString& sql)
     check(connection_->execute(sql, &rows, error), error);
     return rows;
 }
+
+SqlStatement SqlConnection::prepare(const QString& sql)
+{
+    ensureConnected();
+    dbx::DbxError error;
+    std::unique_ptr<dbx::IStatement> statement(connection_->prepareStatement(sql, error));
+    check(statement != nullptr, error);
+    return SqlStatement(std::move(statement));
+}
+
+qint64 SqlStatement::execute(const dbx::Row& parameters)
+{
+    dbx::DbxError error;
+    qint64 rows = 0;
+    check(statement_->execute(parameters, &rows, error), error);
+    return rows;
+}

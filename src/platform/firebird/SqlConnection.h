@@ -14,6 +14,18 @@
 
 #include "firebird/DbxInterface.h"
 
+// A statement prepared once and run many times with "?" parameters (bulk
+// loading). Release it before its connection closes.
+class SqlStatement {
+public:
+    explicit SqlStatement(std::unique_ptr<dbx::IStatement> statement) : statement_(std::move(statement)) {}
+    // Values as dbx::IStatement takes them; rows affected; throws DatabaseError.
+    qint64 execute(const dbx::Row& parameters);
+
+private:
+    std::unique_ptr<dbx::IStatement> statement_;
+};
+
 class SqlConnection {
 public:
     SqlConnection() = default;
@@ -57,6 +69,7 @@ public:
     // Connect first when closed (which runs beforeConnect).
     std::unique_ptr<dbx::ICursor> openCursor(const QString& sql);
     qint64 execute(const QString& sql);  // rows affected
+    SqlStatement prepare(const QString& sql);
 
 private:
     dbx::ConnectParams connectParams() const;

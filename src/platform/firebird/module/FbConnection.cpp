@@ -1,6 +1,9 @@
 #include "FbConnection.h"
 
 #include "FbCursor.h"
+#include "FbStatement.h"
+
+#include <memory>
 #include "firebird/Win1252.h"
 
 using namespace Firebird;
@@ -188,28 +191,35 @@ bool FbConnection::execute(const QString& sql, qint64* rowsAffected, dbx::DbxErr
 {
     if (!checkOpen(error))
         return false;
-    ITransaction* transaction = transaction_;
-    const bool own = transaction == nullptr;
     IStatement* statement = nullptr;
-    const bool ok = guarded(*client_, error, [&](ThrowStatusWrapper& status) {
-        if (own)
-            transaction = beginTransaction(status);
+    const bool ok = runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
         statement = prepare(status, transaction, sql);
         statement->execute(&status, transaction, nullptr, nullptr, nullptr, nullptr);
         if (rowsAffected)
             *rowsAffected = static_cast<qint64>(statement->getAffectedRecords(&status));
         statement->free(&status);
         statement = nullptr;
-        if (own) {
-            transaction->commit(&status);
-            transaction = nullptr;
-        }
     });
     if (statement)
         statement->release();
-    if (own)
-        endQuietly(*client_, transaction, false);
     return ok;
+}
+
+dbx::IStatement* FbConnection::prepareStatement(const QString& sql, dbx::DbxError& error)
+{
+    if (!checkOpen(error))
+        return nullptr;
+    IStatement* statement = nullptr;
+    std::unique_ptr<FbStatement> prepared;
+    const bool ok = runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
+        statement = prepare(status, transaction, sql);
+        IMessageMetadata* layout = FbStatement::textLayout(status, statement);
+        prepared = std::make_unique<FbStatement>(*this, statement, layout);
+        statement = nullptr;
+    });
+    if (statement)
+        statement->release();
+    return ok ? prepared.release() : nullptr;
 }
 
 }  // namespace dbxfb

@@ -21,10 +21,34 @@ public:
 
     dbx::ICursor* openCursor(const QString& sql, dbx::DbxError& error) override;
     bool execute(const QString& sql, qint64* rowsAffected, dbx::DbxError& error) override;
+    dbx::IStatement* prepareStatement(const QString& sql, dbx::DbxError& error) override;
 
-    // Used by the cursor.
+    // Runs body(status, transaction) in the explicit transaction, or in one
+    // of its own that is committed when the body succeeds and rolled back
+    // when it fails. A Firebird error lands in `error` and answers false.
+    template <typename Body>
+    bool runInTransaction(dbx::DbxError& error, Body&& body)
+    {
+        Firebird::ITransaction* transaction = transaction_;
+        const bool own = transaction == nullptr;
+        const bool ok = guarded(*client_, error, [&](Firebird::ThrowStatusWrapper& status) {
+            if (own)
+                transaction = beginTransaction(status);
+            body(status, transaction);
+            if (own) {
+                transaction->commit(&status);  // commit releases the interface
+                transaction = nullptr;
+            }
+        });
+        if (own)
+            endQuietly(*client_, transaction, false);
+        return ok;
+    }
+
+    // Used by the cursor and the prepared statement.
     Firebird::ITransaction* beginTransaction(Firebird::ThrowStatusWrapper& status);
     Firebird::IAttachment* attachment() const { return attachment_; }
+    Firebird::ITransaction* transaction() const { return transaction_; }  // the explicit one, if any
     FbClient* client() const { return client_; }
     unsigned dialect() const { return dialect_; }
 

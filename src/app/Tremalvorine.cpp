@@ -1,0 +1,78 @@
+#include "Tremalvorine.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <memory>
+
+#include "BaseDados.h"
+#include "PackForm.h"
+#include "PrincipalTremalvorine.h"
+#include "widgets/ErrorBoundary.h"
+#include "widgets/FontSubstitutions.h"
+#include "widgets/MessageDialogs.h"
+#include "widgets/ModalWindows.h"
+
+namespace {
+const QString kTitle = QStringLiteral("Ririvo Vurudo (Reviv iv Idadov Uraziv)");
+
+bool driverModulePresent()
+{
+    const QString driver = DriverModuleFile();
+    if (QFileInfo(driver).isFile())
+        return true;
+    ShowMessageBox(QString::fromUtf8("Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
+                                     "encontrado (%1) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o "
+                                     "atualizador automático e marque a opção \"Biblioteca para Conexão Nova\" ."
+                                     "\r\rO Sistema será finalizado.")
+                       .arg(QFileInfo(driver).fileName()),
+                   QStringLiteral("Erro na Base de Dados"), MessageIcon::None, MbOk);
+    return false;
+}
+
+// Clears the global data module when the start-up leaves, whatever the way.
+struct DataModuleOwner {
+    std::unique_ptr<Tdm> module;
+    ~DataModuleOwner()
+    {
+        dm = nullptr;
+        module.reset();
+    }
+};
+}  // namespace
+
+int RunTremalvorine(const QStringList& arguments)
+{
+    if (!driverModulePresent())
+        return 1;
+
+    if (arguments.value(2) == QLatin1String("plovek")) {
+        TForm1 Form1;
+        ShowModal(Form1);
+    }
+
+    QApplication::setApplicationName(kTitle);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    InstallFontSubstitutions();
+
+    DataModuleOwner owner;
+    try {
+        owner.module = std::make_unique<Tdm>();
+    } catch (const ProgramTerminated& terminated) {
+        return terminated.exitCode();
+    } catch (const std::exception& error) {
+        // The probe found the database but the connection itself failed.
+        ShowErrorMessage(ExceptionMessage(error));
+        return 1;
+    }
+    dm = owner.module.get();
+
+    std::unique_ptr<TFrmPrincipalTremalvorine> FrmPrincipalTremalvorine;
+    try {
+        FrmPrincipalTremalvorine = std::make_unique<TFrmPrincipalTremalvorine>(arguments);
+    } catch (const ProgramTerminated& terminated) {
+        return terminated.exitCode();
+    }
+    FrmPrincipalTremalvorine->showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,224 @@
+// The main window on a real database: caption, status bar, banner, group
+// bar, menus, focus colouring and the parameters menu.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "AppFixture.h"
+#include "BaseDados.h"
+#include "PrincipalTremalvorine.h"
+#include "UParametros.h"
+#include "funcoes.h"
+#include "widgets/Banner.h"
+#include "widgets/FocusColor.h"
+#include "widgets/GroupBar.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Derezi za Vavade - {Plano de Contas Audesp}");
+
+class MainWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        createDatabase();
+        writeLocalIni();
+        module = std::make_unique<Tdm>();
+        dm = module.get();
+        VersaoPlanilha.clear();
+    }
+    void TearDown() override
+    {
+        dm = nullptr;
+        QApplication::processEvents();  // deferred deletions of closed windows
+    }
+
+    std::unique_ptr<TFrmPrincipalTremalvorine> shown(const QStringList& arguments)
+    {
+        auto window = std::make_unique<TFrmPrincipalTremalvorine>(arguments);
+        window->show();
+        return window;
+    }
+
+    std::unique_ptr<Tdm> module;
+};
+
+const QStringList kArguments{QStringLiteral("Tremalvorine"), QStringLiteral("jx"), QString(), QStringLiteral("maria")};
+
+TEST_F(MainWindowTest, FirstShowFillsTheStatusBarAndTheSpreadsheetVersion)
+{
+    auto window = shown(kArguments);
+    const int widths[5] = {127, 300, 150, 120, 50};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(window->StatusPanels[i]->width(), widths[i]) << i;
+    EXPECT_EQ(window->StatusPanels[0]->text(), QString());
+    EXPECT_EQ(window->StatusPanels[1]->text(), QString::fromUtf8("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(window->StatusPanels[2]->text(), QString::fromUtf8("Usuário: maria"));
+    EXPECT_EQ(window->StatusPanels[3]->text(), QString::fromUtf8("Versão: ") + VersaoExe());
+    EXPECT_FALSE(window->StatusPanels[4]->text().isEmpty());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(VersaoExe()).hasMatch());
+    EXPECT_EQ(VersaoPlanilha, QString::fromUtf8(" - Planilha - Versão 2011-2)"));
+    EXPECT_EQ(window->windowTitle(), kCaption);  // no program file in the folder
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Without a third argument the user panel holds the label alone.
+    auto second = shown({QStringLiteral("Tremalvorine"), QStringLiteral("jx")});
+    EXPECT_EQ(second->StatusPanels[2]->text(), QString::fromUtf8("Usuário: "));
+}
+
+TEST_F(MainWindowTest, CaptionShowsTheProgramFilesTimeAndVersion)
+{
+    struct Case {
+        QDateTime written;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2014, 3, 15), QTime(10, 22, 5)), "15/03/2014 10:22:04"},  // two-second resolution
+        {QDateTime(QDate(2014, 12, 1), QTime(23, 59, 58)), "01/12/2014 23:59:58"},
+        {QDateTime(QDate(2015, 2, 1), QTime(0, 0, 1)), "01/02/2015"},              // midnight: date alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QFile program(folder.file(QStringLiteral("Tremalvorine")));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(program.setFileTime(c.written, QFileDevice::FileModificationTime));
+        program.close();
+        auto window = shown(kArguments);
+        EXPECT_EQ(window->windowTitle(), kCaption + QStringLiteral(" - Atualizado dia ") + QLatin1String(c.shown)
+                                             + QString::fromUtf8(" - Versão : ") + VersaoExe());
+    }
+}
+
+TEST_F(MainWindowTest, FailingMunicipalityRecordIsReportedAndTheWindowStays)
+{
+    module->Conexao.execute(QStringLiteral("DROP TABLE CADCLI"));
+    auto window = shown(kArguments);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, QApplication::applicationName());
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("CADCLI"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->StatusPanels[2]->text(), QString());  // the rest of the handler did not run
+}
+
+TEST_F(MainWindowTest, LayoutMenusAndGroupBarAsTheSystemHasThem)
+{
+    auto window = shown(kArguments);
+    EXPECT_TRUE(window->centralWidget()->findChild<QMdiArea*>() == window->MdiArea);
+    EXPECT_EQ(window->PBase->height(), 68);
+    EXPECT_EQ(window->PBase->palette().color(QPalette::Window), QColor(0, 123, 123));
+    EXPECT_EQ(window->PMenu->width(), 127);
+    EXPECT_EQ(window->Rz1->captionLabel()->text(), QStringLiteral("Ensino"));
+    EXPECT_TRUE(window->Rz1->isOpen());
+    EXPECT_EQ(window->SpeedButton9->text(), QStringLiteral("&Demonstrativos"));
+    EXPECT_EQ(window->SpeedButton9->size(), QSize(113, 88));
+    EXPECT_EQ(window->SpeedButton9->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(window->SpeedButton1->cursor().shape(), Qt::PointingHandCursor);
+
+    const QList<QAction*> top = window->menuBar()->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), QString::fromUtf8("     Configurações e Parâmetros    "));
+    ASSERT_NE(top[0]->menu(), nullptr);
+    ASSERT_EQ(top[0]->menu()->actions().size(), 1);
+    EXPECT_EQ(top[0]->menu()->actions()[0]->text(), QString::fromUtf8("     Configuração para o Quadro 2    "));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("  Consulta   "));
+    EXPECT_EQ(top[1]->menu(), nullptr);
+}
+
+TEST_F(MainWindowTest, BannerCloseButtonClosesTheChildThenTheProgram)
+{
+    auto window = shown(kArguments);
+    QPointer<QWidget> first = new QWidget;
+    window->AbreFilhoMaximizado(first);
+    ASSERT_EQ(window->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(window->MdiArea->subWindowList()[0]->isMaximized());
+
+    // Opening again replaces the visible child.
+    QPointer<QWidget> second = new QWidget;
+    window->AbreFilhoMaximizado(second);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_EQ(window->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(window->MdiArea->subWindowList()[0]->isMaximized());
+
+    window->SpeedButton1->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(window->MdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+
+    window->SpeedButton1->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, InputControlsOfEveryWindowTakeTheFocusColour)
+{
+    auto window = shown(kArguments);
+    QWidget other;  // another window of the program
+    auto* first = new QLineEdit(&other);
+    auto* second = new QComboBox(&other);
+    auto* own = new QLineEdit(&other);
+    QPalette ownPalette = own->palette();
+    ownPalette.setColor(QPalette::Base, Qt::yellow);
+    own->setPalette(ownPalette);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    const QColor green(192, 220, 192);
+    const QFont font = first->font();
+
+    first->setFocus();
+    EXPECT_EQ(first->palette().color(QPalette::Base), green);
+    EXPECT_EQ(first->font(), font);
+    second->setFocus();
+    EXPECT_EQ(second->palette().color(QPalette::Button), green);
+    EXPECT_NE(first->palette().color(QPalette::Base), green);
+    EXPECT_FALSE(first->testAttribute(Qt::WA_SetPalette));  // inherits again
+    own->setFocus();
+    EXPECT_EQ(own->palette().color(QPalette::Base), green);
+    first->setFocus();
+    EXPECT_EQ(own->palette().color(QPalette::Base), QColor(Qt::yellow));  // its own colour back
+}
+
+TEST_F(MainWindowTest, ParametersMenuRoundTripKeepsTheRestOfTheFile)
+{
+    const QByteArray before = "[KORV]\r\nano=2014\r\nCaminho_Base_Dados=" + baseFolder().toUtf8()
+                              + "\r\n; comment\r\n\r\n[TREMALVORINE]\r\nQUADRO2=O\r\nOUTRA=1\r\n";
+    {
+        QFile ini(iniFile());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(before);
+    }
+    auto window = shown(kArguments);
+    int shownItem = -1;
+    ModalDriver driver([&](QDialog& dialog) {
+        auto* parameters = dynamic_cast<TfrmParamentros*>(&dialog);
+        EXPECT_NE(parameters, nullptr);
+        dialog.show();
+        shownItem = parameters->ItemIndex();
+        parameters->Item(1)->click();
+        parameters->Button1->click();
+        return dialog.result();
+    });
+    window->ConfiguraoparaoQuadro21->trigger();
+    EXPECT_EQ(shownItem, 0);
+    QByteArray expected = before;
+    expected.replace("QUADRO2=O", "QUADRO2=C");
+    EXPECT_EQ(readIni(), expected);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
