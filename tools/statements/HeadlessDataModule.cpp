@@ -18,6 +18,14 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
         throw KorvError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
+StatementTables::StatementTables(const StatementRun& run)
+{
+    for (int i = 0; i < run.dataSets.size(); ++i) {
+        tables_.push_back(std::make_unique<DataSet>());
+        pointers_ << tables_.back().get();
+    }
+}
+
 namespace {
 
 // A local-mode KORV.INI for a database file KORV<year>.FDB. The data module

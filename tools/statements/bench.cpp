@@ -70,14 +70,9 @@ void bench(const QString& folder, int year, qint64 rows, int repeat)
     for (int r = 0; r < repeat; ++r) {
         scans.push_back(milliseconds(scanJournal));
         for (const StatementRun& run : StatementRuns()) {
-            std::vector<std::unique_ptr<DataSet>> tables;
-            QVector<DataSet*> pointers;
-            for (int i = 0; i < run.dataSets.size(); ++i) {
-                tables.push_back(std::make_unique<DataSet>());
-                pointers << tables.back().get();
-            }
-            times[run.number].push_back(milliseconds([&] { run.run(pointers, period); }));
-            resultRows[run.number] = pointers[0]->recordCount();
+            const StatementTables tables(run);
+            times[run.number].push_back(milliseconds([&] { run.run(tables.pointers(), period); }));
+            resultRows[run.number] = tables[0].recordCount();
         }
     }
 

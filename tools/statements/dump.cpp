@@ -17,8 +17,6 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <exception>
-#include <memory>
-#include <vector>
 
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
@@ -105,16 +103,11 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("the journal is empty or ends before the month of %1").arg(parser.value(end)),
                         3);
 
-        std::vector<std::unique_ptr<DataSet>> tables;
-        QVector<DataSet*> pointers;
-        for (int i = 0; i < run->dataSets.size(); ++i) {
-            tables.push_back(std::make_unique<DataSet>());
-            pointers << tables.back().get();
-        }
-        run->run(pointers, period);
+        const StatementTables tables(*run);
+        run->run(tables.pointers(), period);
 
         for (int i = 0; i < run->dataSets.size(); ++i) {
-            const QJsonDocument json(toJson(*pointers[i]));
+            const QJsonDocument json(toJson(tables[i]));
             if (parser.isSet(out)) {
                 QDir().mkpath(parser.value(out));
                 WriteFileAtomically(QDir(parser.value(out)).filePath(run->dataSets[i] + QStringLiteral(".json")),
