@@ -1,37 +1,12 @@
 #include "DataSet.h"
 
-#include <QLocale>
+#include "FieldValue.h"
+#include "FilterExpression.h"  // the view holds the parsed filter
+
 #include <cmath>
 
-namespace {
-double pow10(int scale)
-{
-    double factor = 1.0;
-    for (int i = 0; i < scale; ++i)
-        factor *= 10.0;
-    return factor;
-}
-
-// Floating-point text as the old platform wrote it: up to 15 significant
-// digits, decimal comma, no thousands separators.
-QString floatText(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
-
-double parseFloat(const QString& text)
-{
-    QString normal = text.trimmed();
-    normal.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = normal.toDouble(&ok);
-    if (!ok)
-        throw DataSetError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    return value;
-}
-}  // namespace
+using fieldvalue::floatText;
+using fieldvalue::parseFloat;
 
 QDateTime ZeroDateTime()
 {
@@ -81,10 +56,9 @@ double Field::asFloat() const
     case FieldType::Bcd:
         // The scaled integer becomes a double here, once: the division by an
         // exact power of ten gives the double nearest to the decimal value.
-        return static_cast<double>(v.toLongLong()) / pow10(def().scale);
     case FieldType::Integer:
-    case FieldType::LargeInt: return static_cast<double>(v.toLongLong());
-    case FieldType::Float: return v.toDouble();
+    case FieldType::LargeInt:
+    case FieldType::Float: return fieldvalue::number(def(), v);
     case FieldType::String: return parseFloat(v.toString());
     default: throw DataSetError(QStringLiteral("Field '%1' cannot be read as a number").arg(def().name));
     }
@@ -100,13 +74,7 @@ qint64 Field::asInteger() const
     case FieldType::LargeInt: return v.toLongLong();
     case FieldType::Float:
     case FieldType::Bcd: return static_cast<qint64>(std::nearbyint(asFloat()));
-    case FieldType::String: {
-        bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw DataSetError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-        return n;
-    }
+    case FieldType::String: return fieldvalue::parseInteger(v.toString());
     case FieldType::Boolean: return v.toBool() ? 1 : 0;
     default: throw DataSetError(QStringLiteral("Field '%1' cannot be read as an integer").arg(def().name));
     }
@@ -141,7 +109,10 @@ QByteArray Field::asBytes() const
     return asString().toUtf8();
 }
 
-// ---- DataSet ---------------------------------------------------------------
+// ---- DataSet: structure and state -------------------------------------
+
+DataSet::DataSet() = default;
+DataSet::~DataSet() = default;
 
 int DataSet::fieldIndex(const QString& name) const
 {
@@ -155,16 +126,28 @@ void DataSet::addField(const FieldDef& def)
 {
     if (fieldIndex(def.name) >= 0)
         throw DataSetError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
+    post();
     fields_.append(def);
     for (auto& row : rows_)
         row.append(QVariant());
+    fieldsChanged();
 }
 
 void DataSet::clearFields()
 {
+    dropPending();
     fields_.clear();
     rows_.clear();
+    fieldsChanged();
     current_ = 0;
+}
+
+void DataSet::createDataSet()
+{
+    if (fields_.isEmpty())
+        throw DataSetError(QStringLiteral("Cannot create a dataset without fields"));
+    emptyRows();
+    active_ = true;
 }
 
 void DataSet::open()
@@ -173,31 +156,87 @@ void DataSet::open()
         return;
     doOpen();
     active_ = true;
+    invalidateView();
     current_ = 0;
 }
 
 void DataSet::close()
 {
+    post();
     active_ = false;
     current_ = 0;
 }
 
-void DataSet::first()
+void DataSet::requireActive() const
 {
-    current_ = 0;
+    if (!active_)
+        throw DataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void DataSet::setRecNo(int position)
+QVector<int> DataSet::resolveFields(const QString& names) const
 {
-    if (position < 0 || position > rows_.size())
-        throw DataSetError(QStringLiteral("Row %1 is out of range").arg(position));
-    current_ = position;
+    QVector<int> columns;
+    for (const QString& part : names.split(QLatin1Char(';'))) {
+        const QString name = part.trimmed();
+        if (name.isEmpty())
+            continue;
+        const int index = fieldIndex(name);
+        if (index < 0)
+            throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
+        columns.append(index);
+    }
+    return columns;
+}
+
+void DataSet::fieldsChanged()
+{
+    filter_.reset();  // bound to the old field list
+    anchorRow_ = -1;
+    invalidateView();
+}
+
+// ---- DataSet: navigation -----------------------------------------------
+
+int DataSet::recordCount() const
+{
+    ensureView();
+    return static_cast<int>(view_.size());
+}
+
+void DataSet::first()
+{
+    post();
+    ensureView();
+    current_ = 0;
 }
 
 void DataSet::next()
 {
-    if (current_ < rows_.size())
+    post();
+    ensureView();
+    if (current_ < view_.size())
         ++current_;
+}
+
+bool DataSet::eof() const
+{
+    ensureView();
+    return current_ >= view_.size();
+}
+
+int DataSet::recNo() const
+{
+    ensureView();
+    return static_cast<int>(current_);
+}
+
+void DataSet::setRecNo(int position)
+{
+    post();
+    ensureView();
+    if (position < 0 || position > view_.size())
+        throw DataSetError(QStringLiteral("Row %1 is out of range").arg(position));
+    current_ = position;
 }
 
 Field DataSet::fieldByName(const QString& name) const
@@ -208,32 +247,19 @@ Field DataSet::fieldByName(const QString& name) const
     return Field(*this, index);
 }
 
+QVariant DataSet::cell(int position, int column) const
+{
+    ensureView();
+    return rows_.at(view_.at(position)).at(column);
+}
+
 QVariant DataSet::currentValue(int column) const
 {
-    if (!active_)
-        throw DataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    if (current_ >= rows_.size())
+    requireActive();
+    ensureView();
+    if (current_ >= view_.size())
         return QVariant();  // no current row: every field reads as Null
-    return rows_[current_].at(column);
-}
-
-void DataSet::appendRow(QVector<QVariant> values)
-{
-    values.resize(fields_.size());
-    rows_.append(std::move(values));
-}
-
-void DataSet::emptyRows()
-{
-    rows_.clear();
-    current_ = 0;
-}
-
-void DataSet::copyFrom(const DataSet& other)
-{
-    fields_ = other.fields_;
-    rows_ = other.rows_;
-    current_ = 0;
+    return rows_[view_[current_]].at(column);
 }
 
 // ---- ClientDataSet ---------------------------------------------------------

@@ -1,0 +1,73 @@
+#include "DataPacket.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+namespace {
+// Field names become attribute names of ROW, so they must be XML names.
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_')))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.');
+    });
+}
+
+void writeField(QXmlStreamWriter& xml, const FieldDef& def)
+{
+    if (!isXmlName(def.name))
+        throw DataSetError(QStringLiteral("Field name '%1' cannot be written to a data packet").arg(def.name));
+    xml.writeEmptyElement(QStringLiteral("FIELD"));
+    xml.writeAttribute(QStringLiteral("attrname"), def.name);
+    switch (def.type) {
+    case FieldType::Integer: xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("i4")); break;
+    case FieldType::Float: xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("r8")); break;
+    case FieldType::String:
+        xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("string"));
+        xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(def.size));
+        break;
+    default:
+        throw DataSetError(QStringLiteral("Field '%1' has a type that a data packet does not hold").arg(def.name));
+    }
+}
+
+QString valueText(const FieldDef& def, const QVariant& value)
+{
+    if (def.type == FieldType::Float)  // the packet's numbers use a decimal point
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value.toString();
+}
+}  // namespace
+
+void writeDataPacket(const QVector<FieldDef>& fields, const QVector<QVector<QVariant>>& rows, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DataSetError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+    QXmlStreamWriter xml(&file);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("DATAPACKET"));
+    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    xml.writeStartElement(QStringLiteral("METADATA"));
+    xml.writeStartElement(QStringLiteral("FIELDS"));
+    for (const FieldDef& def : fields)
+        writeField(xml, def);
+    xml.writeEndElement();  // FIELDS
+    xml.writeEmptyElement(QStringLiteral("PARAMS"));
+    xml.writeEndElement();  // METADATA
+    xml.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const auto& row : rows) {
+        xml.writeEmptyElement(QStringLiteral("ROW"));
+        for (int c = 0; c < fields.size(); ++c)
+            if (row.value(c).isValid())
+                xml.writeAttribute(fields[c].name, valueText(fields[c], row[c]));
+    }
+    xml.writeEndElement();  // ROWDATA
+    xml.writeEndElement();  // DATAPACKET
+    xml.writeEndDocument();
+    if (xml.hasError() || !file.commit())
+        throw DataSetError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+}

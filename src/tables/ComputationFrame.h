@@ -1,0 +1,115 @@
+#pragma once
+// What every statement computation shares: the period values of a unit, the
+// amount rule, the computation query, the merge of the passes of a line, the
+// sums over filters that composing statements and formula rows take, and the
+// layout files.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <functional>
+
+#include "KorvError.h"
+#include "dataset/DataSet.h"
+
+// An error of a computation itself (not of the database or the table).
+class ComputationError : public KorvError {
+public:
+    using KorvError::KorvError;
+};
+
+// The four period values of one computation unit. Each unit keeps its own in
+// its namespace; this bundle refers to them so that a window, the headless
+// run and composing computations write them one way.
+struct PeriodGlobals {
+    QString& Exercicio;  // fiscal year, four digits
+    QString& DataIni;    // period start, 'dd.mm.yyyy' with the apostrophes
+    QString& DataFim;    // period end, same form; bounds every journal sum
+    qint32& Divisor;     // 1 (reais) or 1000 (thousands of reais)
+};
+
+// Composition: the called unit gets the caller's four values.
+void CopyPeriod(const PeriodGlobals& from, const PeriodGlobals& to);
+
+// A date as the period values hold it: 'dd.mm.yyyy', apostrophes included.
+QString SqlDateLiteral(const QDate& date);
+
+// The two-digit month of a DataFim literal (its characters 5 and 6).
+QString MonthOfLiteral(const QString& DataFim);
+
+// The amount rule: a query amount divided by Divisor, rounded to 2 decimals.
+double AmountRule(double amount, qint32 Divisor);
+
+// The computation query: runs `select` through dm->cdsClasse and calls `row`
+// once per result row, in the query's order, with cdsClasse on that row.
+void RunComputationQuery(const QString& select, const std::function<void(const DataSet& query)>& row);
+
+// The source group and tie fields that several statement layouts share:
+// FONGRUPO, FONGRUPODESC, VINGRUPO, VINCODIGO, VINCODIGONOME.
+QVector<FieldDef> SourceAndTieFields();
+
+// Close the dataset, define it when it has no fields, open it.
+void DefineIfEmpty(DataSet& CDS, const QVector<FieldDef>& layout);
+
+// A line's title row: QUADRO, SEQ and TITULO set, every other field Null.
+void AppendTitleRow(DataSet& CDS, int Quadro, int Seq, const QString& Titulo);
+
+// Sets each named field of the pending row to the query column of the same
+// name read as text (Null as the empty text).
+void CopyColumnsAsText(DataSet& CDS, const DataSet& query, const QStringList& names);
+
+// Sets each named field of the pending row to `value`.
+void SetFields(DataSet& CDS, const QStringList& names, const QVariant& value);
+
+// The amount columns of the revenue statements 1 and 2, in pass order:
+// PREV_INICIAL, PREV_ATUAL, ACUMULADO.
+extern const QStringList RevenueAmountFields;
+
+// The start of a line of statements 1 and 2: opens the dataset and answers
+// whether the line's passes are to run. Only quadros 1 and 2 have lines; a
+// line whose first clause is empty is a title row, appended here.
+bool BeginRevenueLine(DataSet& CDS, int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni);
+
+// One amount column of a statement line: the query that sums it (empty
+// when the line's clause for it is empty, which skips the pass), the query
+// column holding the amount and the dataset field it fills.
+struct Pass {
+    QString select;
+    QString column;
+    QString field;
+};
+
+// The pass whose query is head + clause + tail; an empty clause gives an
+// empty query, so the pass is skipped.
+Pass MakePass(const QString& head, const QString& clause, const QString& tail, const QString& column,
+              const QString& field);
+
+// How a line builder's rows are keyed and filled.
+struct MergeRules {
+    QString keyFields;  // "QUADRO;RECEITA"
+    // The key values of a query row, in the order of keyFields.
+    std::function<QVariantList(const DataSet& query)> keyValues;
+    // Sets the fields of a row that pass `pass` appends (descriptive fields
+    // and the other amounts); the pass's own amount is set afterwards.
+    std::function<void(DataSet& CDS, const DataSet& query, int pass)> fillNewRow;
+};
+
+// The rules of statements whose rows are keyed by QUADRO and query columns
+// read as text, and whose new rows get QUADRO, SEQ, TITULO, the descriptive
+// columns as text and 0 in every amount.
+MergeRules DetailRules(int Quadro, int Seq, const QString& Titulo, const QStringList& keyColumns,
+                       const QStringList& descriptive, const QStringList& amounts);
+
+// The merge of passes: the first pass appends one row per result row; each
+// later pass looks its result rows up by key and sets its amount in the row
+// found, or appends a new row when there is none.
+void MergePasses(DataSet& CDS, const QVector<Pass>& passes, const MergeRules& rules, qint32 Divisor);
+
+// Sums of `fields` (Null as 0) over the rows that `filter` lets through;
+// filtering stays on with that filter. Not rounded.
+QVector<double> SumOverFilter(DataSet& table, const QString& filter, const QStringList& fields);
+
+// Writes a statement dataset's layout file into the year's data folder.
+void SaveLayoutFile(DataSet& CDS, const QString& fileName);

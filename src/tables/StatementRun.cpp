@@ -1,0 +1,140 @@
+#include "StatementRun.h"
+
+#include "BaseDados.h"
+#include "BaseDadosConfig.h"
+#include "IniFile.h"
+#include "UClasseEnsinoQuadro1.h"
+#include "UClasseEnsinoQuadro2.h"
+#include "UClasseEnsinoQuadro3.h"
+#include "UClasseEnsinoQuadro4.h"
+#include "funcoes.h"
+
+namespace {
+
+// CODRENUMERO as the digits of CODRE: characters 1-4, 6-7, 9-10 and 12-13.
+const QString kRebuiltNumber = QStringLiteral(
+    "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
+    "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))");
+
+void emptyOpenDataSets(const QVector<DataSet*>& dataSets)
+{
+    for (DataSet* dataSet : dataSets)
+        if (dataSet->active())
+            dataSet->emptyRows();
+}
+
+void runQuadro1(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+{
+    UpdateRevenueCodes();
+    SetPeriod(UClasseEnsinoQuadro1::periodGlobals(), period);
+    emptyOpenDataSets(dataSets);
+    TEnsinoQ1::GeraQuadro(*dataSets[0]);
+}
+
+void runQuadro2(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+{
+    SetPeriod(UClasseEnsinoQuadro2::periodGlobals(), period);
+    emptyOpenDataSets(dataSets);
+    TEnsinoQ2::GeraQuadro(*dataSets[0], ParamQuadro2);
+}
+
+void runQuadro3(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+{
+    SetPeriod(UClasseEnsinoQuadro3::periodGlobals(), period);
+    emptyOpenDataSets(dataSets);
+    TEnsinoQ3::GeraQuadro(*dataSets[0]);
+}
+
+void runQuadro4(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+{
+    SetPeriod(UClasseEnsinoQuadro4::periodGlobals(), period);
+    emptyOpenDataSets(dataSets);
+    TEnsinoQ4::GeraQuadro(*dataSets[0]);
+}
+
+}  // namespace
+
+QString ReadFiscalYear()
+{
+    dm->cdsCliente.close();
+    dm->cdsCliente.open();
+    return dm->cdsCliente.fieldByName(QStringLiteral("Mexer")).asString();
+}
+
+void LoadParamQuadro2()
+{
+    const QString value =
+        IniFile(KorvIniPath()).readString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QString());
+    ParamQuadro2 = value.isEmpty() ? QStringLiteral("O") : value;
+}
+
+void QuarterDates(int quarter, const QString& AnoExercicio, QDate& DataIni, QDate& DataFim)
+{
+    const auto ano = static_cast<quint16>(TextoParaInteiro(AnoExercicio));
+    const int primeiro = 3 * (quarter - 1) + 1;
+    const auto ultimo = static_cast<quint16>(primeiro + 2);
+    const quint16 dia = UltimoDiaMes(ultimo, ano);
+    DataIni = QDate(ano, primeiro, 1);
+    DataFim = QDate(ano, ultimo, dia);
+}
+
+bool JournalCoversPeriod(const QDate& DataFim)
+{
+    SqlQuery& query = dm->qrAtualiza;
+    query.close();
+    query.setSql(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
+    query.open();
+    const QDateTime ultima = query.fieldByName(QStringLiteral("DATA")).asDateTime();
+    if (ultima == ZeroDateTime())
+        return false;
+    return DataFim.month() <= ultima.date().month();
+}
+
+void UpdateRevenueCodes()
+{
+    SqlConnection& conexao = dm->Conexao;
+    conexao.startTransaction();
+    try {
+        dm->qrAtualiza.close();
+        dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
+                              QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
+                                             " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
+                              kRebuiltNumber + QStringLiteral(")"));
+        dm->qrAtualiza.execSql();
+        conexao.commit();
+    } catch (...) {
+        try {
+            conexao.rollback();
+        } catch (...) {
+            // The update's own error is the one to report.
+        }
+        throw;
+    }
+}
+
+void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
+{
+    unit.Exercicio = period.Exercicio;
+    unit.DataIni = SqlDateLiteral(period.DataIni);
+    unit.DataFim = SqlDateLiteral(period.DataFim);
+    unit.Divisor = period.Divisor;
+}
+
+const QVector<StatementRun>& StatementRuns()
+{
+    static const QVector<StatementRun> runs = {
+        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, runQuadro1},
+        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, runQuadro2},
+        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, runQuadro3},
+        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, runQuadro4},
+    };
+    return runs;
+}
+
+const StatementRun* FindStatementRun(const QString& number)
+{
+    for (const StatementRun& run : StatementRuns())
+        if (run.number == number)
+            return &run;
+    return nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A statement window's work without its dialogs: what it reads when it is
+// shown, the quarter choice, the journal check, statement 1's revenue-table
+// update and the run of the computations on the window's datasets. The
+// windows and the headless tools call these, so both run the same sequence.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "ComputationFrame.h"
+
+// The period and unit a window hands to its computation unit.
+struct StatementPeriod {
+    QString Exercicio;  // fiscal year text, as read from the municipality record
+    QDate DataIni;
+    QDate DataFim;
+    qint32 Divisor = 1;  // 1 or 1000
+};
+
+// The fiscal year: field "Mexer" of the municipality record, re-read.
+QString ReadFiscalYear();
+
+// Sets ParamQuadro2 from QUADRO2 of section TREMALVORINE of KORV.INI ("O"
+// when empty).
+void LoadParamQuadro2();
+
+// The first and last day of quarter 1 to 4 of the fiscal year, built as dates.
+// A year that is not a number raises ConversionError.
+void QuarterDates(int quarter, const QString& AnoExercicio, QDate& DataIni, QDate& DataFim);
+
+// The journal check: false when the journal is empty or when the month of
+// DataFim is later than the month of the journal's last date (months only).
+bool JournalCoversPeriod(const QDate& DataFim);
+
+// Statement 1's revenue-table update: rebuilds RECTAB.CODRENUMERO as the ten
+// digits of a code shaped dddd.dd.dd.dd, only where it differs, in a
+// transaction of its own (rolled back on error). Codes of any other shape are
+// left alone.
+void UpdateRevenueCodes();
+
+// Writes the period into a unit's globals, as the window does before a run.
+void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period);
+
+// One statement as its window runs it once the period is accepted: the names
+// of its datasets, in the window's order, and the run, which empties those
+// that are open and computes them.
+struct StatementRun {
+    QString number;
+    QStringList dataSets;
+    void (*run)(const QVector<DataSet*>& dataSets, const StatementPeriod& period);
+};
+
+// Every statement that can run so far, in the order of the statement list.
+const QVector<StatementRun>& StatementRuns();
+
+// The run of statement `number` ("1", "2", ...); null when there is none.
+const StatementRun* FindStatementRun(const QString& number);

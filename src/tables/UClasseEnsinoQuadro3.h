@@ -1,0 +1,26 @@
+#pragma once
+// Statement 3: budget execution of the education function by subfunction,
+// source group, tie and economic category.
+
+#include "ComputationFrame.h"
+
+namespace UClasseEnsinoQuadro3 {
+extern QString Exercicio, DataIni, DataFim;
+extern qint32 Divisor;
+PeriodGlobals periodGlobals();
+}  // namespace UClasseEnsinoQuadro3
+
+class TEnsinoQ3 {
+public:
+    TEnsinoQ3() = delete;
+
+    // Defines CDS when it has no fields and fills it with the typical (QUADRO
+    // 1) and atypical (QUADRO 2) subfunctions' rows, ordered by
+    // QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC.
+    static void GeraQuadro(DataSet& CDS);
+
+private:
+    static void GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WhereInicial,
+                          const QString& WhereAtualizado, const QString& WhereEmpenhado, const QString& WhereLiquidado,
+                          const QString& WherePago, DataSet& CDS);
+};

@@ -1,0 +1,137 @@
+// The parts of a statement window's run that do not depend on the
+// statement: the quarter dates, the journal check, statement 1's
+// revenue-table update, and composition on a temporary dataset.
+
+#include <gtest/gtest.h>
+
+#include "BaseDadosConfig.h"
+#include "StatementRun.h"
+#include "UClasseEnsinoQuadro1.h"
+#include "firebird/DatabaseError.h"
+#include "fixtures/StatementDatabase.h"
+
+namespace {
+
+TEST(QuarterDates, GiveTheFirstAndLastDayOfTheQuarter)
+{
+    struct Case {
+        int quarter;
+        const char* year;
+        QDate ini, fim;
+    };
+    const Case cases[] = {
+        {1, "2014", QDate(2014, 1, 1), QDate(2014, 3, 31)},
+        {2, "2014", QDate(2014, 4, 1), QDate(2014, 6, 30)},
+        {3, "2014", QDate(2014, 7, 1), QDate(2014, 9, 30)},
+        {4, "2014", QDate(2014, 10, 1), QDate(2014, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        QDate ini, fim;
+        QuarterDates(c.quarter, QString::fromLatin1(c.year), ini, fim);
+        EXPECT_EQ(ini, c.ini) << c.quarter;
+        EXPECT_EQ(fim, c.fim) << c.quarter;
+    }
+    QDate ini(2000, 1, 1), fim(2000, 1, 1);
+    EXPECT_THROW(QuarterDates(1, QStringLiteral("2O14"), ini, fim), ConversionError);
+    EXPECT_EQ(fim, QDate(2000, 1, 1));  // the dates keep their values
+}
+
+class StatementRunTest : public ::testing::Test {
+protected:
+    QStringList revenueNumbers() const
+    {
+        dm->qrAtualiza.close();
+        dm->qrAtualiza.setSql(QStringLiteral("select CODRE, CODRENUMERO from RECTAB order by CODRE"));
+        dm->qrAtualiza.open();
+        QStringList rows;
+        for (dm->qrAtualiza.first(); !dm->qrAtualiza.eof(); dm->qrAtualiza.next())
+            rows << dm->qrAtualiza.fieldByName("CODRE").asString() + "=" +
+                        dm->qrAtualiza.fieldByName("CODRENUMERO").asString();
+        dm->qrAtualiza.close();
+        return rows;
+    }
+
+    StatementDatabase db;
+};
+
+TEST_F(StatementRunTest, TheJournalCheckComparesMonthsOnly)
+{
+    EXPECT_FALSE(JournalCoversPeriod(QDate(2014, 3, 31)));  // empty journal
+
+    struct Case {
+        const char* lastEntry;
+        QDate end;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"15.03.2014", QDate(2014, 3, 31), true},   // same month, days not compared
+        {"15.03.2014", QDate(2014, 4, 30), false},  // a later month
+        {"31.12.2013", QDate(2014, 3, 31), true},   // years not compared
+    };
+    for (const Case& c : cases) {
+        db.exec(QStringLiteral("delete from CONDIA_TCE;"));
+        db.addJournal({{.BALCO = "111110000", .DATAE = QString::fromLatin1(c.lastEntry)},
+                       {.BALCO = "111110000", .DATAE = "02.01.2013"}});
+        EXPECT_EQ(JournalCoversPeriod(c.end), c.accepted) << c.lastEntry;
+    }
+}
+
+TEST_F(StatementRunTest, TheRevenueUpdateRewritesOnlyDottedCodes)
+{
+    db.exec(QStringLiteral(
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00.00', NULL);\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1113.05.01.02', '9');\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1722.01.01.00', '1722010100');\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('11139900', '1113990000');\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112-03-00-00', NULL);\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.0A.00.00', 'X');\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00', 'Y');\n"));
+    UpdateRevenueCodes();
+    EXPECT_EQ(revenueNumbers(), QStringList({"1112-03-00-00=", "1112.02.00=Y", "1112.02.00.00=1112020000",
+                                             "1112.0A.00.00=X", "1113.05.01.02=1113050102",
+                                             "11139900=1113990000", "1722.01.01.00=1722010100"}));
+    EXPECT_FALSE(dm->Conexao.inTransaction());
+}
+
+TEST_F(StatementRunTest, AFailedRevenueUpdateChangesNothing)
+{
+    // The rebuilt number of the first code is already held by another row:
+    // the unique key refuses it, and the row updated before is rolled back.
+    db.exec(QStringLiteral(
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1113.05.00.00', NULL);\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00.00', NULL);\n"
+        "insert into RECTAB (CODRE, CODRENUMERO) values ('OUTRO', '1112020000');\n"));
+    const QStringList before = revenueNumbers();
+    EXPECT_THROW(UpdateRevenueCodes(), DatabaseError);
+    EXPECT_FALSE(dm->Conexao.inTransaction());
+    EXPECT_EQ(revenueNumbers(), before);
+
+    // The connection goes on working: with the conflict gone the update runs.
+    db.exec(QStringLiteral("delete from RECTAB where CODRE = 'OUTRO';"));
+    UpdateRevenueCodes();
+    EXPECT_EQ(revenueNumbers(), QStringList({"1112.02.00.00=1112020000", "1113.05.00.00=1113050000"}));
+}
+
+TEST_F(StatementRunTest, ACompositionRunsTheStatementOnATemporaryWithTheCallersPeriod)
+{
+    db.addJournal({{.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1234.56},
+                   {.BALCO = "291110000", .CODRE = "17220101", .CREDI = 10},
+                   {.BALCO = "291110000", .DATAE = "01.04.2014", .CODRE = "11120200", .CREDI = 5}});
+
+    // A composing unit's own period values, copied into statement 1's unit.
+    QString exercicio = "2014", dataIni = "'01.01.2014'", dataFim = "'31.03.2014'";
+    qint32 divisor = 1000;
+    CopyPeriod({exercicio, dataIni, dataFim, divisor}, UClasseEnsinoQuadro1::periodGlobals());
+    EXPECT_EQ(UClasseEnsinoQuadro1::DataFim, "'31.03.2014'");
+    EXPECT_EQ(UClasseEnsinoQuadro1::Divisor, 1000);
+
+    DataSet temporario;
+    TEnsinoQ1::GeraQuadro(temporario);
+    // Leading zeros in the filter's number; 1.23 + 0.01.
+    EXPECT_EQ(SumOverFilter(temporario, "SEQ = 0050", {"PREV_INICIAL", "ACUMULADO"}),
+              QVector<double>({1.24, 0.0}));
+    EXPECT_EQ(SumOverFilter(temporario, "SEQ = 4", {"PREV_INICIAL"}), QVector<double>({1.23}));
+    EXPECT_EQ(TableRows(temporario).size(), 1);  // the filter stays on
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The data module of a headless tool: `dm` connected to a fiscal year's
+// database, given either a KORV.INI or the database file itself, while the
+// object lives. The tool's own folder (with the driver module) stands in for
+// the program folder; messages the data module would show go to stderr.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "BaseDados.h"
+#include "StatementRun.h"
+#include "widgets/MessageDialogs.h"
+
+// Writes `bytes` to `path` through a temporary file renamed over the old one;
+// KorvError when that fails.
+void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The datasets a statement's window would own, empty, in its order.
+class StatementTables {
+public:
+    explicit StatementTables(const StatementRun& run);
+    const QVector<DataSet*>& pointers() const { return pointers_; }
+    DataSet& operator[](int i) const { return *pointers_[i]; }
+
+private:
+    std::vector<std::unique_ptr<DataSet>> tables_;
+    QVector<DataSet*> pointers_;
+};
+
+class HeadlessDataModule {
+public:
+    // `source`: a configuration file (its name ends in ".ini", any case), or
+    // a database file named KORV<year>.FDB. A database file that does not lie
+    // in a folder ARQ<year> is reached through a link in a temporary folder,
+    // which is then also where layout files go. Throws KorvError when the source
+    // cannot be used, ProgramTerminated when the database cannot be opened.
+    explicit HeadlessDataModule(const QString& source);
+    ~HeadlessDataModule();
+    HeadlessDataModule(const HeadlessDataModule&) = delete;
+    HeadlessDataModule& operator=(const HeadlessDataModule&) = delete;
+
+private:
+    QTemporaryDir programFolder_;
+    MessagePresenter previousPresenter_;
+    std::unique_ptr<Tdm> module_;
+};

@@ -1,0 +1,126 @@
+// korv_dump: runs a statement as its window does once the period is
+// accepted (the journal check first, statement 1's revenue-table update
+// included) and writes each of its datasets, in their final order and
+// filter, as JSON: {"fields": [...], "rows": [[...], ...]}, Null as null.
+//
+//   korv_dump (--ini KORV.INI | --database KORV2014.FDB) --statement 1
+//             --end 31.03.2014 --unit 1|1000 [--out FOLDER]
+//
+// Without --out each dataset is one line on stdout, in the window's order;
+// with it each goes to FOLDER/<dataset>.json.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <exception>
+
+#include "HeadlessDataModule.h"
+#include "StatementRun.h"
+
+namespace {
+
+QJsonObject toJson(DataSet& table)
+{
+    QJsonArray fields;
+    for (int i = 0; i < table.fieldCount(); ++i)
+        fields << table.fieldDef(i).name;
+    QJsonArray rows;
+    for (table.first(); !table.eof(); table.next()) {
+        QJsonArray row;
+        for (int i = 0; i < table.fieldCount(); ++i) {
+            const Field field = table.field(i);
+            if (field.isNull())
+                row << QJsonValue(QJsonValue::Null);
+            else if (field.def().type == FieldType::Integer || field.def().type == FieldType::LargeInt)
+                row << field.asInteger();
+            else if (field.def().type == FieldType::Float)
+                row << field.asFloat();
+            else
+                row << field.asString();
+        }
+        rows << row;
+    }
+    return QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}};
+}
+
+int fail(const QString& message, int code = 1)
+{
+    std::fprintf(stderr, "korv_dump: %s\n", qPrintable(message));
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes a statement's datasets as JSON."));
+    parser.addHelpOption();
+    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("KORV.INI to connect with."),
+                                 QStringLiteral("file"));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database file KORV<year>.FDB."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption statement(QStringLiteral("statement"), QStringLiteral("Statement number."),
+                                       QStringLiteral("n"));
+    const QCommandLineOption end(QStringLiteral("end"), QStringLiteral("Period end, dd.mm.yyyy."),
+                                 QStringLiteral("date"));
+    const QCommandLineOption unit(QStringLiteral("unit"), QStringLiteral("Unit of the amounts: 1 or 1000."),
+                                  QStringLiteral("unit"), QStringLiteral("1"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for <dataset>.json files."),
+                                 QStringLiteral("folder"));
+    parser.addOptions({ini, database, statement, end, unit, out});
+    parser.process(app);
+
+    if (parser.isSet(ini) == parser.isSet(database))
+        return fail(QStringLiteral("give either --ini or --database"), 2);
+    const StatementRun* run = FindStatementRun(parser.value(statement));
+    if (!run) {
+        QStringList numbers;
+        for (const StatementRun& r : StatementRuns())
+            numbers << r.number;
+        return fail(QStringLiteral("--statement is one of ") + numbers.join(QStringLiteral(", ")), 2);
+    }
+    const QDate fim = QDate::fromString(parser.value(end), QStringLiteral("dd.MM.yyyy"));
+    if (!fim.isValid())
+        return fail(QStringLiteral("--end is a date dd.mm.yyyy"), 2);
+    const QString unidade = parser.value(unit);
+    if (unidade != QStringLiteral("1") && unidade != QStringLiteral("1000"))
+        return fail(QStringLiteral("--unit is 1 or 1000"), 2);
+
+    try {
+        HeadlessDataModule data(parser.isSet(ini) ? parser.value(ini) : parser.value(database));
+        LoadParamQuadro2();
+        // No computation reads the start; the first day of the end's quarter
+        // is what the quarter choice would give.
+        const StatementPeriod period{ReadFiscalYear(), QDate(fim.year(), 3 * ((fim.month() - 1) / 3) + 1, 1), fim,
+                                     unidade.toInt()};
+        if (!JournalCoversPeriod(fim))
+            return fail(QStringLiteral("the journal is empty or ends before the month of %1").arg(parser.value(end)),
+                        3);
+
+        const StatementTables tables(*run);
+        run->run(tables.pointers(), period);
+
+        for (int i = 0; i < run->dataSets.size(); ++i) {
+            const QJsonDocument json(toJson(tables[i]));
+            if (parser.isSet(out)) {
+                QDir().mkpath(parser.value(out));
+                WriteFileAtomically(QDir(parser.value(out)).filePath(run->dataSets[i] + QStringLiteral(".json")),
+                      json.toJson(QJsonDocument::Indented));
+            } else {
+                const QByteArray line = json.toJson(QJsonDocument::Compact) + '\n';
+                std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+            }
+        }
+        return 0;
+    } catch (const ProgramTerminated& e) {
+        return e.exitCode();
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
