@@ -38,6 +38,8 @@ protected:
             {.BALCO = "111110100", .DATAE = "01.04.2014", .IE = 10, .UG = 1, .VINGRUPO = "220", .DEBIT = 998},
             // Cash without a managing unit.
             {.BALCO = "111110100", .IE = 1, .VINGRUPO = "220", .VINCODIGO = "001", .DEBIT = 5},
+            // Cash of another unit with a credit balance and no movement.
+            {.BALCO = "111110100", .IE = 1, .UG = 2, .VINGRUPO = "220", .VINCODIGO = "001", .CREDI = 8},
             // Bank account 0001 (tie from the register): a credit opening
             // balance; entry types 35 and 36 never count.
             {.BALCO = "111120100", .IE = 2, .UG = 1, .CONTA = "0001", .CREDI = 40},
@@ -85,6 +87,8 @@ TEST_F(Quadro4Test, BuildsBothSectionsByUnitAndAccount)
                   "| FUNDEB MOVIMENTO | -40 | 500 | 100 | 360 | D | C",
                   "2 | 7 | D | 91 | EXERC ANT | 1 | PREFEITURA | DE EXERCÍCIOS ANTERIORES |  | 220 | 001 | MERENDA |  "
                   "|  |  |  | 60 | 0 | 60 | 0 | C | D",
+                  "1 | 1 | I | null | null | 2 | AUTARQUIA | DISPONIBILIDADES | CAIXA | 220 | 001 | MERENDA |  |  |  "
+                  "|  | -8 | 0 | 0 | -8 | C | C",
                   "1 | 2 | I | null | null | 2 | AUTARQUIA | DISPONIBILIDADES | BANCOS | 220 | 001 | MERENDA |  |  | "
                   "0003 |  | 0 | 10 | 0 | 10 | D | C",
               }));
@@ -94,7 +98,7 @@ TEST_F(Quadro4Test, InThousandsTheOpeningSideComesBeforeRoundingAndTheBalanceSid
 {
     run(1);
     const QStringList rows = run(1000);  // a second print in the same window
-    ASSERT_EQ(rows.size(), 7);
+    ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(rows[3], "1 | 3 | D | null | null | 1 | PREFEITURA | APLICAÇÕES FINANCEIRAS | POUPANÇA | 262 | 000 |  | "
                        "104 | 55 | 0002 | POUPANCA | 0 | 0 | 0 | 0 | C | D");
     EXPECT_EQ(rows[2], "1 | 2 | D | null | null | 1 | PREFEITURA | DISPONIBILIDADES | BANCOS | 220 | 001 | MERENDA | "

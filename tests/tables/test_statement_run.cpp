@@ -2,9 +2,11 @@
 // statement: the quarter dates, the journal check, statement 1's
 // revenue-table update, and composition on a temporary dataset.
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "BaseDadosConfig.h"
+#include "ProgramFolder.h"
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro1.h"
 #include "firebird/DatabaseError.h"
@@ -53,6 +55,32 @@ protected:
 
     StatementDatabase db;
 };
+
+TEST_F(StatementRunTest, WhenShownTheWindowReadsTheYearAgainAndTheStatement2Option)
+{
+    EXPECT_EQ(ReadFiscalYear(), "2014");
+    db.exec(QStringLiteral("update CADCLI set MEXER = '2015';"));
+    EXPECT_EQ(ReadFiscalYear(), "2015");  // the municipality record is read afresh
+
+    QFile ini(ProgramFolder() + QStringLiteral("KORV.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray connection = ini.readAll();
+    ini.close();
+    const auto writeOption = [&](const char* line) {
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(connection + "\r\n[TREMALVORINE]\r\n" + line + "\r\n");
+        ini.close();
+    };
+    ParamQuadro2 = QStringLiteral("X");
+    LoadParamQuadro2();
+    EXPECT_EQ(ParamQuadro2, "O");  // no option in the file
+    writeOption("QUADRO2=");
+    LoadParamQuadro2();
+    EXPECT_EQ(ParamQuadro2, "O");  // an empty option
+    writeOption("QUADRO2=C");
+    LoadParamQuadro2();
+    EXPECT_EQ(ParamQuadro2, "C");
+}
 
 TEST_F(StatementRunTest, TheJournalCheckComparesMonthsOnly)
 {
