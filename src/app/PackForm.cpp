@@ -37,6 +37,8 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), TreeView1(new QTreeWidget(thi
     QPalette palette = TreeView1->palette();
     palette.setColor(QPalette::Text, QColor(0, 255, 0));
     palette.setColor(QPalette::Base, Qt::black);
+    // The nodes' expand arrows are drawn in the window text colour.
+    palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
     TreeView1->setPalette(palette);
     // The window sees key presses before its controls.
     TreeView1->installEventFilter(this);

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +193,24 @@ TEST_F(MainWindowTest, InputControlsOfEveryWindowTakeTheFocusColour)
     EXPECT_EQ(own->palette().color(QPalette::Base), green);
     first->setFocus();
     EXPECT_EQ(own->palette().color(QPalette::Base), QColor(Qt::yellow));  // its own colour back
+
+    // A modal window opened later: its date box and editable list are
+    // coloured where they are drawn, in their inner text field.
+    QDialog modal(window.get());
+    auto* date = new QDateEdit(&modal);
+    auto* editable = new QComboBox(&modal);
+    editable->setEditable(true);
+    modal.show();
+    QApplication::setActiveWindow(&modal);
+    for (QWidget* control : {static_cast<QWidget*>(date), static_cast<QWidget*>(editable)}) {
+        control->setFocus();
+        QLineEdit* text = control->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->palette().color(QPalette::Base), green) << control->metaObject()->className();
+    }
+    first->setFocus();
+    QApplication::setActiveWindow(&other);
+    EXPECT_NE(editable->lineEdit()->palette().color(QPalette::Base), green);
 }
 
 TEST_F(MainWindowTest, ParametersMenuRoundTripKeepsTheRestOfTheFile)

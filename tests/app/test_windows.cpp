@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -118,6 +119,7 @@ TEST(WaitWindow, ShownAndPaintedBeforeTheWorkAndFreedOnEveryWayOut)
         EXPECT_TRUE(watcher.painted);
         EXPECT_TRUE(frmAguardeVista->isVisible());
         EXPECT_EQ(frmAguardeVista->size(), QSize(187, 45));
+        EXPECT_EQ(frmAguardeVista->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
         EXPECT_TRUE(frmAguardeVista->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_NEAR(frmAguardeVista->windowOpacity(), 220.0 / 255.0, 0.01);
         EXPECT_EQ(frmAguardeVista->lblCaption->text(), QStringLiteral("Aguarde..."));
@@ -151,6 +153,9 @@ TEST(PackageWindow, ListsTheLoadedModulesWithTheProgramsUnits)
     EXPECT_EQ(window.size(), QSize(398, 411));
     QTreeWidget* tree = window.TreeView1;
     ASSERT_GT(tree->topLevelItemCount(), 1);
+    // Lime text, and expand arrows that show on the tree's background.
+    EXPECT_EQ(tree->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_NE(tree->palette().color(QPalette::WindowText), tree->palette().color(QPalette::Base));
 
     // The executable first: its units under "Contains", its libraries under "Requires".
     QTreeWidgetItem* program = tree->topLevelItem(0);

@@ -163,6 +163,8 @@ TEST_F(DemoGeneratorTest, EveryFamilyTheStatementsReadHasAmountsInEveryMonth)
                                             + category + " LIKE '3.1.90.01%' OR " + category + " LIKE '3.1.90.03%')", true},
         {"FUNDEB others", "P.BALCO LIKE '29213%' AND P.VINGRUPO IN ('260', '262', '263') AND " + function12 + "1 = 1", true},
         {"FUNDEF balance applied", "P.BALCO LIKE '29213%' AND P.VINGRUPO IN ('251', '252', '253')", true},
+        {"FUNDEF retirements and pensions", "P.BALCO LIKE '29213%' AND P.VINGRUPO IN ('251', '252') AND ("
+                                            + category + " LIKE '3.1.90.01%' OR " + category + " LIKE '3.1.90.03%')", true},
         {"own resources, infant", "P.BALCO LIKE '29213%' AND P.FONGRUPO IN ('01','03','04') AND P.VINGRUPO IN "
                                   "('210','211','240','241')", true},
         {"own resources, fundamental", "P.BALCO LIKE '29213%' AND P.FONGRUPO = '01' AND P.VINGRUPO IN ('200','220','221')", true},
