@@ -370,14 +370,18 @@ TEST_F(ReportFill, RecordSourcesReadTheirFirstRowAndImagesKeepTheirProportions)
     auto logo = MakeTable({FieldDef{"LOGO", FieldType::Blob}}, {{png}, {QByteArray("not an image")}});
     auto client = MakeTable({TextField("CLNT1")}, {{"PREFEITURA"}, {"OTHER"}});
     auto table = MakeTable({TextField("GRP"), TextField("NAME"), FloatField("VAL")}, numberedRows(1));
-    logo->setRecNo(1);
     client->setRecNo(1);
+    // A closed record or main source is opened by the report that reads it.
+    logo->close();
+    table->close();
     Report report(table.get());
     report.pageHeader().height = 21.7;
     report.pageHeader().addImage(logo.get(), QStringLiteral("LOGO"), 18.52, 2.91, 18.0, 18.0);
     TextItem& name = report.pageHeader().addField(QStringLiteral("CLNT1"), 42.07, 3.70, 1.0, client.get());
     name.autoSize = true;
     name.font = ReportFont{QStringLiteral("Draft 10cpi"), 12.0, true, false};
+    report.detail().height = 5.0;
+    report.detail().addField(QStringLiteral("NAME"), 10.0, 0.0);
     TextItem& right = report.pageHeader().addLabel(QStringLiteral("Anexo I"), 200.0, 3.7, 60.35);
     right.alignment = TextAlign::Right;
     right.autoSize = true;
@@ -399,7 +403,8 @@ TEST_F(ReportFill, RecordSourcesReadTheirFirstRowAndImagesKeepTheirProportions)
     EXPECT_DOUBLE_EQ(printed.rect.width(), TextWidthMm(name.font, QStringLiteral("PREFEITURA")));
     const PageText annex = FindTexts(document, QStringLiteral("Anexo I"))[0].text;
     EXPECT_DOUBLE_EQ(annex.rect.right(), kMargin + 260.35);
-    EXPECT_EQ(logo->recNo(), 1);
+    EXPECT_EQ(FindTexts(document, QStringLiteral("Row 0")).size(), 1);
+    EXPECT_TRUE(logo->active());
     EXPECT_EQ(client->recNo(), 1);
 }
 

@@ -19,6 +19,7 @@
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
+#include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
 #include "widgets/MessageDialogs.h"
 
@@ -170,6 +171,39 @@ TEST_F(ReportOutput, PdfHoldsTheReportAsTextReadBackWithPdftotext)
     EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))))
         << details.toStdString();
     EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Report"))));
+}
+
+// Dark pixels of `image` in the column at `x` between rows `top` and `bottom`.
+int darkInColumn(const QImage& image, int x, int top, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+        dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST_F(ReportOutput, PagesDrawRulesInPointsAndTextsPastTheirBox)
+{
+    const ReportFont font{QStringLiteral("Roman 20cpi"), 8.0};
+    const QString text = QStringLiteral("WWWWWWWWWW");
+    ReportDocument drawn;
+    drawn.paperSize = QSizeF(120.0, 60.0);
+    drawn.pages.append(ReportPage{{PageLine{QLineF(10.0, 40.0, 100.0, 40.0), 0.75},
+                                   PageLine{QLineF(10.0, 50.0, 100.0, 50.0), 1.5},
+                                   PageText{QRectF(10.0, 10.0, 1.0, 4.0), text, font, TextAlign::Left}}});
+    constexpr double dpi = 600.0;
+    const auto px = [](double mm) { return qRound(mm * dpi / 25.4); };
+    const QImage image = RenderReportPage(drawn, 0, dpi);
+
+    // 0.75 pt and 1.5 pt are 6.25 and 12.5 dots at 600 dpi.
+    EXPECT_NEAR(darkInColumn(image, px(50.0), px(35.0), px(45.0)), 6.25, 1.0);
+    EXPECT_NEAR(darkInColumn(image, px(50.0), px(45.0), px(55.0)), 12.5, 1.0);
+    // A text wider than its box is drawn whole, never cut at the box.
+    int rightmost = 0;
+    for (int x = px(10.0); x < image.width(); ++x)
+        if (darkInColumn(image, x, px(10.0), px(14.0)) > 0)
+            rightmost = x;
+    EXPECT_GE(rightmost, px(10.0 + 0.95 * TextWidthMm(font, text)));
 }
 
 TEST_F(ReportOutput, ArchiveReadsBackTheSamePagesAndRefusesOtherFiles)

@@ -31,9 +31,16 @@ RowKeeper::~RowKeeper()
         source_->setRecNo(row_);
 }
 
+void OpenSource(DataSet* source)
+{
+    if (source && !source->active())
+        source->open();
+}
+
 ReportData::ReportData(const Report& report)
 {
     DataSet* source = report.dataSource;
+    OpenSource(source);
     rowCount_ = source ? source->recordCount() : 0;
 
     QSet<QString> sumFields;

@@ -24,6 +24,10 @@ private:
     int row_;
 };
 
+// Opens a source that is closed: a report opens the tables it reads when it
+// needs them, as a header's record (the municipality, the logo) may be closed.
+void OpenSource(DataSet* source);
+
 class ReportData {
 public:
     explicit ReportData(const Report& report);

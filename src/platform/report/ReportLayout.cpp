@@ -70,7 +70,8 @@ BandInstance BandRenderer::render(Band& band, int row)
 namespace {
 
 // Reads a field: on the current row of the report's own source, on the first
-// row of any other source (a record such as the municipality's).
+// row of any other source (a record such as the municipality's), opened
+// when it is closed.
 template <class Read>
 auto readField(const Report& report, DataSet* source, const QString& name, Read read)
 {
@@ -79,6 +80,7 @@ auto readField(const Report& report, DataSet* source, const QString& name, Read 
             throw ReportError(QStringLiteral("Field '%1' has no data source").arg(name));
         return read(report.dataSource->fieldByName(name));
     }
+    OpenSource(source);
     RowKeeper keep(source);
     source->setRecNo(0);
     return read(source->fieldByName(name));
