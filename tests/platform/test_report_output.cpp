@@ -206,6 +206,28 @@ TEST_F(ReportOutput, PagesDrawRulesInPointsAndTextsPastTheirBox)
     EXPECT_GE(rightmost, px(10.0 + 0.95 * TextWidthMm(font, text)));
 }
 
+TEST_F(ReportOutput, TextsTakeTheirMeasuredWidthAtScreenResolutions)
+{
+    // Glyph advances rounded to whole screen pixels would make a line of
+    // 8 pt text a few percent wider or narrower than the box it was laid out in.
+    const ReportFont font{QStringLiteral("Arial"), 8.0};
+    const QString text =
+        QStringLiteral("11120200 - IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA - 1.234.567,89");
+    const double width = TextWidthMm(font, text);
+    ReportDocument drawn;
+    drawn.paperSize = QSizeF(160.0, 30.0);
+    drawn.pages.append(ReportPage{{PageText{QRectF(10.0, 10.0, width, 4.0), text, font, TextAlign::Left}}});
+    for (const double dpi : {96.0, 120.0, 150.0}) {
+        SCOPED_TRACE(dpi);
+        const QImage image = RenderReportPage(drawn, 0, dpi);
+        int rightmost = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (darkInColumn(image, x, 0, image.height() - 1) > 0)
+                rightmost = x;
+        EXPECT_NEAR((rightmost + 1) * 25.4 / dpi - 10.0, width, 0.01 * width);
+    }
+}
+
 TEST_F(ReportOutput, ArchiveReadsBackTheSamePagesAndRefusesOtherFiles)
 {
     const QString path = folder.filePath(QStringLiteral("ReportArchive.raf"));

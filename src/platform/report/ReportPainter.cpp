@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr double kReferenceDotsPerMm = kTextMeasureDpi / 25.4;
+
 Qt::Alignment qtAlignment(TextAlign align)
 {
     switch (align) {
@@ -14,6 +16,25 @@ Qt::Alignment qtAlignment(TextAlign align)
     case TextAlign::Left: break;
     }
     return Qt::AlignLeft;
+}
+
+// Texts are laid out at the resolution they were measured at and scaled to
+// the device. On a screen, glyph advances rounded to whole pixels would
+// otherwise make a line of text several percent wider than its box.
+void drawText(QPainter& painter, const PageText& text, const QString& content, double dotsPerMm)
+{
+    const double scale = dotsPerMm / kReferenceDotsPerMm;
+    QFont font = ToQFont(text.font);
+    font.setPointSizeF(text.font.pointSize / scale);
+    const QRectF& mm = text.rect;
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setPen(Qt::black);
+    painter.setFont(font);
+    painter.drawText(QRectF(mm.x() * kReferenceDotsPerMm, mm.y() * kReferenceDotsPerMm,
+                            mm.width() * kReferenceDotsPerMm, mm.height() * kReferenceDotsPerMm),
+                     qtAlignment(text.align) | Qt::AlignTop | Qt::TextDontClip, content);
+    painter.restore();
 }
 
 }  // namespace
@@ -31,10 +52,7 @@ void DrawReportPage(QPainter& painter, const ReportDocument& document, int pageI
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const PageOp& op : document.pages.at(pageIndex).ops) {
         if (auto* text = std::get_if<PageText>(&op)) {
-            painter.setPen(Qt::black);
-            painter.setFont(ToQFont(text->font));
-            painter.drawText(dots(text->rect), qtAlignment(text->align) | Qt::AlignTop | Qt::TextDontClip,
-                             document.textOf(*text, pageIndex));
+            drawText(painter, *text, document.textOf(*text, pageIndex), dotsPerMm);
         } else if (auto* line = std::get_if<PageLine>(&op)) {
             QPen pen(Qt::black);
             pen.setWidthF(line->widthPt * 25.4 / 72.0 * dotsPerMm);

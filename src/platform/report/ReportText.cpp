@@ -8,9 +8,7 @@
 
 namespace {
 
-// Measures are taken on a 1200 dpi device: fine enough that rounding to
-// device pixels does not show in millimetres.
-constexpr double kMeasureDpi = 1200.0;
+constexpr double kMeasureDpi = kTextMeasureDpi;
 constexpr double kMmPerInch = 25.4;
 
 const QImage& measureDevice()

@@ -6,6 +6,11 @@
 #include <QFont>
 #include <QString>
 
+// Texts are measured on a device of this resolution, fine enough that
+// rounding to device pixels does not show in millimetres; painters lay texts
+// out at the same resolution.
+inline constexpr double kTextMeasureDpi = 1200.0;
+
 struct ReportFont {
     QString family = QStringLiteral("Arial");
     double pointSize = 10.0;
