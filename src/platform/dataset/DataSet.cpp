@@ -173,6 +173,14 @@ void DataSet::requireActive() const
         throw DataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+int DataSet::requiredField(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
+    return index;
+}
+
 QVector<int> DataSet::resolveFields(const QString& names) const
 {
     QVector<int> columns;
@@ -180,10 +188,7 @@ QVector<int> DataSet::resolveFields(const QString& names) const
         const QString name = part.trimmed();
         if (name.isEmpty())
             continue;
-        const int index = fieldIndex(name);
-        if (index < 0)
-            throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
-        columns.append(index);
+        columns.append(requiredField(name));
     }
     return columns;
 }
@@ -241,10 +246,7 @@ void DataSet::setRecNo(int position)
 
 Field DataSet::fieldByName(const QString& name) const
 {
-    const int index = fieldIndex(name);
-    if (index < 0)
-        throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
-    return Field(*this, index);
+    return Field(*this, requiredField(name));
 }
 
 QVariant DataSet::cell(int position, int column) const

@@ -157,6 +157,7 @@ private:
     friend class Field;
     QVariant currentValue(int column) const;
     void requireActive() const;
+    int requiredField(const QString& name) const;  // fieldIndex, throwing when absent
     QVector<int> resolveFields(const QString& names) const;
     void dropPending();
     void fieldsChanged();

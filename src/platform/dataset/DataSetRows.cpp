@@ -43,9 +43,7 @@ void DataSet::setFieldValue(const QString& fieldName, const QVariant& value)
 {
     if (!editing_)
         throw DataSetError(QStringLiteral("Dataset not in edit or insert mode"));
-    const int column = fieldIndex(fieldName);
-    if (column < 0)
-        throw DataSetError(QStringLiteral("Field '%1' not found").arg(fieldName));
+    const int column = requiredField(fieldName);
     rows_[editRow_][column] = fieldvalue::stored(fields_[column], value);
 }
 
