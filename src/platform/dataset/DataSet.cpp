@@ -54,8 +54,6 @@ double Field::asFloat() const
         return 0.0;
     switch (def().type) {
     case FieldType::Bcd:
-        // The scaled integer becomes a double here, once: the division by an
-        // exact power of ten gives the double nearest to the decimal value.
     case FieldType::Integer:
     case FieldType::LargeInt:
     case FieldType::Float: return fieldvalue::number(def(), v);

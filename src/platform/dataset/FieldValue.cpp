@@ -93,6 +93,8 @@ double number(const FieldDef& def, const QVariant& cell)
 {
     if (!cell.isValid())
         return 0.0;
+    // A Bcd's scaled integer becomes a double here, once: the division by an
+    // exact power of ten gives the double nearest to the decimal value.
     if (def.type == FieldType::Bcd)
         return static_cast<double>(cell.toLongLong()) / pow10(def.scale);
     return cell.toDouble();
