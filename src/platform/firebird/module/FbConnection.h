@@ -46,15 +46,14 @@ public:
     }
 
     // Used by the cursor and the prepared statement.
+    bool checkOpen(dbx::DbxError& error) const;  // false, with the error set, when closed
     Firebird::ITransaction* beginTransaction(Firebird::ThrowStatusWrapper& status);
     Firebird::IAttachment* attachment() const { return attachment_; }
-    Firebird::ITransaction* transaction() const { return transaction_; }  // the explicit one, if any
     FbClient* client() const { return client_; }
     unsigned dialect() const { return dialect_; }
 
 private:
     bool attach(const dbx::ConnectParams& params, int pageSize, bool createNew, dbx::DbxError& error);
-    bool checkOpen(dbx::DbxError& error) const;
     Firebird::IStatement* prepare(Firebird::ThrowStatusWrapper& status, Firebird::ITransaction* transaction,
                                   const QString& sql);
 

@@ -127,11 +127,7 @@ bool FbStatement::fill(const dbx::Row& parameters, dbx::DbxError& error)
 
 bool FbStatement::execute(const dbx::Row& parameters, qint64* rowsAffected, dbx::DbxError& error)
 {
-    if (!connection_.isOpen()) {
-        error.set(QStringLiteral("The connection is closed"));
-        return false;
-    }
-    if (!fill(parameters, error))
+    if (!connection_.checkOpen(error) || !fill(parameters, error))
         return false;
     return connection_.runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
         statement_->execute(&status, transaction, input_, buffer_.data(), nullptr, nullptr);
