@@ -56,17 +56,16 @@ void endQuietly(const FbClient& client, Firebird::ITransaction*& transaction, bo
 {
     if (!transaction)
         return;
-    Firebird::ThrowStatusWrapper status(client.master->getStatus());
-    try {
+    dbx::DbxError ignored;
+    const bool ended = guarded(client, ignored, [&](Firebird::ThrowStatusWrapper& status) {
         if (commit)
             transaction->commit(&status);
         else
             transaction->rollback(&status);
-    } catch (const Firebird::FbException&) {
+    });
+    if (!ended)
         transaction->release();
-    }
     transaction = nullptr;
-    status.dispose();
 }
 
 }  // namespace dbxfb
