@@ -21,6 +21,7 @@
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
+#include "support/Seams.h"
 #include "widgets/MessageDialogs.h"
 
 namespace {
@@ -386,13 +387,16 @@ TEST_F(ReportOutput, MailAttachesThePdfThroughXdgEmail)
 TEST_F(ReportOutput, PreviewReportFillsAndRunsTheModalWindow)
 {
     int shown = 0;
-    PreviewSeams seams;
-    seams.runModal = [&](ReportPreview& preview) {
+    ModalDriver driver([&](QDialog& window) {
         ++shown;
-        EXPECT_TRUE(preview.isModal());
-        EXPECT_EQ(preview.document(), document);
-    };
-    SetPreviewSeams(seams);
+        auto* preview = qobject_cast<ReportPreview*>(&window);
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            EXPECT_TRUE(preview->isModal());
+            EXPECT_EQ(preview->document(), document);
+        }
+        return int(QDialog::Accepted);
+    });
 
     PreviewReport(sample.report);
 
