@@ -70,7 +70,6 @@ protected:
 private:
     void render();
     void applyZoom();
-    // Runs an output action; its failure is shown as a message.
 
     ReportDocument document_;
     int page_ = 0;
