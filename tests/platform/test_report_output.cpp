@@ -21,7 +21,7 @@
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
-#include "widgets/MessageDialogs.h"
+#include "support/Seams.h"
 
 namespace {
 
@@ -125,11 +125,7 @@ bool isPdf(const QString& path)
 class ReportOutput : public ReportTest {
 protected:
     void SetUp() override { document = FillReport(sample.report); }
-    void TearDown() override
-    {
-        SetPreviewSeams(PreviewSeams());
-        SetMessagePresenter(MessagePresenter());
-    }
+    void TearDown() override { SetPreviewSeams(PreviewSeams()); }
 
     StatementLikeReport sample;
     ReportDocument document;
@@ -319,11 +315,7 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
 
 TEST_F(ReportOutput, FailedWriteIsShownAsAMessageAndLeavesNoFile)
 {
-    QStringList messages;
-    SetMessagePresenter([&](const MessageRequest& request) {
-        messages.append(request.text);
-        return int(MbOk);
-    });
+    MessageRecorder messages;
     PreviewSeams seams;
     const QString path = folder.filePath(QStringLiteral("no such folder/Report.pdf"));
     seams.saveDialog = [&](const QString&, const QString&, const QStringList&) { return SaveFileChoice{path, 0}; };
@@ -331,8 +323,9 @@ TEST_F(ReportOutput, FailedWriteIsShownAsAMessageAndLeavesNoFile)
 
     ReportPreview(document).saveToFile();
 
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << messages[0].toStdString();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo")))
+        << messages.shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -386,13 +379,16 @@ TEST_F(ReportOutput, MailAttachesThePdfThroughXdgEmail)
 TEST_F(ReportOutput, PreviewReportFillsAndRunsTheModalWindow)
 {
     int shown = 0;
-    PreviewSeams seams;
-    seams.runModal = [&](ReportPreview& preview) {
+    ModalDriver driver([&](QDialog& window) {
         ++shown;
-        EXPECT_TRUE(preview.isModal());
-        EXPECT_EQ(preview.document(), document);
-    };
-    SetPreviewSeams(seams);
+        auto* preview = qobject_cast<ReportPreview*>(&window);
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            EXPECT_TRUE(preview->isModal());
+            EXPECT_EQ(preview->document(), document);
+        }
+        return int(QDialog::Accepted);
+    });
 
     PreviewReport(sample.report);
 

@@ -1,8 +1,8 @@
 #include "NumberFormat.h"
 
 #include <QVector>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -126,9 +126,11 @@ Digits roundedDigits(double value, int decimals)
     result.decimals = QString(decimals, QLatin1Char('0'));
     if (value == 0.0)
         return result;
+    // Written as "d.dddddddddddddde[+-]x" whatever the C locale, which the
+    // application sets from the environment (a decimal comma in pt_BR).
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const QString text = QString::fromLatin1(buffer);
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+    const QString text = QString::fromLatin1(buffer, end - buffer);
     const int e = text.indexOf(QLatin1Char('e'));
     QString digits = text.left(e).remove(QLatin1Char('.'));  // 15 digits
     int pointPos = text.mid(e + 1).toInt() + 1;               // digits before the point

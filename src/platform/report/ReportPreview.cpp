@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "widgets/ErrorBoundary.h"
+#include "widgets/ModalWindows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -302,12 +303,8 @@ void ReportPreview::sendByMail()
 void ShowReportPreview(const ReportDocument& document, QWidget* parent)
 {
     ReportPreview preview(document, parent);
-    if (seams().runModal) {
-        seams().runModal(preview);
-        return;
-    }
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    preview.exec();
+    ShowModal(preview);
 }
 
 void PreviewReport(Report& report, QWidget* parent)

@@ -22,7 +22,8 @@ struct SaveFileChoice {
     int filter = 0;  // index of the chosen filter
 };
 
-// The preview's modal paths and the programs it starts; tests replace them.
+// The preview's dialogs and the programs it starts; tests replace them. The
+// preview window itself is shown through ShowModal.
 // An empty function stands for the real one.
 struct PreviewSeams {
     // The printer dialog; answers whether to print.
@@ -32,8 +33,6 @@ struct PreviewSeams {
         saveDialog;
     // Starts a program without waiting for it; answers whether it started.
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
-    // Runs the preview window in place of its modal loop.
-    std::function<void(class ReportPreview&)> runModal;
 };
 
 // Replaces the seams; answers the ones that were in place.
@@ -71,7 +70,6 @@ protected:
 private:
     void render();
     void applyZoom();
-    // Runs an output action; its failure is shown as a message.
 
     ReportDocument document_;
     int page_ = 0;
@@ -88,7 +86,7 @@ private:
     QLabel* status_ = nullptr;
 };
 
-// Shows the document in the preview, modally (through the seam in tests).
+// Shows the document in the preview, modally (through ShowModal).
 void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr);
 
 // Fills the report and shows it in the preview.
