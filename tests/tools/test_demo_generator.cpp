@@ -48,14 +48,24 @@ protected:
         module().qrAtualiza.open();
         return module().qrAtualiza.field(0).value();
     }
+    // `what` over the journal rows P that `where` picks, each with the
+    // allocation D, commitment E and bank account C it names.
+    QVariant overJournal(const QString& what, const QString& where)
+    {
+        return one(QStringLiteral("SELECT ") + what
+                   + QStringLiteral(" FROM CONDIA_TCE P LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
+                                    "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP LEFT JOIN DESCON C ON C.CONTA = P.CONTA "
+                                    "WHERE ")
+                   + where);
+    }
     double sum(const QString& where)
     {
-        return one(QStringLiteral("SELECT CAST(COALESCE(SUM(P.DEBIT) + SUM(P.CREDI), 0) AS DOUBLE PRECISION) "
-                                  "FROM CONDIA_TCE P LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
-                                  "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP LEFT JOIN DESCON C ON C.CONTA = P.CONTA "
-                                  "WHERE ")
-                   + where)
+        return overJournal(QStringLiteral("CAST(COALESCE(SUM(P.DEBIT) + SUM(P.CREDI), 0) AS DOUBLE PRECISION)"), where)
             .toDouble();
+    }
+    qint64 months(const QString& where)
+    {
+        return overJournal(QStringLiteral("COUNT(DISTINCT P.MES)"), where).toLongLong();
     }
 
     static TestProgramFolder* folder_;
@@ -187,12 +197,7 @@ TEST_F(DemoGeneratorTest, EveryFamilyTheStatementsReadHasAmountsInEveryMonth)
         SCOPED_TRACE(family.what);
         EXPECT_GT(sum(family.where), 0.0);
         if (family.monthly) {
-            EXPECT_EQ(one(QStringLiteral("SELECT COUNT(DISTINCT P.MES) FROM CONDIA_TCE P LEFT JOIN DESDIS D ON "
-                                         "D.FICHA = P.FICHA_DES LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP LEFT JOIN "
-                                         "DESCON C ON C.CONTA = P.CONTA WHERE ")
-                          + family.where)
-                          .toLongLong(),
-                      12);
+            EXPECT_EQ(months(family.where), 12);
         }
     }
 }

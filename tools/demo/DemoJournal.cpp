@@ -65,9 +65,13 @@ JournalPlan::~JournalPlan()
 
 qint64 JournalPlan::MinimumRows()
 {
-    JournalPlan probe(2000, -1, 1);
+    return JournalPlan(2000, -1, 1).neededRows();
+}
+
+qint64 JournalPlan::neededRows() const
+{
     qint64 rows = 0;
-    for (const Stream* stream : probe.streams_)
+    for (const Stream* stream : streams_)
         rows += (stream->opening ? 1 : 12) * stream->legs.size();
     return rows;
 }
@@ -202,20 +206,18 @@ void JournalPlan::plan()
 
 void JournalPlan::allocateRows(qint64 rows)
 {
-    qint64 minimum = 0;
-    double weights = 0;
-    for (const Stream* stream : streams_) {
-        minimum += (stream->opening ? 1 : 12) * stream->legs.size();
-        if (!stream->opening)
-            weights += stream->weight;
-    }
     if (rows < 0)
         return;  // planning only (MinimumRows)
+    const qint64 minimum = neededRows();
     if (rows < minimum)
         throw std::runtime_error(QStringLiteral("The demo journal needs at least %1 rows (%2 asked)")
                                      .arg(minimum)
                                      .arg(rows)
                                      .toStdString());
+    double weights = 0;
+    for (const Stream* stream : streams_)
+        if (!stream->opening)
+            weights += stream->weight;
     const qint64 extra = rows - minimum;
     qint64 used = 0;
     for (Stream* stream : streams_) {

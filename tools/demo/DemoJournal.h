@@ -64,6 +64,9 @@ public:
 private:
     struct Stream;
     void plan();
+    // The fewest rows the plan takes: one a leg of an opening stream, twelve
+    // a leg (one a month) of every other stream.
+    qint64 neededRows() const;
     void allocateRows(qint64 rows);
     void emitStream(Stream& stream, int month, QList<JournalRow>& out);
 
