@@ -10,6 +10,7 @@
 
 #include "KorvError.h"
 #include "ProgramFolder.h"
+#include "firebird/Win1252.h"
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -54,7 +55,8 @@ QByteArray iniForDatabase(const QString& database, const QString& toolFolder)
             !QFile::link(file.absoluteFilePath(), base + QLatin1Char('/') + arq + QLatin1Char('/') + fdb))
             throw KorvError(QStringLiteral("Cannot link %1 into %2").arg(database, base));
     }
-    return QStringLiteral("[KORV]\r\nano=%1\r\nCaminho_Base_Dados=%2/\r\n").arg(year, base).toUtf8();
+    // In the family's character set, as the data module reads it.
+    return toWin1252(QStringLiteral("[KORV]\r\nano=%1\r\nCaminho_Base_Dados=%2/\r\n").arg(year, base));
 }
 
 }  // namespace
