@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
+#include "files/SaveFile.h"
 #include "firebird/Win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 // Only the narrow-character parser is used, compiled here from the header
 // (Debian's header keeps the template bodies behind SI_IMPLEMENTATION); no
@@ -241,7 +241,6 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
     // The new contents go to a temporary file beside the old one, which is
     // replaced only when the whole file has been written.
-    QSaveFile out(fileName_);
-    if (!out.open(QIODevice::WriteOnly) || out.write(result) != result.size() || !out.commit())
+    if (!SaveFileAtomically(fileName_, result).isEmpty())
         throw ConfigError(writeErrorMessage(fileName_));
 }

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSet>
 #include <filesystem>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "DemoCatalog.h"
 #include "DemoJournal.h"
 #include "DemoSchema.h"
+#include "files/SaveFile.h"
 #include "firebird/SqlScript.h"
 #include "firebird/Win1252.h"
 
@@ -172,10 +172,10 @@ void writeIni(const QString& folder, int year)
                                             "TERMINAL_SERVICES=N\r\n")
                                  .arg(year)
                                  .arg(QDir::toNativeSeparators(folder));
-    QSaveFile out(folder + QStringLiteral("KORV.INI"));
-    const QByteArray bytes = toWin1252(contents);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        fail(QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
+    const QString path = folder + QStringLiteral("KORV.INI");
+    const QString failure = SaveFileAtomically(path, toWin1252(contents));
+    if (!failure.isEmpty())
+        fail(QStringLiteral("Cannot write %1: %2").arg(path, failure));
 }
 
 QString folderOf(const DemoOptions& options)

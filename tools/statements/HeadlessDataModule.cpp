@@ -5,18 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "KorvError.h"
 #include "ProgramFolder.h"
+#include "files/SaveFile.h"
 #include "firebird/Win1252.h"
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw KorvError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    const QString failure = SaveFileAtomically(path, bytes);
+    if (!failure.isEmpty())
+        throw KorvError(QStringLiteral("Cannot write %1: %2").arg(path, failure));
 }
 
 StatementTables::StatementTables(const StatementRun& run)

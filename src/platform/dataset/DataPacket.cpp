@@ -1,9 +1,10 @@
 #include "DataPacket.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <algorithm>
+
+#include "files/SaveFile.h"
 
 namespace {
 // Field names become attribute names of ROW, so they must be XML names.
@@ -40,13 +41,10 @@ QString valueText(const FieldDef& def, const QVariant& value)
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     return value.toString();
 }
-}  // namespace
 
-void writeDataPacket(const QVector<FieldDef>& fields, const QVector<QVector<QVariant>>& rows, const QString& path)
+// The packet's XML; false when it could not be written.
+bool writePacket(QIODevice& file, const QVector<FieldDef>& fields, const QVector<QVector<QVariant>>& rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DataSetError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
     QXmlStreamWriter xml(&file);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("DATAPACKET"));
@@ -68,6 +66,15 @@ void writeDataPacket(const QVector<FieldDef>& fields, const QVector<QVector<QVar
     xml.writeEndElement();  // ROWDATA
     xml.writeEndElement();  // DATAPACKET
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit())
-        throw DataSetError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+    return !xml.hasError();
+}
+
+}  // namespace
+
+void writeDataPacket(const QVector<FieldDef>& fields, const QVector<QVector<QVariant>>& rows, const QString& path)
+{
+    const QString failure =
+        SaveFileAtomically(path, [&](QIODevice& file) { return writePacket(file, fields, rows); });
+    if (!failure.isEmpty())
+        throw DataSetError(QStringLiteral("Cannot write '%1': %2").arg(path, failure));
 }

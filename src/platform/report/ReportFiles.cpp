@@ -1,15 +1,14 @@
 #include "ReportFiles.h"
 
-#include <QSaveFile>
-
 #include "ReportError.h"
+#include "files/SaveFile.h"
 
 void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
-    write(file);
-    if (!file.commit())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    const QString failure = SaveFileAtomically(path, [&write](QIODevice& file) {
+        write(file);
+        return true;
+    });
+    if (!failure.isEmpty())
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, failure));
 }
