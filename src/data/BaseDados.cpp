@@ -108,6 +108,14 @@ bool TestaConexao(const QString& Arquivo, const QString& Tipo)
     }
 }
 
+void ConfiguraConexaoPara(SqlConnection& conexao, const QString& database, const QString& driverModule)
+{
+    ConfiguraConexao(conexao);
+    conexao.setDriverLibrary(driverModule);
+    conexao.setVendorLib(QLatin1String(kClientLibrary));
+    conexao.setParam(QStringLiteral("Database"), database);
+}
+
 Tdm::Tdm()
 {
     ConfiguraConexao(Conexao);

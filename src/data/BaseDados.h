@@ -60,3 +60,9 @@ void ConfiguraConexao(SqlConnection& conexao);
 
 // The driver module's file in the program folder.
 QString DriverModuleFile();
+
+// A connection with the program's settings to `database`, through
+// `driverModule` and the default client library: how the tools and the tests
+// reach a database they create.
+void ConfiguraConexaoPara(SqlConnection& conexao, const QString& database,
+                          const QString& driverModule = DriverModuleFile());

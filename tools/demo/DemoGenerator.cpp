@@ -212,10 +212,7 @@ void GenerateDemoFolder(const DemoOptions& options)
     QFile::remove(building);
     {
         SqlConnection db;
-        ConfiguraConexao(db);
-        db.setDriverLibrary(DriverModuleFile());
-        db.setVendorLib(QStringLiteral("libfbclient.so.2"));
-        db.setParam(QStringLiteral("Database"), building);
+        ConfiguraConexaoPara(db, building);
         try {
             db.createDatabase();
             RunSqlScript(db, DemoSchemaText());
