@@ -1,6 +1,7 @@
 #include "BaseDadosConfig.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

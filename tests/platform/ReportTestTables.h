@@ -11,13 +11,8 @@
 
 #include "dataset/DataSet.h"
 #include "report/ReportDocument.h"
+#include "support/QStringPrinter.h"
 #include "widgets/FontSubstitutions.h"
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A table with the given fields and rows, open, on its first row.
 inline std::unique_ptr<DataSet> MakeTable(const QList<FieldDef>& fields, const QList<QVector<QVariant>>& rows)
