@@ -1,11 +1,9 @@
 #include "UParametros.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "BaseDadosConfig.h"
@@ -20,7 +18,7 @@ const QString kChave = QStringLiteral("QUADRO2");
 TfrmParamentros::TfrmParamentros(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Panel1(new QLabel(QString::fromUtf8("Parâmetro para o Quadro 2"), this)),
-      RadioGroup1(new QGroupBox(QString::fromUtf8(" Valores da Previsão "), this)),
+      RadioGroup1(new RadioGroup(this)),
       Button1(new QPushButton(QStringLiteral("Sair"), this))
 {
     setWindowTitle(QString::fromUtf8("Parâmetros"));
@@ -36,11 +34,8 @@ TfrmParamentros::TfrmParamentros(QWidget* parent)
     strip.setColor(QPalette::WindowText, Qt::white);
     Panel1->setPalette(strip);
 
-    items_[0] = new QRadioButton(QString::fromUtf8("por Orçamento"), RadioGroup1);
-    items_[1] = new QRadioButton(QString::fromUtf8("por Cronograma de Arrecadação"), RadioGroup1);
-    auto* itemsLayout = new QVBoxLayout(RadioGroup1);
-    itemsLayout->addWidget(items_[0]);
-    itemsLayout->addWidget(items_[1]);
+    RadioGroup1->setTitle(QString::fromUtf8(" Valores da Previsão "));
+    RadioGroup1->setItems({QString::fromUtf8("por Orçamento"), QString::fromUtf8("por Cronograma de Arrecadação")});
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -55,18 +50,6 @@ TfrmParamentros::TfrmParamentros(QWidget* parent)
     layout->addLayout(body);
 
     connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
-}
-
-int TfrmParamentros::ItemIndex() const
-{
-    if (items_[0]->isChecked())
-        return 0;
-    return items_[1]->isChecked() ? 1 : -1;
-}
-
-void TfrmParamentros::SetItemIndex(int index)
-{
-    items_[index]->setChecked(true);
 }
 
 void TfrmParamentros::FormShow()

@@ -1,10 +1,10 @@
 #pragma once
 #include <QDialog>
 
-class QGroupBox;
+#include "widgets/RadioGroup.h"
+
 class QLabel;
 class QPushButton;
-class QRadioButton;
 
 // The statement 2 parameters window: how statement 2 takes its forecast
 // values, by budget ("O") or by collection schedule ("C"), stored as
@@ -14,14 +14,14 @@ public:
     explicit TfrmParamentros(QWidget* parent = nullptr);
 
     QLabel* Panel1;
-    QGroupBox* RadioGroup1;
+    RadioGroup* RadioGroup1;
     QPushButton* Button1;
 
     // The radio group's chosen item: 0 "por Orçamento", 1 "por Cronograma
     // de Arrecadação".
-    int ItemIndex() const;
-    void SetItemIndex(int index);
-    QRadioButton* Item(int index) const { return items_[index]; }
+    int ItemIndex() const { return RadioGroup1->itemIndex(); }
+    void SetItemIndex(int index) { RadioGroup1->setItemIndex(index); }
+    QRadioButton* Item(int index) const { return RadioGroup1->button(index); }
 
     void FormShow();
     void Button1Click();
@@ -29,7 +29,4 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QRadioButton* items_[2];
 };
