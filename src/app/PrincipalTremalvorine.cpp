@@ -15,6 +15,7 @@
 
 #include "BaseDados.h"
 #include "ProgramFolder.h"
+#include "UAnexoimprime.h"
 #include "UParametros.h"
 #include "funcoes.h"
 #include "widgets/Banner.h"
@@ -273,15 +274,16 @@ void TFrmPrincipalTremalvorine::AbreFilhoMaximizado(QWidget* child)
     if (active && active->isVisible())
         active->close();
     setUpdatesEnabled(false);
-    QMdiSubWindow* window = MdiArea->addSubWindow(child);
+    // The child's own border settings hold for its frame in the area.
+    QMdiSubWindow* window = MdiArea->addSubWindow(child, child->windowFlags());
     window->showMaximized();
     setUpdatesEnabled(true);
 }
 
 void TFrmPrincipalTremalvorine::SpeedButton9Click()
 {
-    // Opens the statement list with AbreFilhoMaximizado; the list arrives
-    // with its own window unit, and until then there is nothing to open.
+    FrmImprime = new TFrmImprime;
+    AbreFilhoMaximizado(FrmImprime);
 }
 
 void TFrmPrincipalTremalvorine::SpeedButton1Click()

@@ -123,10 +123,10 @@ void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
 const QVector<StatementRun>& StatementRuns()
 {
     static const QVector<StatementRun> runs = {
-        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, runQuadro1},
-        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, runQuadro2},
-        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, runQuadro3},
-        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, runQuadro4},
+        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, UClasseEnsinoQuadro1::periodGlobals, runQuadro1},
+        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, UClasseEnsinoQuadro2::periodGlobals, runQuadro2},
+        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, runQuadro3},
+        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, runQuadro4},
     };
     return runs;
 }

@@ -49,6 +49,7 @@ void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period);
 struct StatementRun {
     QString number;
     QStringList dataSets;
+    PeriodGlobals (*globals)();  // the period values of the statement's unit
     void (*run)(const QVector<DataSet*>& dataSets, const StatementPeriod& period);
 };
 

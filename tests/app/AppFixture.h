@@ -2,9 +2,12 @@
 // A program folder in local mode with the database of the fiscal year 2014
 // (the municipality record included), for the tests of the shell's windows.
 
+#include <QApplication>
 #include <QFile>
+#include <memory>
 #include <gtest/gtest.h>
 
+#include "BaseDados.h"
 #include "fixtures/FixtureDatabase.h"
 #include "support/Seams.h"
 #include "support/TestProgramFolder.h"
@@ -30,6 +33,23 @@ protected:
                                            "'RUA DA CONCEIÇÃO, 100', '2014');\n"));
     }
 
+    // The fiscal year's database, a local KORV.INI and the data module `dm`
+    // connected to them until the test ends.
+    void connectDataModule()
+    {
+        createDatabase();
+        writeLocalIni();
+        module = std::make_unique<Tdm>();
+        dm = module.get();
+    }
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows
+        if (module)
+            dm = nullptr;
+    }
+
     QByteArray readIni() const
     {
         QFile file(iniFile());
@@ -38,4 +58,5 @@ protected:
 
     TestProgramFolder folder;
     MessageRecorder messages;
+    std::unique_ptr<Tdm> module;
 };

@@ -36,16 +36,8 @@ class MainWindowTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        createDatabase();
-        writeLocalIni();
-        module = std::make_unique<Tdm>();
-        dm = module.get();
+        connectDataModule();
         VersaoPlanilha.clear();
-    }
-    void TearDown() override
-    {
-        dm = nullptr;
-        QApplication::processEvents();  // deferred deletions of closed windows
     }
 
     std::unique_ptr<TFrmPrincipalTremalvorine> shown(const QStringList& arguments)
@@ -54,8 +46,6 @@ protected:
         window->show();
         return window;
     }
-
-    std::unique_ptr<Tdm> module;
 };
 
 const QStringList kArguments{QStringLiteral("Tremalvorine"), QStringLiteral("jx"), QString(), QStringLiteral("maria")};

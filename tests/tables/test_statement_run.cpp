@@ -40,19 +40,6 @@ TEST(QuarterDates, GiveTheFirstAndLastDayOfTheQuarter)
 
 class StatementRunTest : public ::testing::Test {
 protected:
-    QStringList revenueNumbers() const
-    {
-        dm->qrAtualiza.close();
-        dm->qrAtualiza.setSql(QStringLiteral("select CODRE, CODRENUMERO from RECTAB order by CODRE"));
-        dm->qrAtualiza.open();
-        QStringList rows;
-        for (dm->qrAtualiza.first(); !dm->qrAtualiza.eof(); dm->qrAtualiza.next())
-            rows << dm->qrAtualiza.fieldByName("CODRE").asString() + "=" +
-                        dm->qrAtualiza.fieldByName("CODRENUMERO").asString();
-        dm->qrAtualiza.close();
-        return rows;
-    }
-
     StatementDatabase db;
 };
 
@@ -115,7 +102,7 @@ TEST_F(StatementRunTest, TheRevenueUpdateRewritesOnlyDottedCodes)
         "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.0A.00.00', 'X');\n"
         "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00', 'Y');\n"));
     UpdateRevenueCodes();
-    EXPECT_EQ(revenueNumbers(), QStringList({"1112-03-00-00=", "1112.02.00=Y", "1112.02.00.00=1112020000",
+    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112-03-00-00=", "1112.02.00=Y", "1112.02.00.00=1112020000",
                                              "1112.0A.00.00=X", "1113.05.01.02=1113050102",
                                              "11139900=1113990000", "1722.01.01.00=1722010100"}));
     EXPECT_FALSE(dm->Conexao.inTransaction());
@@ -129,15 +116,15 @@ TEST_F(StatementRunTest, AFailedRevenueUpdateChangesNothing)
         "insert into RECTAB (CODRE, CODRENUMERO) values ('1113.05.00.00', NULL);\n"
         "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00.00', NULL);\n"
         "insert into RECTAB (CODRE, CODRENUMERO) values ('OUTRO', '1112020000');\n"));
-    const QStringList before = revenueNumbers();
+    const QStringList before = db.revenueNumbers();
     EXPECT_THROW(UpdateRevenueCodes(), DatabaseError);
     EXPECT_FALSE(dm->Conexao.inTransaction());
-    EXPECT_EQ(revenueNumbers(), before);
+    EXPECT_EQ(db.revenueNumbers(), before);
 
     // The connection goes on working: with the conflict gone the update runs.
     db.exec(QStringLiteral("delete from RECTAB where CODRE = 'OUTRO';"));
     UpdateRevenueCodes();
-    EXPECT_EQ(revenueNumbers(), QStringList({"1112.02.00.00=1112020000", "1113.05.00.00=1113050000"}));
+    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112.02.00.00=1112020000", "1113.05.00.00=1113050000"}));
 }
 
 TEST_F(StatementRunTest, ACompositionRunsTheStatementOnATemporaryWithTheCallersPeriod)

@@ -1,0 +1,49 @@
+#pragma once
+// The frame every statement report shares: A4 landscape page, the page
+// header with the municipality's identification and logo, the period, the
+// annex label, the title block and the unit, and the page footer with the
+// layout caption and the page count. Each statement's report adds its own
+// column headings and body to the report the frame was built on.
+
+#include <QString>
+
+#include "report/ReportDefinition.h"
+
+// What differs between the statements' frames (millimetres, from the left
+// page margin and the band's top).
+struct StatementFrame {
+    QString annex;            // "Anexo I"
+    QString title;
+    QString secondTitle;      // empty: none
+    ReportFont secondTitleFont;
+    QString layoutCaption;    // footer caption, before VersaoPlanilha
+    double bodyLeft = 0.0;
+    double bodyWidth = 0.0;
+    double headerHeight = 0.0;
+    double footerHeight = 0.0;
+    double rightEdge = 0.0;     // of the period and annex labels
+    double periodTop = 15.88;
+    double annexTop = 3.70;
+    double titleTop = 23.55;
+    double footerRuleTop = 6.88;
+};
+
+// The frame of statement `numero` ("1", "2", ... "51" for 5.1, "9").
+const StatementFrame& StatementFrameOf(const QString& numero);
+
+// The frame's items that the window changes before each run.
+struct StatementFrameItems {
+    TextItem* ppPeriodo = nullptr;
+    TextItem* ppUnidade = nullptr;
+    TextItem* ppLabelVersao = nullptr;
+    TextItem* TITULO = nullptr;
+    double titleBlockBottom = 0.0;  // where the statement's own headings may start
+};
+
+// Builds the frame on `report` (whose main source is already set): page
+// settings, the default type face and the page header and footer bands.
+StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& frame);
+
+// Runs the report to the screen preview (modal) and closes the municipality
+// record afterwards, as the report's pipeline over it does when a run is done.
+void RunStatementReport(Report& report, QWidget* parent);

@@ -1,0 +1,267 @@
+#include "StatementWindow.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BaseDados.h"
+#include "StatementRun.h"
+#include "UAguardeVista.h"
+#include "funcoes.h"
+#include "widgets/DateEdit.h"
+#include "widgets/ErrorBoundary.h"
+#include "widgets/MessageDialogs.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+const QColor kTeal(0, 127, 127);
+
+const QString kIntervaloInvalido = QString::fromUtf8("É Necessário Informar um intervalo Válido!");
+const QString kDiarioIncompleto = QString::fromUtf8(
+    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!");
+
+// A strip of white text on the window's teal.
+QLabel* captionStrip(const QString& text, QWidget* parent)
+{
+    auto* strip = new QLabel(text, parent);
+    strip->setAutoFillBackground(true);
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, kTeal);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    strip->setPalette(palette);
+    strip->setAlignment(Qt::AlignCenter);
+    strip->setFixedHeight(18);
+    return strip;
+}
+
+Qt::WindowFlags borderFlags(const StatementWindowSpec& spec)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (spec.sizeable)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    if (spec.helpIcon)
+        flags |= Qt::WindowContextHelpButtonHint;
+    return flags;
+}
+
+}  // namespace
+
+StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* parent)
+    : QDialog(parent, borderFlags(spec)), spec_(spec)
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    buildControls();
+
+    for (const QString& name : spec.dataSets)
+        dataSets_.emplace_back(name, std::make_unique<DataSet>());
+    Relatorio.dataSource = &dataSet(spec.mainDataSet);
+    const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(spec.numero));
+    ppPeriodo = frame.ppPeriodo;
+    ppUnidade = frame.ppUnidade;
+    ppLabelVersao = frame.ppLabelVersao;
+    titleBlockBottom_ = frame.titleBlockBottom;
+    Relatorio.beforePrint = [this] { RelatorioBeforePrint(); };
+}
+
+StatementWindow::~StatementWindow() = default;
+
+void StatementWindow::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+
+    Panel7 = new QWidget(this);
+    Panel7->setFixedHeight(49);
+    Panel7->setAutoFillBackground(true);
+    QPalette teal = Panel7->palette();
+    teal.setColor(QPalette::Window, kTeal);
+    teal.setColor(QPalette::WindowText, Qt::white);
+    Panel7->setPalette(teal);
+    Label1 = new QLabel(spec_.titleLines.join(QLatin1Char('\n')), Panel7);
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont bold = font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    (new QVBoxLayout(Panel7))->addWidget(Label1);
+    layout->addWidget(Panel7);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->setSpacing(6);
+    layout->addLayout(body);
+
+    GroupBox3 = new QGroupBox(this);
+    auto* quarter = new QVBoxLayout(GroupBox3);
+    Panel2 = captionStrip(QString::fromUtf8("Trimestre de Referência"), GroupBox3);
+    cbMesRef = new QComboBox(GroupBox3);
+    cbMesRef->addItems({QString::fromUtf8("1 - Janeiro - Fevereiro - Março"), QStringLiteral("2 - Abril - Maio - Junho"),
+                        QStringLiteral("3 - Julho -  Agosto - Setembro"),
+                        QStringLiteral("4 - Outubro - Novembro - Dezembro")});
+    cbMesRef->setCurrentIndex(-1);
+    quarter->addWidget(Panel2);
+    quarter->addWidget(cbMesRef);
+    body->addWidget(GroupBox3);
+
+    GroupBox5 = new QGroupBox(this);
+    auto* period = new QVBoxLayout(GroupBox5);
+    Panel4 = captionStrip(QString::fromUtf8("Por Período"), GroupBox5);
+    period->addWidget(Panel4);
+    auto* dates = new QHBoxLayout;
+    evDataIni = new DateEdit(GroupBox5);
+    Label2 = new QLabel(QString::fromUtf8("até"), GroupBox5);
+    evDataFim = new DateEdit(GroupBox5);
+    for (DateEdit* edit : {evDataIni, evDataFim})
+        edit->setFont(QFont(QStringLiteral("Arial"), 10));
+    dates->addWidget(evDataIni);
+    dates->addWidget(Label2);
+    dates->addWidget(evDataFim);
+    period->addLayout(dates);
+    body->addWidget(GroupBox5);
+
+    grUnid = new RadioGroup(this);
+    grUnid->setColumns(2);
+    grUnid->setItems({QStringLiteral("R$1"), QStringLiteral("R$1000")});
+    grUnid->setItemIndex(0);
+    body->addWidget(grUnid);
+
+    Panel3 = new QWidget(this);
+    auto* buttons = new QHBoxLayout(Panel3);
+    spHelp = new QToolButton(Panel3);
+    spHelp->setText(QStringLiteral("?"));
+    spHelp->setAutoRaise(true);
+    spHelp->hide();
+    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), Panel3);
+    BtnImprimir->setDefault(true);
+    btncancel = new QPushButton(QStringLiteral("Sair"), Panel3);
+    buttons->addWidget(spHelp);
+    buttons->addStretch(1);
+    buttons->addWidget(BtnImprimir);
+    buttons->addWidget(btncancel);
+    layout->addWidget(Panel3);
+
+    setTabOrder(cbMesRef, evDataIni);
+    setTabOrder(evDataIni, evDataFim);
+    setTabOrder(evDataFim, grUnid);
+    setTabOrder(grUnid, btncancel);
+    setTabOrder(btncancel, BtnImprimir);
+
+    connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { cbMesRefChange(); }); });
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnImprimirClick(); }); });
+    connect(btncancel, &QPushButton::clicked, this, [this] { btncancelClick(); });
+    connect(spHelp, &QToolButton::clicked, this, [this] { RunGuarded([this] { spHelpClick(); }); });
+
+    setMinimumWidth(320);
+    if (!spec_.sizeable)
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+DataSet& StatementWindow::dataSet(const QString& name) const
+{
+    for (const auto& [dataSetName, table] : dataSets_)
+        if (dataSetName == name)
+            return *table;
+    throw DataSetError(QStringLiteral("no dataset ") + name);
+}
+
+void StatementWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    RunGuarded([this] { FormShow(); });
+}
+
+void StatementWindow::FormShow()
+{
+    *spec_.AnoExercicio = ReadFiscalYear();
+    if (const StatementRun* run = FindStatementRun(spec_.numero))
+        run->globals().Exercicio = *spec_.AnoExercicio;
+    LoadParamQuadro2();
+    ppLabelVersao->caption += VersaoPlanilha;
+}
+
+void StatementWindow::cbMesRefChange()
+{
+    const QString item = cbMesRef->currentText();
+    const int quarter = item.isEmpty() ? 0 : item.at(0).digitValue();
+    if (quarter < 1 || quarter > 4)
+        return;
+    QDate inicio;
+    QDate fim;
+    QuarterDates(quarter, *spec_.AnoExercicio, inicio, fim);
+    evDataIni->setDate(inicio);
+    evDataFim->setDate(fim);
+}
+
+bool StatementWindow::journalAccepts()
+{
+    if (JournalCoversPeriod(evDataFim->date()))
+        return true;
+    ShowMessage(kDiarioIncompleto);
+    evDataFim->setFocus();
+    return false;
+}
+
+void StatementWindow::compute()
+{
+    const StatementRun* run = FindStatementRun(spec_.numero);
+    if (!run)
+        return;  // its computation is not part of the program yet
+    QVector<DataSet*> tables;
+    for (const QString& name : run->dataSets)
+        tables.append(&dataSet(name));
+    run->run(tables, StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
+                                     grUnid->itemIndex() == 1 ? 1000 : 1});
+}
+
+void StatementWindow::BtnImprimirClick()
+{
+    if (evDataIni->isEmpty() || evDataFim->isEmpty()) {
+        ShowMessage(kIntervaloInvalido);
+        evDataIni->setFocus();
+        return;
+    }
+    if (spec_.waitBeforeJournalCheck) {
+        AguardeVista aguarde;
+        if (!journalAccepts())
+            return;
+        compute();
+    } else {
+        if (!journalAccepts())
+            return;
+        AguardeVista aguarde;
+        compute();
+    }
+    ppPeriodo->caption =
+        QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text();
+    RunStatementReport(Relatorio, this);
+}
+
+void StatementWindow::btncancelClick()
+{
+    reject();
+}
+
+void StatementWindow::spHelpClick()
+{
+    AbreAjuda(spec_.helpTopic);
+}
+
+void StatementWindow::RelatorioBeforePrint()
+{
+    ppUnidade->caption = grUnid->itemIndex() == 1 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
+}

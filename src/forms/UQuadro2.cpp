@@ -1,0 +1,14 @@
+#include "UQuadro2.h"
+
+#include "StatementWindows.h"
+
+namespace UQuadro2 {
+QString AnoExercicio;
+}
+
+TFrmQuadro2* FrmQuadro2 = nullptr;
+
+TFrmQuadro2::TFrmQuadro2(QWidget* parent)
+    : UnitWindow(StatementWindowSpecOf(QStringLiteral("2"), &UQuadro2::AnoExercicio), parent)
+{
+}

@@ -1,0 +1,14 @@
+#include "UQuadro4.h"
+
+#include "StatementWindows.h"
+
+namespace UQuadro4 {
+QString AnoExercicio;
+}
+
+TFrmQuadro4* FrmQuadro4 = nullptr;
+
+TFrmQuadro4::TFrmQuadro4(QWidget* parent)
+    : UnitWindow(StatementWindowSpecOf(QStringLiteral("4"), &UQuadro4::AnoExercicio), parent)
+{
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The window of statement 5.
+
+#include "StatementWindow.h"
+
+namespace UQuadro5 {
+extern QString AnoExercicio;  // the fiscal year as read when the window was shown
+}
+
+class TFrmQuadro5;
+extern TFrmQuadro5* FrmQuadro5;
+
+class TFrmQuadro5 : public UnitWindow<TFrmQuadro5, FrmQuadro5> {
+public:
+    explicit TFrmQuadro5(QWidget* parent = nullptr);
+};

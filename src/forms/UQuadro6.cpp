@@ -1,0 +1,14 @@
+#include "UQuadro6.h"
+
+#include "StatementWindows.h"
+
+namespace UQuadro6 {
+QString AnoExercicio;
+}
+
+TFrmQuadro6* FrmQuadro6 = nullptr;
+
+TFrmQuadro6::TFrmQuadro6(QWidget* parent)
+    : UnitWindow(StatementWindowSpecOf(QStringLiteral("6"), &UQuadro6::AnoExercicio), parent)
+{
+}

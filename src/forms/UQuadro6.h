@@ -1,0 +1,16 @@
+#pragma once
+// The window of statement 6.
+
+#include "StatementWindow.h"
+
+namespace UQuadro6 {
+extern QString AnoExercicio;  // the fiscal year as read when the window was shown
+}
+
+class TFrmQuadro6;
+extern TFrmQuadro6* FrmQuadro6;
+
+class TFrmQuadro6 : public UnitWindow<TFrmQuadro6, FrmQuadro6> {
+public:
+    explicit TFrmQuadro6(QWidget* parent = nullptr);
+};

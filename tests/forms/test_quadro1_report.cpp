@@ -1,0 +1,149 @@
+// Statement 1 printed from its window on a fixture database and read back:
+// the frame (municipality, titles, period, unit, footer, page count), one
+// page per quadro, amounts in Brazilian format without their sign, and the
+// headings in bold.
+
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "UQuadro1.h"
+#include "WindowFixture.h"
+#include "report/ReportExporters.h"
+#include "widgets/DateEdit.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The texts of a page that begin with `start`.
+std::vector<PageText> textsStartingWith(const ReportPage& page, const QString& start)
+{
+    std::vector<PageText> found;
+    for (const PageOp& op : page.ops)
+        if (const auto* text = std::get_if<PageText>(&op); text && text->text.trimmed().startsWith(start))
+            found.push_back(*text);
+    return found;
+}
+
+class Quadro1ReportTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        db.exec(QStringLiteral(
+            "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
+            "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1113.05.00.00', 'ISS', NULL);\n"
+            "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1722.01.01.00', 'ICMS', NULL);\n"));
+        db.addJournal({
+            {.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1234567.89},
+            {.BALCO = "191140000", .CODRE = "11120200", .DEBIT = 1500},
+            {.BALCO = "191140000", .CODRE = "11130500", .CREDI = 1234.5},  // a negative collection
+            {.BALCO = "191150000", .CODRE = "17220101", .DEBIT = 80},
+        });
+    }
+
+    ReportDocument print(int unit = 0)
+    {
+        TFrmQuadro1 window;
+        window.show();
+        window.cbMesRef->setCurrentIndex(0);
+        window.grUnid->setItemIndex(unit);
+        window.BtnImprimir->click();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(previews.size(), 1u);
+        return previews.empty() ? ReportDocument() : previews.back();
+    }
+};
+
+TEST_F(Quadro1ReportTest, PrintsTheStatementOnePageAQuadroAsAFinishedDocument)
+{
+    const ReportDocument document = print();
+    ASSERT_EQ(document.pageCount(), 2);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
+    PdfExporter().write(document, pdf);
+    const QString text = pdfText(pdf);
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QString& onPage = pages[page];
+        for (const char* expected :
+             {"PREFEITURA MUNICIPAL", "Anexo I", "Receitas de Impostos", "Base de Cálculo para Aplicação no Ensino",
+              "R$ 1", "Ensino Exercício:", "2014", "Discriminação", "Previsão Inicial", "Arrecadação",
+              "(Layout de acordo com Quadro 1 - AUDESP) - Planilha - Versão 2011-2)"})
+            EXPECT_TRUE(onPage.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_TRUE(onPage.contains(QStringLiteral("Página %1 de 2").arg(page + 1)));
+        EXPECT_TRUE(onPage.contains(QRegularExpression(QString::fromUtf8("Período: 01/01/2014 +até +31/03/2014"))));
+    }
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234.567,89")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234,50")));  // the negative, without its sign
+    EXPECT_FALSE(text.contains(QStringLiteral("-1.234,50")));
+    EXPECT_FALSE(pages[0].contains(QString::fromUtf8("TOTAL LÍQUIDO")));
+    EXPECT_TRUE(pages[1].contains(QString::fromUtf8("B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB")));
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QString::fromUtf8("TOTAL LÍQUIDO +1.234.567,89 +1.234.567,89 +345,50"))))
+        << pages[1].toStdString();
+}
+
+TEST_F(Quadro1ReportTest, HeadingsAndFormulaRowsAreBoldAndDetailRowsRegular)
+{
+    const ReportDocument document = print();
+    ASSERT_EQ(document.pageCount(), 2);
+    const ReportPage& first = document.pages[0];
+
+    const auto heading = textsStartingWith(first, QString::fromUtf8("A) RECEITAS TOTAIS"));
+    ASSERT_EQ(heading.size(), 1u);
+    EXPECT_TRUE(heading[0].font.bold);
+    // Its amounts are Null and print as nothing: no amount beside it.
+    for (const PageOp& op : first.ops) {
+        const auto* text = std::get_if<PageText>(&op);
+        if (text && text->rect.top() == heading[0].rect.top() && text->text != heading[0].text) {
+            EXPECT_TRUE(text->text.trimmed().isEmpty()) << text->text.toStdString();
+        }
+    }
+
+    const auto detail = textsStartingWith(first, QStringLiteral("11120200 - IPTU"));
+    ASSERT_EQ(detail.size(), 1u);
+    EXPECT_FALSE(detail[0].font.bold);
+    EXPECT_TRUE(detail[0].text.startsWith(QString(11, QLatin1Char(' '))));  // leading blanks kept
+    const auto amounts = textsStartingWith(first, QStringLiteral("1.234.567,89"));
+    ASSERT_FALSE(amounts.empty());
+    bool regularAmount = false;
+    bool boldAmount = false;
+    for (const PageText& amount : amounts) {
+        EXPECT_EQ(amount.align, TextAlign::Right);
+        (amount.font.bold ? boldAmount : regularAmount) = true;
+    }
+    EXPECT_TRUE(regularAmount);  // the IPTU row
+    EXPECT_TRUE(boldAmount);     // the formula rows above it
+
+    const auto total = textsStartingWith(document.pages[1], QString::fromUtf8("TOTAL LÍQUIDO"));
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_TRUE(total[0].font.bold);
+}
+
+TEST_F(Quadro1ReportTest, ThousandsShowTheUnitAndTheDividedAmounts)
+{
+    const ReportDocument document = print(1);
+    QStringList texts;
+    for (const ReportPage& page : document.pages)
+        for (const PageOp& op : page.ops)
+            if (const auto* text = std::get_if<PageText>(&op))
+                texts << text->text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("R$ 1000")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1.234,57")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("R$ 1")));
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The statement window on a real database: its controls, the quarter
+// choice, and every path of "&Imprimir" (the period checks, the journal
+// check, the wait window, errors, the unit, printing twice).
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "StatementWindows.h"
+#include "UAguardeVista.h"
+#include "UClasseEnsinoQuadro1.h"
+#include "UClasseEnsinoQuadro2.h"
+#include "UQuadro1.h"
+#include "UQuadro2.h"
+#include "WindowFixture.h"
+#include "widgets/DateEdit.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+const QString kIntervalo = QString::fromUtf8("É Necessário Informar um intervalo Válido!");
+const QString kDiario = QString::fromUtf8(
+    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!");
+
+using StatementWindowTest = WindowFixture;
+
+TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+        const char* title;
+        QStringList dataSets;
+        bool sizeable;
+    };
+    const Case cases[] = {
+        {"FrmQuadro1", "QUADRO 1", "Receitas de Impostos\nBase de Cálculo para Aplicação no Ensino", {"cdsQ1"}, false},
+        {"FrmQuadro2", "QUADRO 2", "Relatório das Receitas Vinculadas de Educação", {"cdsQ2"}, false},
+        {"FrmQuadro3", "QUADRO 3",
+         "Despesas com Educação\nDespesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB\n"
+         "do Exercício e de Exercícios Anteriores",
+         {"cdsQ3"}, false},
+        {"FrmQuadro4", "QUADRO 4", "Movimentação Financeira da Educação", {"cdsQ4"}, false},
+        {"FrmQuadro5", "QUADRO 5", "Aplicações com Recursos do FUNDEB", {"cdsQ5A", "cdsQ5B", "cdsQ5C"}, true},
+        {"FrmQuadro51", "QUADRO 5.1", "Aplicações com Recursos do FUNDEF\nSaldo de Exercícios Anteriores",
+         {"cdsQ51A", "cdsQ51B", "cdsQ51C"}, true},
+        {"FrmQuadro6", "QUADRO 6", "Aplicação dos Recursos Próprios em Ensino", {"cdsQ6A", "cdsQ6B", "cdsQ6C"}, true},
+        {"FrmQuadro7", "QUADRO 7", "Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF", {"cdsQ7"}, true},
+        {"FrmQuadro9", "QUADRO 9", "Quadro Resumo da Aplicação em Educação\nReceitas e Aplicações Mínimas",
+         {"cdsQ9A1", "cdsQ9A2", "cdsQ9B"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<StatementWindow> window = CreateStatementWindow(QString::fromUtf8(c.name));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->objectName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(window->Label1->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(window->spec().dataSets, c.dataSets);
+        for (const QString& name : c.dataSets)
+            EXPECT_EQ(window->dataSet(name).fieldCount(), 0) << name.toStdString();
+        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMaximizeButtonHint), c.sizeable);
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint && !c.sizeable);
+
+        EXPECT_EQ(window->cbMesRef->currentIndex(), -1);
+        EXPECT_EQ(window->evDataIni->text(), "00/00/0000");
+        EXPECT_EQ(window->evDataFim->text(), "00/00/0000");
+        EXPECT_EQ(window->grUnid->itemIndex(), 0);
+        EXPECT_FALSE(window->spHelp->isVisibleTo(window.get()));
+        EXPECT_TRUE(window->BtnImprimir->isDefault());
+    }
+    EXPECT_FALSE(CreateStatementWindow(QStringLiteral("FrmQuadro8")));
+}
+
+TEST_F(StatementWindowTest, ControlsTextsAndTabOrder)
+{
+    TFrmQuadro1 window;
+    QStringList items;
+    for (int i = 0; i < window.cbMesRef->count(); ++i)
+        items << window.cbMesRef->itemText(i);
+    EXPECT_EQ(items, QStringList({QString::fromUtf8("1 - Janeiro - Fevereiro - Março"), "2 - Abril - Maio - Junho",
+                                  "3 - Julho -  Agosto - Setembro", "4 - Outubro - Novembro - Dezembro"}));
+    EXPECT_EQ(window.Panel2->text(), QString::fromUtf8("Trimestre de Referência"));
+    EXPECT_EQ(window.Panel4->text(), QString::fromUtf8("Por Período"));
+    EXPECT_EQ(window.Label2->text(), QString::fromUtf8("até"));
+    EXPECT_EQ(window.grUnid->button(0)->text(), "R$1");
+    EXPECT_EQ(window.grUnid->button(1)->text(), "R$1000");
+    EXPECT_EQ(window.BtnImprimir->text(), "&Imprimir");
+    EXPECT_EQ(window.btncancel->text(), "Sair");
+
+    showActive(window);
+    const QList<QWidget*> order = {window.cbMesRef, window.evDataIni, window.evDataFim, window.grUnid->button(0),
+                                   window.btncancel, window.BtnImprimir};
+    window.cbMesRef->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(order[i]->hasFocus()) << "tab stop " << i;
+    }
+}
+
+TEST_F(StatementWindowTest, ShowingReadsTheYearTheStatement2OptionAndAddsTheVersionToTheFooter)
+{
+    UClasseEnsinoQuadro2::Exercicio.clear();
+    ParamQuadro2.clear();
+    for (int time = 0; time < 2; ++time) {
+        TFrmQuadro2 window;
+        window.show();
+        EXPECT_EQ(UQuadro2::AnoExercicio, "2014");
+        EXPECT_EQ(UClasseEnsinoQuadro2::Exercicio, "2014");
+        EXPECT_EQ(ParamQuadro2, "O");
+        // Each window is new, so the suffix is there once.
+        EXPECT_EQ(window.ppLabelVersao->caption,
+                  QString::fromUtf8("Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - AUDESP)"
+                                    " - Planilha - Versão 2011-2)"));
+    }
+}
+
+TEST_F(StatementWindowTest, QuarterFillsTheDatesOfTheFiscalYear)
+{
+    TFrmQuadro1 window;
+    window.show();
+    window.cbMesRef->setCurrentIndex(3);
+    EXPECT_EQ(window.evDataIni->text(), "01/10/2014");
+    EXPECT_EQ(window.evDataFim->text(), "31/12/2014");
+    window.cbMesRef->setCurrentIndex(0);
+    EXPECT_EQ(window.evDataFim->text(), "31/03/2014");
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A fiscal year that is not a number: the conversion error, dates kept.
+    UQuadro1::AnoExercicio = QStringLiteral("2O14");
+    window.cbMesRef->setCurrentIndex(2);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(window.evDataIni->text(), "01/01/2014");
+    EXPECT_EQ(window.evDataFim->text(), "31/03/2014");
+}
+
+TEST_F(StatementWindowTest, MissingDatesAreRefusedWithTheFocusOnTheStartDate)
+{
+    for (const bool withEnd : {false, true}) {
+        TFrmQuadro2 window;
+        showActive(window);
+        if (withEnd)
+            window.evDataFim->setDate(QDate(2014, 3, 31));
+        window.BtnImprimir->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, kIntervalo);
+        EXPECT_EQ(messages.shown[0].caption, QCoreApplication::applicationName());
+        EXPECT_TRUE(focusIn(window, window.evDataIni));
+        EXPECT_EQ(window.dataSet("cdsQ2").fieldCount(), 0);  // nothing computed
+        EXPECT_TRUE(previews.empty());
+        messages.shown.clear();
+    }
+}
+
+TEST_F(StatementWindowTest, JournalCheckComparesMonthsOnly)
+{
+    struct Case {
+        const char* lastEntry;  // nullptr: empty journal
+        QDate end;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {nullptr, QDate(2014, 3, 31), false},
+        {"15.03.2014", QDate(2014, 3, 31), true},   // same month, days not compared
+        {"15.03.2014", QDate(2014, 4, 30), false},  // a later month
+        {"20.12.2013", QDate(2014, 3, 31), true},   // years not compared
+        {"15.03.2014", QDate(2013, 1, 31), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastEntry ? c.lastEntry : "(empty)");
+        db.exec(QStringLiteral("delete from CONDIA_TCE;"));
+        if (c.lastEntry)
+            db.addJournal({{.BALCO = "191140000", .DATAE = QString::fromLatin1(c.lastEntry), .CODRE = "11120200",
+                            .DEBIT = 10}});
+        TFrmQuadro2 window;
+        showActive(window);
+        setPeriod(window, QDate(2014, 1, 1), c.end);
+        messages.shown.clear();
+        previews.clear();
+        window.BtnImprimir->click();
+        if (c.accepted) {
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(previews.size(), 1u);
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, kDiario);
+            EXPECT_TRUE(focusIn(window, window.evDataFim));
+            EXPECT_TRUE(previews.empty());
+            EXPECT_EQ(window.dataSet("cdsQ2").fieldCount(), 0);
+        }
+    }
+}
+
+TEST_F(StatementWindowTest, Statement1RefusalShowsOverTheWaitWindowAndLeavesTheRevenueTableAlone)
+{
+    db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);"));
+    db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
+    bool waitShownDuringMessage = false;
+    messages.onShow = [&](const MessageRequest&) {
+        waitShownDuringMessage = frmAguardeVista && frmAguardeVista->isVisible();
+    };
+    TFrmQuadro1 window;
+    showActive(window);
+    setPeriod(window, QDate(2014, 4, 1), QDate(2014, 6, 30));
+    window.BtnImprimir->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kDiario);
+    EXPECT_TRUE(waitShownDuringMessage);
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_TRUE(focusIn(window, window.evDataFim));
+    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112.02.00.00="}));  // not updated
+    EXPECT_TRUE(previews.empty());
+
+    // Accepted: the table is updated before the computation, which finds the code.
+    messages.shown.clear();
+    setPeriod(window, QDate(2014, 1, 1), QDate(2014, 3, 31));
+    window.BtnImprimir->click();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112.02.00.00=1112020000"}));
+    EXPECT_TRUE(window.dataSet("cdsQ1").locate("RECEITA", {QStringLiteral("11120200")}));
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(previewMaximized[0]);
+}
+
+TEST_F(StatementWindowTest, ADatabaseErrorIsShownAfterTheWaitWindowIsGoneAndNoReportRuns)
+{
+    db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
+    db.exec(QStringLiteral("drop table RECTAB;"));
+    bool waitShownDuringMessage = true;
+    messages.onShow = [&](const MessageRequest&) { waitShownDuringMessage = frmAguardeVista != nullptr; };
+    TFrmQuadro1 window;
+    window.show();
+    setPeriod(window, QDate(2014, 1, 1), QDate(2014, 3, 31));
+    window.BtnImprimir->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(messages.shown[0].text.contains("RECTAB")) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(waitShownDuringMessage);
+    EXPECT_TRUE(previews.empty());
+}
+
+TEST_F(StatementWindowTest, TheUnitReachesTheComputationAndTheLabelAndTwoPrintsShowTheRowsOnce)
+{
+    db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);"));
+    db.addJournal({{.BALCO = "291110000", .DATAE = "15.03.2014", .CODRE = "11120200", .CREDI = 1500}});
+    TFrmQuadro1 window;
+    window.show();
+    window.cbMesRef->setCurrentIndex(0);
+    window.grUnid->setItemIndex(1);
+    window.BtnImprimir->click();
+    EXPECT_EQ(UClasseEnsinoQuadro1::Divisor, 1000);
+    EXPECT_EQ(UClasseEnsinoQuadro1::DataIni, "'01.01.2014'");
+    EXPECT_EQ(UClasseEnsinoQuadro1::DataFim, "'31.03.2014'");
+    EXPECT_EQ(window.ppUnidade->caption, "R$ 1000");
+    EXPECT_EQ(window.ppPeriodo->caption, QString::fromUtf8("Período: 01/01/2014  até  31/03/2014"));
+    DataSet& cdsQ1 = window.dataSet("cdsQ1");
+    const QStringList first = TableRows(cdsQ1);
+    EXPECT_TRUE(first.join('\n').contains("11120200 - IPTU | 1.5 | 1.5 | 0")) << first.join('\n').toStdString();
+
+    window.grUnid->setItemIndex(0);
+    window.BtnImprimir->click();
+    EXPECT_EQ(window.ppUnidade->caption, "R$ 1");
+    const QStringList second = TableRows(cdsQ1);
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second.join('\n').contains("11120200 - IPTU | 1500 | 1500 | 0"));
+    EXPECT_EQ(previews.size(), 2u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(StatementWindowTest, AWindowWhoseComputationIsNotYetPartOfTheProgramShowsTheEmptyFrame)
+{
+    db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
+    std::unique_ptr<StatementWindow> window = CreateStatementWindow(QStringLiteral("FrmQuadro9"));
+    window->show();
+    window->cbMesRef->setCurrentIndex(0);
+    window->BtnImprimir->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].pageCount(), 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(StatementWindowTest, SairAndEscapeCloseTheWindowWithCancel)
+{
+    TFrmQuadro1 window;
+    window.show();
+    window.btncancel->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), int(QDialog::Rejected));
+    EXPECT_EQ(FrmQuadro1, &window);
+}
+
+}  // namespace
