@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
-#include <QScreen>
 #include <memory>
 
 #include "BaseDados.h"
@@ -13,6 +12,7 @@
 #include "widgets/FontSubstitutions.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 const QString kTitle = QStringLiteral("Ririvo Vurudo (Reviv iv Idadov Uraziv)");
@@ -74,10 +74,7 @@ int RunTremalvorine(const QStringList& arguments)
     } catch (const ProgramTerminated& terminated) {
         return terminated.exitCode();
     }
-    // Maximised; the screen's size first, for window systems without a
-    // window manager to maximise it.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        FrmPrincipalTremalvorine->setGeometry(screen->availableGeometry());
-    FrmPrincipalTremalvorine->showMaximized();
+    MaximizeOnScreen(*FrmPrincipalTremalvorine);
+    FrmPrincipalTremalvorine->show();
     return QApplication::exec();
 }

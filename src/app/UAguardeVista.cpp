@@ -7,8 +7,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QWindow>
+
+#include "widgets/WindowPlacement.h"
 
 TfrmAguardeVista* frmAguardeVista = nullptr;
 
@@ -81,11 +82,7 @@ AguardeVista::AguardeVista()
 {
     delete frmAguardeVista;  // one wait window at a time
     frmAguardeVista = new TfrmAguardeVista;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frmAguardeVista->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        frmAguardeVista->move(frame.topLeft());
-    }
+    CenterOnScreen(*frmAguardeVista);
     frmAguardeVista->show();
     // A new window can be drawn only once the window system shows it; wait
     // for that briefly, then paint it now.

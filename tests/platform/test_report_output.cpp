@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -386,6 +388,9 @@ TEST_F(ReportOutput, PreviewReportFillsAndRunsTheModalWindow)
         if (preview) {
             EXPECT_TRUE(preview->isModal());
             EXPECT_EQ(preview->document(), document);
+            // Maximised, and as large as the screen where nothing maximises it.
+            EXPECT_TRUE(preview->windowState().testFlag(Qt::WindowMaximized));
+            EXPECT_EQ(preview->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
         }
         return int(QDialog::Accepted);
     });

@@ -2,6 +2,7 @@
 
 #include "widgets/ErrorBoundary.h"
 #include "widgets/ModalWindows.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -303,7 +304,7 @@ void ReportPreview::sendByMail()
 void ShowReportPreview(const ReportDocument& document, QWidget* parent)
 {
     ReportPreview preview(document, parent);
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    MaximizeOnScreen(preview);
     ShowModal(preview);
 }
 
