@@ -93,7 +93,10 @@ void StatementWindow::buildControls()
     QFont bold = font();
     bold.setBold(true);
     Label1->setFont(bold);
-    (new QVBoxLayout(Panel7))->addWidget(Label1);
+    // Narrow margins: three title lines fit in the panel's 49 pixels.
+    auto* titleLayout = new QVBoxLayout(Panel7);
+    titleLayout->setContentsMargins(4, 2, 4, 2);
+    titleLayout->addWidget(Label1);
     layout->addWidget(Panel7);
 
     auto* body = new QVBoxLayout;

@@ -74,6 +74,11 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         EXPECT_EQ(window->grUnid->itemIndex(), 0);
         EXPECT_FALSE(window->spHelp->isVisibleTo(window.get()));
         EXPECT_TRUE(window->BtnImprimir->isDefault());
+
+        // Every title line shows in the 49-pixel panel.
+        window->show();
+        EXPECT_EQ(window->Panel7->height(), 49);
+        EXPECT_LE(window->Label1->sizeHint().height(), window->Label1->height());
     }
     EXPECT_FALSE(CreateStatementWindow(QStringLiteral("FrmQuadro8")));
 }
@@ -173,6 +178,9 @@ TEST_F(StatementWindowTest, JournalCheckComparesMonthsOnly)
         {"20.12.2013", QDate(2014, 3, 31), true},   // years not compared
         {"15.03.2014", QDate(2013, 1, 31), true},
     };
+    // Statements other than 1 check the journal before the wait window shows.
+    bool waitShownDuringMessage = false;
+    messages.onShow = [&](const MessageRequest&) { waitShownDuringMessage = frmAguardeVista != nullptr; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastEntry ? c.lastEntry : "(empty)");
         db.exec(QStringLiteral("delete from CONDIA_TCE;"));
@@ -191,6 +199,7 @@ TEST_F(StatementWindowTest, JournalCheckComparesMonthsOnly)
         } else {
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].text, kDiario);
+            EXPECT_FALSE(waitShownDuringMessage);
             EXPECT_TRUE(focusIn(window, window.evDataFim));
             EXPECT_TRUE(previews.empty());
             EXPECT_EQ(window.dataSet("cdsQ2").fieldCount(), 0);
