@@ -151,6 +151,7 @@ void StatementWindow::buildControls()
     buttons->addStretch(1);
     buttons->addWidget(BtnImprimir);
     buttons->addWidget(btncancel);
+    layout->addStretch(1);  // the buttons' panel stays at the bottom of a resized window
     layout->addWidget(Panel3);
 
     setTabOrder(cbMesRef, evDataIni);

@@ -97,6 +97,13 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         window->show();
         EXPECT_EQ(window->Panel7->height(), 49);
         EXPECT_LE(window->Label1->sizeHint().height(), window->Label1->height());
+        if (c.sizeable) {
+            window->resize(window->width() + 100, window->height() + 200);
+            QApplication::processEvents();
+            const QRect buttons = window->Panel3->geometry();
+            EXPECT_EQ(buttons.bottom(), window->rect().bottom());
+            EXPECT_EQ(buttons.height(), window->Panel3->sizeHint().height());
+        }
     }
     SetDesktopOpener(previousOpener);
     EXPECT_FALSE(CreateStatementWindow(QStringLiteral("FrmQuadro8")));
