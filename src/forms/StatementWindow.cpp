@@ -93,7 +93,10 @@ void StatementWindow::buildControls()
     QFont bold = font();
     bold.setBold(true);
     Label1->setFont(bold);
-    (new QVBoxLayout(Panel7))->addWidget(Label1);
+    // Narrow margins: three title lines fit in the panel's 49 pixels.
+    auto* titleLayout = new QVBoxLayout(Panel7);
+    titleLayout->setContentsMargins(4, 2, 4, 2);
+    titleLayout->addWidget(Label1);
     layout->addWidget(Panel7);
 
     auto* body = new QVBoxLayout;
@@ -148,6 +151,7 @@ void StatementWindow::buildControls()
     buttons->addStretch(1);
     buttons->addWidget(BtnImprimir);
     buttons->addWidget(btncancel);
+    layout->addStretch(1);  // the buttons' panel stays at the bottom of a resized window
     layout->addWidget(Panel3);
 
     setTabOrder(cbMesRef, evDataIni);

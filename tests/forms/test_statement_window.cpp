@@ -3,6 +3,8 @@
 // check, the wait window, errors, the unit, printing twice).
 
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include "UQuadro1.h"
 #include "UQuadro2.h"
 #include "WindowFixture.h"
+#include "ProgramFolder.h"
+#include "widgets/DesktopServices.h"
 #include "widgets/DateEdit.h"
 #include "widgets/RadioGroup.h"
 
@@ -38,23 +42,34 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         const char* title;
         QStringList dataSets;
         bool sizeable;
+        const char* helpTopic;
     };
     const Case cases[] = {
-        {"FrmQuadro1", "QUADRO 1", "Receitas de Impostos\nBase de Cálculo para Aplicação no Ensino", {"cdsQ1"}, false},
-        {"FrmQuadro2", "QUADRO 2", "Relatório das Receitas Vinculadas de Educação", {"cdsQ2"}, false},
+        {"FrmQuadro1", "QUADRO 1", "Receitas de Impostos\nBase de Cálculo para Aplicação no Ensino", {"cdsQ1"}, false, "IDH_Topic2130.htm"},
+        {"FrmQuadro2", "QUADRO 2", "Relatório das Receitas Vinculadas de Educação", {"cdsQ2"}, false, "IDH_Topic10.htm"},
         {"FrmQuadro3", "QUADRO 3",
          "Despesas com Educação\nDespesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB\n"
          "do Exercício e de Exercícios Anteriores",
-         {"cdsQ3"}, false},
-        {"FrmQuadro4", "QUADRO 4", "Movimentação Financeira da Educação", {"cdsQ4"}, false},
-        {"FrmQuadro5", "QUADRO 5", "Aplicações com Recursos do FUNDEB", {"cdsQ5A", "cdsQ5B", "cdsQ5C"}, true},
+         {"cdsQ3"}, false, "IDH_Topic20.htm"},
+        {"FrmQuadro4", "QUADRO 4", "Movimentação Financeira da Educação", {"cdsQ4"}, false, "IDH_Topic30.htm"},
+        {"FrmQuadro5", "QUADRO 5", "Aplicações com Recursos do FUNDEB", {"cdsQ5A", "cdsQ5B", "cdsQ5C"}, true, "IDH_Topic40.htm"},
         {"FrmQuadro51", "QUADRO 5.1", "Aplicações com Recursos do FUNDEF\nSaldo de Exercícios Anteriores",
-         {"cdsQ51A", "cdsQ51B", "cdsQ51C"}, true},
-        {"FrmQuadro6", "QUADRO 6", "Aplicação dos Recursos Próprios em Ensino", {"cdsQ6A", "cdsQ6B", "cdsQ6C"}, true},
-        {"FrmQuadro7", "QUADRO 7", "Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF", {"cdsQ7"}, true},
+         {"cdsQ51A", "cdsQ51B", "cdsQ51C"}, true, "IDH_Topic50.htm"},
+        {"FrmQuadro6", "QUADRO 6", "Aplicação dos Recursos Próprios em Ensino", {"cdsQ6A", "cdsQ6B", "cdsQ6C"}, true,
+         "IDH_Topic60.htm"},
+        {"FrmQuadro7", "QUADRO 7", "Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF", {"cdsQ7"}, true, "IDH_Topic70.htm"},
         {"FrmQuadro9", "QUADRO 9", "Quadro Resumo da Aplicação em Educação\nReceitas e Aplicações Mínimas",
-         {"cdsQ9A1", "cdsQ9A2", "cdsQ9B"}, true},
+         {"cdsQ9A1", "cdsQ9A2", "cdsQ9B"}, true, "IDH_Topic80.htm"},
     };
+    // The hidden help button opens the window's own topic of the help file.
+    QFile helpFile(ProgramFolder() + QStringLiteral("KORV_HELP_ENSINO.chm"));
+    ASSERT_TRUE(helpFile.open(QIODevice::WriteOnly));
+    helpFile.close();
+    std::vector<QUrl> opened;
+    const DesktopOpener previousOpener = SetDesktopOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<StatementWindow> window = CreateStatementWindow(QString::fromUtf8(c.name));
@@ -74,7 +89,23 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         EXPECT_EQ(window->grUnid->itemIndex(), 0);
         EXPECT_FALSE(window->spHelp->isVisibleTo(window.get()));
         EXPECT_TRUE(window->BtnImprimir->isDefault());
+        window->spHelpClick();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back().fragment(), QString::fromUtf8(c.helpTopic));
+
+        // Every title line shows in the 49-pixel panel.
+        window->show();
+        EXPECT_EQ(window->Panel7->height(), 49);
+        EXPECT_LE(window->Label1->sizeHint().height(), window->Label1->height());
+        if (c.sizeable) {
+            window->resize(window->width() + 100, window->height() + 200);
+            QApplication::processEvents();
+            const QRect buttons = window->Panel3->geometry();
+            EXPECT_EQ(buttons.bottom(), window->rect().bottom());
+            EXPECT_EQ(buttons.height(), window->Panel3->sizeHint().height());
+        }
     }
+    SetDesktopOpener(previousOpener);
     EXPECT_FALSE(CreateStatementWindow(QStringLiteral("FrmQuadro8")));
 }
 
@@ -173,6 +204,9 @@ TEST_F(StatementWindowTest, JournalCheckComparesMonthsOnly)
         {"20.12.2013", QDate(2014, 3, 31), true},   // years not compared
         {"15.03.2014", QDate(2013, 1, 31), true},
     };
+    // Statements other than 1 check the journal before the wait window shows.
+    bool waitShownDuringMessage = false;
+    messages.onShow = [&](const MessageRequest&) { waitShownDuringMessage = frmAguardeVista != nullptr; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastEntry ? c.lastEntry : "(empty)");
         db.exec(QStringLiteral("delete from CONDIA_TCE;"));
@@ -191,6 +225,7 @@ TEST_F(StatementWindowTest, JournalCheckComparesMonthsOnly)
         } else {
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].text, kDiario);
+            EXPECT_FALSE(waitShownDuringMessage);
             EXPECT_TRUE(focusIn(window, window.evDataFim));
             EXPECT_TRUE(previews.empty());
             EXPECT_EQ(window.dataSet("cdsQ2").fieldCount(), 0);
@@ -294,6 +329,12 @@ TEST_F(StatementWindowTest, SairAndEscapeCloseTheWindowWithCancel)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), int(QDialog::Rejected));
     EXPECT_EQ(FrmQuadro1, &window);
+
+    window.setResult(QDialog::Accepted);
+    showActive(window);
+    QTest::keyClick(window.evDataIni->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), int(QDialog::Rejected));
 }
 
 }  // namespace
