@@ -35,6 +35,16 @@ std::vector<PageText> textsStartingWith(const ReportPage& page, const QString& s
     return found;
 }
 
+// The texts of a page as they print, the page count resolved.
+QStringList pageTexts(const ReportDocument& document, int page)
+{
+    QStringList texts;
+    for (const PageOp& op : document.pages[page].ops)
+        if (const auto* text = std::get_if<PageText>(&op))
+            texts << document.textOf(*text, page);
+    return texts;
+}
+
 class Quadro1ReportTest : public WindowFixture {
 protected:
     void SetUp() override
@@ -133,14 +143,33 @@ TEST_F(Quadro1ReportTest, HeadingsAndFormulaRowsAreBoldAndDetailRowsRegular)
     EXPECT_TRUE(total[0].font.bold);
 }
 
+TEST_F(Quadro1ReportTest, AQuadroLongerThanAPageGoesOnWithoutItsHeadingsAndEveryPageCountsAllPages)
+{
+    QVector<JournalEntry> many;
+    for (int code = 10; code < 50; ++code)
+        many.append({.BALCO = "291110000", .CODRE = QStringLiteral("111200%1").arg(code), .CREDI = 100});
+    db.addJournal(many);
+    const ReportDocument document = print();
+    ASSERT_EQ(document.pageCount(), 3);  // quadro 1 on two pages, quadro 2 on its own
+
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QStringList texts = pageTexts(document, page);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Receitas de Impostos")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Página %1 de 3").arg(page + 1)));
+        // The headings open each quadro and are not printed again where it goes on.
+        EXPECT_EQ(texts.contains(QString::fromUtf8("Discriminação")), page != 1);
+    }
+    EXPECT_FALSE(textsStartingWith(document.pages[1], QStringLiteral("11120049 -")).empty());
+    EXPECT_FALSE(textsStartingWith(document.pages[2], QString::fromUtf8("B) DEDUÇÕES")).empty());
+}
+
 TEST_F(Quadro1ReportTest, ThousandsShowTheUnitAndTheDividedAmounts)
 {
     const ReportDocument document = print(1);
     QStringList texts;
-    for (const ReportPage& page : document.pages)
-        for (const PageOp& op : page.ops)
-            if (const auto* text = std::get_if<PageText>(&op))
-                texts << text->text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        texts << pageTexts(document, page);
     EXPECT_TRUE(texts.contains(QStringLiteral("R$ 1000")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1.234,57")));
     EXPECT_FALSE(texts.contains(QStringLiteral("R$ 1")));
