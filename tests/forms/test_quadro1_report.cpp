@@ -80,6 +80,9 @@ TEST_F(Quadro1ReportTest, PrintsTheStatementOnePageAQuadroAsAFinishedDocument)
 {
     const ReportDocument document = print();
     ASSERT_EQ(document.pageCount(), 2);
+    // The run opened the logo and closed the municipality record when it was done.
+    EXPECT_TRUE(dm->cdsLogo.active());
+    EXPECT_FALSE(dm->cdsCliente.active());
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
     PdfExporter().write(document, pdf);
