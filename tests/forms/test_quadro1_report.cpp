@@ -9,9 +9,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "StatementWindows.h"
 #include "UQuadro1.h"
 #include "WindowFixture.h"
 #include "report/ReportExporters.h"
+#include "report/ReportFill.h"
 #include "widgets/DateEdit.h"
 #include "widgets/RadioGroup.h"
 
@@ -33,6 +35,16 @@ std::vector<PageText> textsStartingWith(const ReportPage& page, const QString& s
         if (const auto* text = std::get_if<PageText>(&op); text && text->text.trimmed().startsWith(start))
             found.push_back(*text);
     return found;
+}
+
+// The texts of a page as they print, the page count resolved.
+QStringList pageTexts(const ReportDocument& document, int page)
+{
+    QStringList texts;
+    for (const PageOp& op : document.pages[page].ops)
+        if (const auto* text = std::get_if<PageText>(&op))
+            texts << document.textOf(*text, page);
+    return texts;
 }
 
 class Quadro1ReportTest : public WindowFixture {
@@ -68,6 +80,9 @@ TEST_F(Quadro1ReportTest, PrintsTheStatementOnePageAQuadroAsAFinishedDocument)
 {
     const ReportDocument document = print();
     ASSERT_EQ(document.pageCount(), 2);
+    // The run opened the logo and closed the municipality record when it was done.
+    EXPECT_TRUE(dm->cdsLogo.active());
+    EXPECT_FALSE(dm->cdsCliente.active());
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
     PdfExporter().write(document, pdf);
@@ -133,17 +148,117 @@ TEST_F(Quadro1ReportTest, HeadingsAndFormulaRowsAreBoldAndDetailRowsRegular)
     EXPECT_TRUE(total[0].font.bold);
 }
 
+TEST_F(Quadro1ReportTest, AQuadroLongerThanAPageGoesOnWithoutItsHeadingsAndEveryPageCountsAllPages)
+{
+    QVector<JournalEntry> many;
+    for (int code = 10; code < 50; ++code)
+        many.append({.BALCO = "291110000", .CODRE = QStringLiteral("111200%1").arg(code), .CREDI = 100});
+    db.addJournal(many);
+    const ReportDocument document = print();
+    ASSERT_EQ(document.pageCount(), 3);  // quadro 1 on two pages, quadro 2 on its own
+
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QStringList texts = pageTexts(document, page);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Receitas de Impostos")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Página %1 de 3").arg(page + 1)));
+        // The headings open each quadro and are not printed again where it goes on.
+        EXPECT_EQ(texts.contains(QString::fromUtf8("Discriminação")), page != 1);
+    }
+    EXPECT_FALSE(textsStartingWith(document.pages[1], QStringLiteral("11120049 -")).empty());
+    EXPECT_FALSE(textsStartingWith(document.pages[2], QString::fromUtf8("B) DEDUÇÕES")).empty());
+}
+
 TEST_F(Quadro1ReportTest, ThousandsShowTheUnitAndTheDividedAmounts)
 {
     const ReportDocument document = print(1);
     QStringList texts;
-    for (const ReportPage& page : document.pages)
-        for (const PageOp& op : page.ops)
-            if (const auto* text = std::get_if<PageText>(&op))
-                texts << text->text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        texts << pageTexts(document, page);
     EXPECT_TRUE(texts.contains(QStringLiteral("R$ 1000")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1.234,57")));
     EXPECT_FALSE(texts.contains(QStringLiteral("R$ 1")));
+}
+
+// The frame each statement's report shares with statement 1's, from the
+// table of the nine statements: printed without rows, so the no-data message
+// sits right under the page header.
+TEST_F(Quadro1ReportTest, EveryStatementPrintsItsOwnFrame)
+{
+    struct Case {
+        const char* window;
+        const char* annex;
+        const char* title;
+        const char* secondTitle;
+        const char* caption;
+        double bodyLeft, bodyWidth, headerHeight, footerHeight, rightEdge, footerRuleTop;
+    };
+    const Case cases[] = {
+        {"FrmQuadro1", "Anexo I", "Receitas de Impostos", "Base de Cálculo para Aplicação no Ensino",
+         "Receitas de Impostos - Base de Cálculo para Aplicação no Ensino -  (Layout de acordo com Quadro 1 - AUDESP)",
+         18.79, 241.57, 35.98, 13.23, 260.35, 1.59},
+        {"FrmQuadro2", "Anexo II", "Relatório das Receitas Vinculadas de Educação", nullptr,
+         "Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - AUDESP)", 18.79, 251.35, 29.63, 17.73,
+         270.91, 6.88},
+        {"FrmQuadro3", "Anexo III", "Despesas com Educação",
+         "Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB do Exercício e de Exercícios "
+         "Anteriores",
+         "Despesas com Educação  -  (Layout de acordo com Quadro 3 - AUDESP)", 5.29, 273.32, 43.13, 17.73, 277.53,
+         6.88},
+        {"FrmQuadro4", "Anexo IV", "Movimentação Financeira da Educação", nullptr,
+         "Movimentação Financeira da Educação -  (Layout de acordo com Quadro 4 - AUDESP)", 8.20, 264.05, 28.84,
+         17.73, 272.24, 6.88},
+        {"FrmQuadro5", "Anexo V", "Aplicações com Recursos do FUNDEB", nullptr,
+         "Aplicação com Recursos do FUNDEB  -  (Layout de acordo com Quadro 5 - AUDESP)", 5.29, 273.32, 29.10, 17.73,
+         277.53, 6.88},
+        {"FrmQuadro51", "Anexo V.1", "Aplicações com Recursos do FUNDEF", "Saldo de Exercícios Anteriores",
+         "Aplicação com Recursos do FUNDEF - Saldo de Exercícios Anteriores  -  (Layout de acordo com Quadro 5.1 - "
+         "AUDESP)",
+         5.29, 273.32, 34.92, 17.73, 277.53, 6.88},
+        {"FrmQuadro6", "Anexo VI", "Aplicação dos Recursos Próprios em Ensino", nullptr,
+         "Aplicação dos Recursos Próprios em Ensino  -  (Layout de acordo com Quadro 6 - AUDESP)", 5.29, 273.32, 29.10,
+         10.05, 277.53, 2.12},
+        {"FrmQuadro7", "Anexo VII", "Aplicações com Recursos Vinculados, Exceto FUNDEB e FUNDEF", nullptr,
+         "Aplicações com Recursos Vinculados, Exceto FUNDEB e FUNDEF (Layout de acordo com Quadro 7 - AUDESP)", 3.70,
+         273.58, 29.63, 17.73, 270.91, 6.88},
+        {"FrmQuadro9", "Anexo IX", "Quadro Resumo da Aplicação Em Educação", nullptr,
+         "Quadro Resumo da Aplicação Em Educação Receitas e Aplicações Mínimas  -  (Layout de acordo com Quadro 9 - "
+         "AUDESP) ",
+         18.79, 255.59, 29.10, 18.52, 274.37, 6.88},
+    };
+    const double margin = 6.35;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<StatementWindow> window = CreateStatementWindow(QString::fromUtf8(c.window));
+        window->show();  // adds the version to the footer caption
+        const ReportDocument document = FillReport(window->Relatorio);
+        ASSERT_EQ(document.pageCount(), 1);
+
+        auto only = [&](const QString& text) {
+            std::vector<PageText> found;
+            for (const PageOp& op : document.pages[0].ops)
+                if (const auto* item = std::get_if<PageText>(&op); item && item->text == text)
+                    found.push_back(*item);
+            EXPECT_EQ(found.size(), 1u) << text.toStdString();
+            return found.empty() ? PageText() : found[0];
+        };
+        EXPECT_NEAR(only(QString::fromUtf8(c.annex)).rect.right(), margin + c.rightEdge, 0.01);
+        const PageText title = only(QString::fromUtf8(c.title));
+        EXPECT_NEAR(title.rect.left(), margin + c.bodyLeft, 0.01);
+        EXPECT_NEAR(title.rect.width(), c.bodyWidth, 0.01);
+        if (c.secondTitle)
+            only(QString::fromUtf8(c.secondTitle));
+        only(QString::fromUtf8(c.caption) + VersaoPlanilha);
+        EXPECT_NEAR(only(NoDataMessage()).rect.top(), margin + c.headerHeight, 0.01);
+        const double footerRule = 210.0 - margin - c.footerHeight + c.footerRuleTop;
+        bool ruled = false;
+        for (const PageOp& op : document.pages[0].ops)
+            if (const auto* line = std::get_if<PageLine>(&op))
+                ruled = ruled || (qAbs(line->line.y1() - footerRule) < 0.01 &&
+                                  qAbs(line->line.x1() - margin - c.bodyLeft) < 0.01 &&
+                                  qAbs(line->line.length() - c.bodyWidth) < 0.01);
+        EXPECT_TRUE(ruled);
+    }
 }
 
 }  // namespace
