@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BaseDados.h"
 #include "BaseDadosConfig.h"
 #include "IniFile.h"
 #include "widgets/ErrorBoundary.h"
@@ -54,8 +55,7 @@ TfrmParamentros::TfrmParamentros(QWidget* parent)
 
 void TfrmParamentros::FormShow()
 {
-    const QString valor = IniFile(KorvIniPath()).readString(kSecao, kChave, QString());
-    SetItemIndex(valor.isEmpty() || valor == QLatin1String("O") ? 0 : 1);
+    SetItemIndex(ReadQuadro2Option() == QLatin1String("O") ? 0 : 1);
 }
 
 void TfrmParamentros::Button1Click()

@@ -170,3 +170,10 @@ void Tdm::ConexaoAntBeforeConnect()
     prepareConnection(ConexaoAnt, QString::number(ano - 1), QStringLiteral("DA"), QStringLiteral("BA"),
                       QLatin1String(kClientLibraryAnt), kDriverModuleAnt);
 }
+
+QString ReadQuadro2Option()
+{
+    const QString value =
+        IniFile(KorvIniPath()).readString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QString());
+    return value.isEmpty() ? QStringLiteral("O") : value;
+}

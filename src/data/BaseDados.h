@@ -50,6 +50,10 @@ extern Tdm* dm;
 extern QString ParamQuadro2;    // statement 2 option, "O" or "C"
 extern QString VersaoPlanilha;  // footer suffix of the reports
 
+// The statement 2 option as KORV.INI holds it (QUADRO2 of section
+// TREMALVORINE), "O" when it is empty or absent.
+QString ReadQuadro2Option();
+
 // True when the database file RetornaDiretorio(Tipo with its first "D" made
 // "B") + Arquivo can be opened; false on any error.
 bool TestaConexao(const QString& Arquivo, const QString& Tipo);

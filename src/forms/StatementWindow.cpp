@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "widgets/ErrorBoundary.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 
@@ -160,7 +160,8 @@ void StatementWindow::buildControls()
     setTabOrder(grUnid, btncancel);
     setTabOrder(btncancel, BtnImprimir);
 
-    connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { cbMesRefChange(); }); });
+    // Every pick, the same quarter again included, fills the dates.
+    connect(cbMesRef, &QComboBox::activated, this, [this] { RunGuarded([this] { cbMesRefChange(); }); });
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnImprimirClick(); }); });
     connect(btncancel, &QPushButton::clicked, this, [this] { btncancelClick(); });
     connect(spHelp, &QToolButton::clicked, this, [this] { RunGuarded([this] { spHelpClick(); }); });
@@ -184,8 +185,7 @@ void StatementWindow::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(*this);
     RunGuarded([this] { FormShow(); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "BaseDados.h"
 #include "BaseDadosConfig.h"
-#include "IniFile.h"
 #include "UClasseEnsinoQuadro1.h"
 #include "UClasseEnsinoQuadro2.h"
 #include "UClasseEnsinoQuadro3.h"
@@ -63,9 +62,7 @@ QString ReadFiscalYear()
 
 void LoadParamQuadro2()
 {
-    const QString value =
-        IniFile(KorvIniPath()).readString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QString());
-    ParamQuadro2 = value.isEmpty() ? QStringLiteral("O") : value;
+    ParamQuadro2 = ReadQuadro2Option();
 }
 
 void QuarterDates(int quarter, const QString& AnoExercicio, QDate& DataIni, QDate& DataFim)

@@ -5,6 +5,7 @@
 // instead of being shown.
 
 #include <QApplication>
+#include <QComboBox>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -48,6 +49,13 @@ protected:
     {
         const QWidget* focus = window.focusWidget();
         return focus && (focus == control || control->isAncestorOf(focus));
+    }
+
+    // Picks a quarter from the list as the user does.
+    static void pickQuarter(StatementWindow& window, int index)
+    {
+        window.cbMesRef->setCurrentIndex(index);
+        emit window.cbMesRef->activated(index);
     }
 
     // Sets the period as the user would type it.

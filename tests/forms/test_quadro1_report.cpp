@@ -67,7 +67,7 @@ protected:
     {
         TFrmQuadro1 window;
         window.show();
-        window.cbMesRef->setCurrentIndex(0);
+        pickQuarter(window, 0);
         window.grUnid->setItemIndex(unit);
         window.BtnImprimir->click();
         EXPECT_TRUE(messages.shown.empty());

@@ -156,16 +156,20 @@ TEST_F(StatementWindowTest, QuarterFillsTheDatesOfTheFiscalYear)
 {
     TFrmQuadro1 window;
     window.show();
-    window.cbMesRef->setCurrentIndex(3);
+    pickQuarter(window, 3);
     EXPECT_EQ(window.evDataIni->text(), "01/10/2014");
     EXPECT_EQ(window.evDataFim->text(), "31/12/2014");
-    window.cbMesRef->setCurrentIndex(0);
+    pickQuarter(window, 0);
+    EXPECT_EQ(window.evDataFim->text(), "31/03/2014");
+    // A date changed by hand; the same quarter picked again fills it anew.
+    window.evDataFim->setDate(QDate(2014, 2, 10));
+    pickQuarter(window, 0);
     EXPECT_EQ(window.evDataFim->text(), "31/03/2014");
     EXPECT_TRUE(messages.shown.empty());
 
     // A fiscal year that is not a number: the conversion error, dates kept.
     UQuadro1::AnoExercicio = QStringLiteral("2O14");
-    window.cbMesRef->setCurrentIndex(2);
+    pickQuarter(window, 2);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(window.evDataIni->text(), "01/01/2014");
@@ -287,7 +291,7 @@ TEST_F(StatementWindowTest, TheUnitReachesTheComputationAndTheLabelAndTwoPrintsS
     db.addJournal({{.BALCO = "291110000", .DATAE = "15.03.2014", .CODRE = "11120200", .CREDI = 1500}});
     TFrmQuadro1 window;
     window.show();
-    window.cbMesRef->setCurrentIndex(0);
+    pickQuarter(window, 0);
     window.grUnid->setItemIndex(1);
     window.BtnImprimir->click();
     EXPECT_EQ(UClasseEnsinoQuadro1::Divisor, 1000);
@@ -314,7 +318,7 @@ TEST_F(StatementWindowTest, AWindowWhoseComputationIsNotYetPartOfTheProgramShows
     db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
     std::unique_ptr<StatementWindow> window = CreateStatementWindow(QStringLiteral("FrmQuadro9"));
     window->show();
-    window->cbMesRef->setCurrentIndex(0);
+    pickQuarter(*window, 0);
     window->BtnImprimir->click();
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews[0].pageCount(), 1);
