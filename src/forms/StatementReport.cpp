@@ -127,12 +127,12 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     const double left = frame.bodyLeft;
     const double width = frame.bodyWidth;
     header.addLine(left, 22.49, width);
-    items.TITULO = &header.addLabel(frame.title, left, frame.titleTop, width);
-    items.TITULO->font = roman(11, true);
-    items.TITULO->alignment = TextAlign::Center;
+    TextItem& TITULO = header.addLabel(frame.title, left, frame.titleTop, width);
+    TITULO.font = roman(11, true);
+    TITULO.alignment = TextAlign::Center;
     items.ppUnidade = &addRightAligned(header, QStringLiteral("R$ 1"), left + width, frame.titleTop, 30.0);
 
-    double rule = frame.titleTop + TextHeightMm(items.TITULO->font) + 0.4;
+    double rule = frame.titleTop + TextHeightMm(TITULO.font) + 0.4;
     header.addLine(left, rule, width);
     if (!frame.secondTitle.isEmpty()) {
         TextItem& second = header.addLabel(frame.secondTitle, left, rule + 0.4, width);
@@ -141,7 +141,6 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
         rule += 0.8 + TextHeightMm(second.font) + 0.4;
         header.addLine(left, rule, width);
     }
-    items.titleBlockBottom = rule;
 }
 
 void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrameItems& items)

@@ -36,8 +36,6 @@ struct StatementFrameItems {
     TextItem* ppPeriodo = nullptr;
     TextItem* ppUnidade = nullptr;
     TextItem* ppLabelVersao = nullptr;
-    TextItem* TITULO = nullptr;
-    double titleBlockBottom = 0.0;  // where the statement's own headings may start
 };
 
 // Builds the frame on `report` (whose main source is already set): page

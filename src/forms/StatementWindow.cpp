@@ -69,7 +69,6 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
     ppPeriodo = frame.ppPeriodo;
     ppUnidade = frame.ppUnidade;
     ppLabelVersao = frame.ppLabelVersao;
-    titleBlockBottom_ = frame.titleBlockBottom;
     Relatorio.beforePrint = [this] { RelatorioBeforePrint(); };
 }
 

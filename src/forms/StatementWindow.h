@@ -76,8 +76,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Where the statement's own report body starts below the frame's title.
-    double titleBlockBottom() const { return titleBlockBottom_; }
 
 private:
     void buildControls();
@@ -86,7 +84,6 @@ private:
 
     StatementWindowSpec spec_;
     std::vector<std::pair<QString, std::unique_ptr<DataSet>>> dataSets_;
-    double titleBlockBottom_ = 0.0;
     bool shown_ = false;
 };
 
