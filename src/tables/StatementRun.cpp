@@ -15,39 +15,23 @@ const QString kRebuiltNumber = QStringLiteral(
     "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
     "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))");
 
-void emptyOpenDataSets(const QVector<DataSet*>& dataSets)
+void computeQuadro1(const QVector<DataSet*>& dataSets)
 {
-    for (DataSet* dataSet : dataSets)
-        if (dataSet->active())
-            dataSet->emptyRows();
-}
-
-void runQuadro1(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
-{
-    UpdateRevenueCodes();
-    SetPeriod(UClasseEnsinoQuadro1::periodGlobals(), period);
-    emptyOpenDataSets(dataSets);
     TEnsinoQ1::GeraQuadro(*dataSets[0]);
 }
 
-void runQuadro2(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+void computeQuadro2(const QVector<DataSet*>& dataSets)
 {
-    SetPeriod(UClasseEnsinoQuadro2::periodGlobals(), period);
-    emptyOpenDataSets(dataSets);
     TEnsinoQ2::GeraQuadro(*dataSets[0], ParamQuadro2);
 }
 
-void runQuadro3(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+void computeQuadro3(const QVector<DataSet*>& dataSets)
 {
-    SetPeriod(UClasseEnsinoQuadro3::periodGlobals(), period);
-    emptyOpenDataSets(dataSets);
     TEnsinoQ3::GeraQuadro(*dataSets[0]);
 }
 
-void runQuadro4(const QVector<DataSet*>& dataSets, const StatementPeriod& period)
+void computeQuadro4(const QVector<DataSet*>& dataSets)
 {
-    SetPeriod(UClasseEnsinoQuadro4::periodGlobals(), period);
-    emptyOpenDataSets(dataSets);
     TEnsinoQ4::GeraQuadro(*dataSets[0]);
 }
 
@@ -117,13 +101,24 @@ void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
     unit.Divisor = period.Divisor;
 }
 
+void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period) const
+{
+    if (updatesRevenueCodes)
+        UpdateRevenueCodes();
+    SetPeriod(globals(), period);
+    for (DataSet* table : tables)
+        if (table->active())
+            table->emptyRows();
+    compute(tables);
+}
+
 const QVector<StatementRun>& StatementRuns()
 {
     static const QVector<StatementRun> runs = {
-        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, UClasseEnsinoQuadro1::periodGlobals, runQuadro1},
-        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, UClasseEnsinoQuadro2::periodGlobals, runQuadro2},
-        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, runQuadro3},
-        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, runQuadro4},
+        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, UClasseEnsinoQuadro1::periodGlobals, computeQuadro1, true},
+        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, UClasseEnsinoQuadro2::periodGlobals, computeQuadro2},
+        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
+        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
     };
     return runs;
 }

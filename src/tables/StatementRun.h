@@ -44,13 +44,18 @@ void UpdateRevenueCodes();
 void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period);
 
 // One statement as its window runs it once the period is accepted: the names
-// of its datasets, in the window's order, and the run, which empties those
-// that are open and computes them.
+// of its datasets, in the window's order, the period values of its unit and
+// its computation.
 struct StatementRun {
     QString number;
     QStringList dataSets;
-    PeriodGlobals (*globals)();  // the period values of the statement's unit
-    void (*run)(const QVector<DataSet*>& dataSets, const StatementPeriod& period);
+    PeriodGlobals (*globals)();
+    void (*compute)(const QVector<DataSet*>& dataSets);  // fills the datasets, in order
+    bool updatesRevenueCodes = false;                     // statement 1 rebuilds RECTAB's numbers first
+
+    // Statement 1's revenue-table update when it has one, the period into
+    // the unit's globals, the open datasets emptied, then the computation.
+    void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period) const;
 };
 
 // Every statement that can run so far, in the order of the statement list.
