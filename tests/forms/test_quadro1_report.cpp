@@ -4,7 +4,6 @@
 // headings in bold.
 
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,20 +11,13 @@
 #include "StatementWindows.h"
 #include "UQuadro1.h"
 #include "WindowFixture.h"
+#include "support/PdfText.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
 #include "widgets/DateEdit.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
-
-QString pdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The texts of a page that begin with `start`.
 std::vector<PageText> textsStartingWith(const ReportPage& page, const QString& start)
@@ -86,7 +78,7 @@ TEST_F(Quadro1ReportTest, PrintsTheStatementOnePageAQuadroAsAFinishedDocument)
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
     PdfExporter().write(document, pdf);
-    const QString text = pdfText(pdf);
+    const QString text = PdfText(pdf);
     const QStringList pages = text.split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 2);
 

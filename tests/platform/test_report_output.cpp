@@ -23,6 +23,7 @@
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
+#include "support/PdfText.h"
 #include "support/Seams.h"
 
 namespace {
@@ -110,14 +111,6 @@ public:
     Report report;
 };
 
-QString pdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 bool isPdf(const QString& path)
 {
     QFile file(path);
@@ -140,7 +133,7 @@ TEST_F(ReportOutput, PdfHoldsTheReportAsTextReadBackWithPdftotext)
     const QString path = folder.filePath(QStringLiteral("Report.pdf"));
     PdfExporter().write(document, path);
 
-    const QString text = pdfText(path);
+    const QString text = PdfText(path);
     const QStringList pages = text.split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("PREFEITURA MUNICIPAL DE EXEMPLO")));
@@ -351,7 +344,7 @@ TEST_F(ReportOutput, PreviewPrintsThroughThePrinterDialog)
 
     accept = true;
     preview.printReport();
-    const QString text = pdfText(path);
+    const QString text = PdfText(path);
     EXPECT_TRUE(text.contains(PageCountText(1, 2)));
     EXPECT_TRUE(text.contains(QStringLiteral("TOTAL LÍQUIDO")));
 }
@@ -374,7 +367,7 @@ TEST_F(ReportOutput, MailAttachesThePdfThroughXdgEmail)
     ASSERT_EQ(arguments.size(), 2);
     EXPECT_EQ(arguments[0], QStringLiteral("--attach"));
     EXPECT_TRUE(arguments[1].endsWith(QStringLiteral("/Report.pdf")));
-    EXPECT_TRUE(pdfText(arguments[1]).contains(QStringLiteral("Receitas de Impostos")));
+    EXPECT_TRUE(PdfText(arguments[1]).contains(QStringLiteral("Receitas de Impostos")));
     QDir(QFileInfo(arguments[1]).path()).removeRecursively();
 }
 
