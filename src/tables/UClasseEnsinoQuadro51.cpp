@@ -1,0 +1,143 @@
+#include "UClasseEnsinoQuadro51.h"
+
+#include <QRegularExpression>
+
+#include "BaseDados.h"
+#include "StatementLayouts.h"
+#include "UClasseEnsinoQuadro2.h"
+#include "UClasseEnsinoQuadro3.h"
+#include "funcoes.h"
+
+namespace UClasseEnsinoQuadro51 {
+QString Exercicio, DataIni, DataFim;
+qint32 Divisor = 1;
+PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
+double TotalReceitas = 0.0;
+double TotalAplicado = 0.0;
+}  // namespace UClasseEnsinoQuadro51
+
+using namespace UClasseEnsinoQuadro51;
+
+namespace {
+
+// The fiscal year goes into the balance query's date literal: anything but
+// four digits would break or change the SQL.
+void requireFourDigitYear(const QString& ano)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(ano).hasMatch())
+        throw ComputationError(
+            QString::fromUtf8("O exercício \"%1\" não é um ano de quatro dígitos: o Quadro 5.1 não foi calculado.")
+                .arg(ano));
+}
+
+// The execution filters select by tie group; the deductions by category too.
+const QString kTodosVinculos = QStringLiteral(
+    " (VINGRUPO = '251*' OR VINGRUPO = '252*' OR VINGRUPO = '250*' OR VINGRUPO = '253*') ");
+const QString kMagisterio = QStringLiteral(" (VINGRUPO = '251*') ");
+const QString kOutros = QStringLiteral(" (VINGRUPO = '252*' OR VINGRUPO = '250*' OR VINGRUPO = '253*') ");
+
+}  // namespace
+
+void TEnsinoQ51::GeraQuadroA(DataSet& CDS)
+{
+    requireFourDigitYear(Exercicio);
+    DefineIfEmpty(CDS, TabelaSaldos());
+    SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ51A.XML"));
+
+    // The balance left from previous years on 31 January of the fiscal year.
+    double saldo = 0.0;
+    RunComputationQuery(
+        QStringLiteral("SELECT CAST(COALESCE(SUM(P.DEBIT)-SUM(P.CREDI),0) AS NUMERIC(14,2)) AS \"SALDO\" FROM "
+                       "CONDIA_TCE P WHERE (P.BALCO LIKE '1932901%')   AND (P.CDFUNCAO = 12)   AND (P.DATAE <= "
+                       "'31.01.") +
+            Exercicio + QStringLiteral("') ") + QStringLiteral("  AND (P.IE <= 3) ") +
+            QStringLiteral("  AND (P.VINGRUPO LIKE '250%' OR P.VINGRUPO LIKE '251%' OR P.VINGRUPO LIKE '252%' OR "
+                           "P.VINGRUPO LIKE '253%') "),
+        [&](const DataSet& query) { saldo = query.fieldByName(QStringLiteral("SALDO")).asFloat(); });
+    double S = AmountRule(saldo, Divisor);
+    AppendBalanceRow(CDS, 1, QString::fromUtf8("SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES"), S);
+
+    TemporaryTable T(periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
+                     [](DataSet& table) { TEnsinoQ2::GeraQuadro(table, ParamQuadro2); });
+    const double X = T.Sum(QStringLiteral("QUADRO = 1 AND SEQ = 0002 AND VINGRUPO = '253*'"),
+                           QStringLiteral("ACUMULADO"));
+    AppendBalanceRow(CDS, 2, QString::fromUtf8("RECEITA DE APLICAÇÕES FINANCEIRAS NO EXERCÍCIO"),
+                     ArredondaValor(X, 2));
+    S = S + X;
+    AppendBalanceRow(CDS, 3, QString::fromUtf8("TOTAL DAS RECEITAS A APLICAR NO EXERCÍCIO"), ArredondaValor(S, 2));
+    TotalReceitas = S;
+
+    CDS.setIndexFieldNames(QStringLiteral("ORDEM"));
+}
+
+void TEnsinoQ51::GeraQuadroB(DataSet& CDS)
+{
+    DefineIfEmpty(CDS, TabelaDespesas());
+    SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ51B.XML"));
+    TemporaryTable T(periodGlobals(), UClasseEnsinoQuadro3::periodGlobals(),
+                     [](DataSet& table) { TEnsinoQ3::GeraQuadro(table); });
+
+    const QString aplicacao = QString::fromUtf8("APLICAÇÃO NO EXERCÍCIO");
+    const QString deducoes = QString::fromUtf8("DEDUÇÕES");
+    const QString magisterio = QString::fromUtf8("MAGISTÉRIO");
+    const QString outras = QStringLiteral("OUTRAS");
+    const QString aposentadorias = QString::fromUtf8("(-) Desp.c/ Aposent. (3.1.90.01.00)");
+    const QString pensoes = QString::fromUtf8("(-) Desp.c/ Pensões (3.1.90.03.00)");
+    const QString aposentadoria = QStringLiteral(" AND (CATEC = '3.1.90.01*')");
+    const QString pensao = QStringLiteral(" AND (CATEC = '3.1.90.03*')");
+    const struct {
+        int ordem;
+        QString grupo, subgrupo, titulo, orcamento, execucao;
+    } linhas[] = {
+        {1, aplicacao, QString(), QStringLiteral("TOTAL"),
+         QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361')"), kTodosVinculos},
+        {2, aplicacao, QString(), magisterio,
+         QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361') AND (CATEC = '3.1.90.11*' OR "
+                        "CATEC = '3.1.90.13*') "),
+         kMagisterio},
+        {3, aplicacao, QString(), outras,
+         QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361*') AND (CATEC <> '3.1.90.11*' "
+                        "AND CATEC <> '3.1.90.13*') "),
+         kOutros},
+        {10, deducoes, magisterio, aposentadorias, QString(), kMagisterio + aposentadoria},
+        {11, deducoes, magisterio, pensoes, QString(), kMagisterio + pensao},
+        {20, deducoes, outras, aposentadorias, QString(), kOutros + aposentadoria},
+        {21, deducoes, outras, pensoes, QString(), kOutros + pensao},
+    };
+    for (const auto& l : linhas) {
+        ExpenseRow row{5, l.ordem, l.grupo, l.subgrupo, l.titulo};
+        if (!l.orcamento.isEmpty())
+            row.dotacao = T.Sum(l.orcamento, QStringLiteral("ATUALIZADO"));
+        row.execucao = T.Sum(l.execucao, ExecutionFields);
+        AppendExpenseRow(CDS, row, TotalReceitas, TotalReceitas);
+    }
+
+    // Net rows, all three from the stored values of rows 1 to 21.
+    TemporaryTable U(CDS);
+    const QString liquidas = QString::fromUtf8("DESPESAS LÍQUIDAS");
+    const struct {
+        int ordem;
+        QString titulo, minuendo, subtraendo;
+    } liquidos[] = {
+        {30, QStringLiteral("TOTAL"), QStringLiteral("(ORDEM = 1)"),
+         QStringLiteral(" (ORDEM = 10 OR ORDEM = 11 OR ORDEM = 20 OR ORDEM = 21)")},
+        {31, magisterio, QStringLiteral(" (ORDEM = 2)"), QStringLiteral("(ORDEM = 10 OR ORDEM = 11)")},
+        {32, outras, QStringLiteral("(ORDEM = 3)"), QStringLiteral("(ORDEM = 20 OR ORDEM = 21)")},
+    };
+    for (const auto& l : liquidos) {
+        ExpenseRow row{5, l.ordem, liquidas, QString(), l.titulo};
+        row.execucao = U.Difference(l.minuendo, l.subtraendo, ExecutionFields);
+        AppendExpenseRow(CDS, row, TotalReceitas, TotalReceitas);
+        if (l.ordem == 30)
+            TotalAplicado = row.execucao[0];  // the net committed expense, unrounded
+    }
+}
+
+void TEnsinoQ51::GeraQuadroC(DataSet& CDS)
+{
+    DefineIfEmpty(CDS, TabelaSaldos());
+    SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ51C.XML"));
+    AppendBalanceRow(CDS, 1, QString::fromUtf8("SALDO PENDENTE DE APLICAÇÃO"),
+                     ArredondaValor(TotalReceitas - TotalAplicado, 2));
+}
