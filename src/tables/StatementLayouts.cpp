@@ -72,6 +72,61 @@ void AppendExpenseRow(DataSet& CDS, const ExpenseRow& row, double baseDotacao, d
     CDS.post();
 }
 
+void AppendExpenseLines(DataSet& CDS, TemporaryTable& T, int Quadro, const QVector<ExpenseLine>& lines,
+                        double baseDotacao, double baseExecucao)
+{
+    for (const ExpenseLine& line : lines) {
+        ExpenseRow row(Quadro, line.Ordem, line.Grupo, line.Subgrupo, line.Titulo);
+        if (!line.budgetFilter.isEmpty())
+            row.dotacao = T.Sum(line.budgetFilter, QStringLiteral("ATUALIZADO"));
+        row.execucao = T.Sum(line.executionFilter, ExecutionFields);
+        AppendExpenseRow(CDS, row, baseDotacao, baseExecucao);
+    }
+}
+
+QVector<QVector<double>> AppendNetLines(DataSet& CDS, TemporaryTable& U, int Quadro, const QVector<NetLine>& lines,
+                                        double base)
+{
+    QVector<QVector<double>> amounts;
+    for (const NetLine& line : lines) {
+        ExpenseRow row(Quadro, line.Ordem, line.Grupo, line.Subgrupo, line.Titulo);
+        row.execucao = line.minus.isEmpty() ? U.Sum(line.plus, ExecutionFields)
+                                            : U.Difference(line.plus, line.minus, ExecutionFields);
+        AppendExpenseRow(CDS, row, 0.0, base);
+        amounts << row.execucao;
+    }
+    return amounts;
+}
+
+QVector<ExpenseLine> DeductionLines(const QString& magisterio10, const QString& magisterio11,
+                                    const QString& outras20, const QString& outras21)
+{
+    const QString deducoes = QString::fromUtf8("DEDUÇÕES");
+    const QString magisterio = QString::fromUtf8("MAGISTÉRIO");
+    const QString outras = QStringLiteral("OUTRAS");
+    const QString aposentadorias = QString::fromUtf8("(-) Desp.c/ Aposent. (3.1.90.01.00)");
+    const QString pensoes = QString::fromUtf8("(-) Desp.c/ Pensões (3.1.90.03.00)");
+    return {
+        {10, deducoes, magisterio, aposentadorias, QString(), magisterio10},
+        {11, deducoes, magisterio, pensoes, QString(), magisterio11},
+        {20, deducoes, outras, aposentadorias, QString(), outras20},
+        {21, deducoes, outras, pensoes, QString(), outras21},
+    };
+}
+
+QVector<NetLine> FundNetLines()
+{
+    const QString liquidas = QString::fromUtf8("DESPESAS LÍQUIDAS");
+    return {
+        {30, liquidas, QString(), QStringLiteral("TOTAL"), QStringLiteral("(ORDEM = 1)"),
+         QStringLiteral(" (ORDEM = 10 OR ORDEM = 11 OR ORDEM = 20 OR ORDEM = 21)")},
+        {31, liquidas, QString(), QString::fromUtf8("MAGISTÉRIO"), QStringLiteral(" (ORDEM = 2)"),
+         QStringLiteral("(ORDEM = 10 OR ORDEM = 11)")},
+        {32, liquidas, QString(), QStringLiteral("OUTRAS"), QStringLiteral("(ORDEM = 3)"),
+         QStringLiteral("(ORDEM = 20 OR ORDEM = 21)")},
+    };
+}
+
 void AppendBalanceRow(DataSet& CDS, int Ordem, const QString& Titulo, double Valor)
 {
     CDS.append();

@@ -42,5 +42,39 @@ struct ExpenseRow {
 // DOTACAO_PER takes `baseDotacao`, the three others `baseExecucao`.
 void AppendExpenseRow(DataSet& CDS, const ExpenseRow& row, double baseDotacao, double baseExecucao);
 
+// A row of an expense table over a computed statement 3: DOTACAO is the
+// sum of ATUALIZADO over the budget filter (no filter: Null), the execution
+// amounts the sums over the execution filter.
+struct ExpenseLine {
+    int Ordem;
+    QString Grupo, Subgrupo, Titulo, budgetFilter, executionFilter;
+};
+
+// Appends the lines in their order, by the percentage rule.
+void AppendExpenseLines(DataSet& CDS, TemporaryTable& T, int Quadro, const QVector<ExpenseLine>& lines,
+                        double baseDotacao, double baseExecucao);
+
+// A net row: the execution amounts of the rows that `plus` lets through,
+// less those of the rows `minus` lets through (no subtraction when `minus`
+// is empty), on a snapshot of the table's stored values. DOTACAO is Null.
+struct NetLine {
+    int Ordem;
+    QString Grupo, Subgrupo, Titulo, plus, minus;
+};
+
+// Appends the net lines in their order, all from the same snapshot, by the
+// percentage rule over `base`; answers each line's unrounded amounts.
+QVector<QVector<double>> AppendNetLines(DataSet& CDS, TemporaryTable& U, int Quadro, const QVector<NetLine>& lines,
+                                        double base);
+
+// Rows 10 to 21 of the FUNDEB and FUNDEF tables: retirements and pensions of
+// the teaching staff and of the others, each with its execution filter.
+QVector<ExpenseLine> DeductionLines(const QString& magisterio10, const QString& magisterio11,
+                                    const QString& outras20, const QString& outras21);
+
+// Rows 30 to 32 of the FUNDEB and FUNDEF tables: row 1 less the four
+// deductions, row 2 less 10 and 11, row 3 less 20 and 21.
+QVector<NetLine> FundNetLines();
+
 // Appends a row of a box of balances.
 void AppendBalanceRow(DataSet& CDS, int Ordem, const QString& Titulo, double Valor);

@@ -156,64 +156,30 @@ void TEnsinoQ5::GeraQuadroC(DataSet& CDS)
                      [](DataSet& table) { TEnsinoQ3::GeraQuadro(table); });
 
     const QString totais = QStringLiteral("DESPESAS TOTAIS");
-    const QString deducoes = QString::fromUtf8("DEDUÇÕES");
     const QString magisterio = QString::fromUtf8("MAGISTÉRIO");
     const QString outras = QStringLiteral("OUTRAS");
-    const QString aposentadorias = QString::fromUtf8("(-) Desp.c/ Aposent. (3.1.90.01.00)");
-    const QString pensoes = QString::fromUtf8("(-) Desp.c/ Pensões (3.1.90.03.00)");
-    const struct {
-        int ordem;
-        QString grupo, subgrupo, titulo, orcamento, execucao;
-    } linhas[] = {
-        {1, totais, QString(), QStringLiteral("TOTAL"), F1, F2},
-        {2, totais, QString(), magisterio, F3, F4},
-        {3, totais, QString(), outras, F5, F6},
-        {10, deducoes, magisterio, aposentadorias, QString(), F7},
-        {11, deducoes, magisterio, pensoes, QString(), F8},
-        {20, deducoes, outras, aposentadorias, QString(), F9},
-        {21, deducoes, outras, pensoes, QString(), F10},
-    };
-    for (const auto& l : linhas) {
-        ExpenseRow row{5, l.ordem, l.grupo, l.subgrupo, l.titulo};
-        if (!l.orcamento.isEmpty())
-            row.dotacao = T.Sum(l.orcamento, QStringLiteral("ATUALIZADO"));
-        row.execucao = T.Sum(l.execucao, ExecutionFields);
-        AppendExpenseRow(CDS, row, TotalPrevAtual, TotalAcumulado);
-    }
+    AppendExpenseLines(CDS, T, 5,
+                       {
+                           {1, totais, QString(), QStringLiteral("TOTAL"), F1, F2},
+                           {2, totais, QString(), magisterio, F3, F4},
+                           {3, totais, QString(), outras, F5, F6},
+                       },
+                       TotalPrevAtual, TotalAcumulado);
+    AppendExpenseLines(CDS, T, 5, DeductionLines(F7, F8, F9, F10), TotalPrevAtual, TotalAcumulado);
 
     // Net rows, from the stored values of rows 1 to 21.
     TemporaryTable U(CDS);
-    const QString liquidas = QString::fromUtf8("DESPESAS LÍQUIDAS");
-    const struct {
-        int ordem;
-        QString titulo, minuendo, subtraendo;
-    } liquidos[] = {
-        {30, QStringLiteral("TOTAL"), QStringLiteral("(ORDEM = 1)"),
-         QStringLiteral(" (ORDEM = 10 OR ORDEM = 11 OR ORDEM = 20 OR ORDEM = 21)")},
-        {31, magisterio, QStringLiteral(" (ORDEM = 2)"), QStringLiteral("(ORDEM = 10 OR ORDEM = 11)")},
-        {32, outras, QStringLiteral("(ORDEM = 3)"), QStringLiteral("(ORDEM = 20 OR ORDEM = 21)")},
-    };
-    for (const auto& l : liquidos) {
-        ExpenseRow row{5, l.ordem, liquidas, QString(), l.titulo};
-        row.execucao = U.Difference(l.minuendo, l.subtraendo, ExecutionFields);
-        AppendExpenseRow(CDS, row, 0.0, TotalAcumulado);
-    }
+    AppendNetLines(CDS, U, 5, FundNetLines(), TotalAcumulado);
 
     // The net rows again, as a percentage of the year's own revenues.
     U.Snapshot(CDS);
     const QString exercicio =
         QString::fromUtf8("DESPESAS LÍQUIDAS - PERCENTUAL DE APLICAÇÃO CONSIDERADAS SOMENTE AS RECEITAS DO EXERCÍCIO");
-    const struct {
-        int ordem;
-        QString titulo, filtro;
-    } percentuais[] = {
-        {40, QStringLiteral("TOTAL"), QStringLiteral("(ORDEM = 30)")},
-        {41, magisterio, QStringLiteral(" (ORDEM = 31)")},
-        {42, outras, QStringLiteral("(ORDEM = 32)")},
-    };
-    for (const auto& l : percentuais) {
-        ExpenseRow row{5, l.ordem, exercicio, QString(), l.titulo};
-        row.execucao = U.Sum(l.filtro, ExecutionFields);
-        AppendExpenseRow(CDS, row, 0.0, TotalAcumuladoExercicio);
-    }
+    AppendNetLines(CDS, U, 5,
+                   {
+                       {40, exercicio, QString(), QStringLiteral("TOTAL"), QStringLiteral("(ORDEM = 30)"), QString()},
+                       {41, exercicio, QString(), magisterio, QStringLiteral(" (ORDEM = 31)"), QString()},
+                       {42, exercicio, QString(), outras, QStringLiteral("(ORDEM = 32)"), QString()},
+                   },
+                   TotalAcumuladoExercicio);
 }

@@ -79,59 +79,32 @@ void TEnsinoQ51::GeraQuadroB(DataSet& CDS)
                      [](DataSet& table) { TEnsinoQ3::GeraQuadro(table); });
 
     const QString aplicacao = QString::fromUtf8("APLICAÇÃO NO EXERCÍCIO");
-    const QString deducoes = QString::fromUtf8("DEDUÇÕES");
-    const QString magisterio = QString::fromUtf8("MAGISTÉRIO");
-    const QString outras = QStringLiteral("OUTRAS");
-    const QString aposentadorias = QString::fromUtf8("(-) Desp.c/ Aposent. (3.1.90.01.00)");
-    const QString pensoes = QString::fromUtf8("(-) Desp.c/ Pensões (3.1.90.03.00)");
+    AppendExpenseLines(
+        CDS, T, 5,
+        {
+            {1, aplicacao, QString(), QStringLiteral("TOTAL"),
+             QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361')"), kTodosVinculos},
+            {2, aplicacao, QString(), QString::fromUtf8("MAGISTÉRIO"),
+             QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361') AND (CATEC = '3.1.90.11*' "
+                            "OR CATEC = '3.1.90.13*') "),
+             kMagisterio},
+            {3, aplicacao, QString(), QStringLiteral("OUTRAS"),
+             QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361*') AND (CATEC <> "
+                            "'3.1.90.11*' AND CATEC <> '3.1.90.13*') "),
+             kOutros},
+        },
+        TotalReceitas, TotalReceitas);
     const QString aposentadoria = QStringLiteral(" AND (CATEC = '3.1.90.01*')");
     const QString pensao = QStringLiteral(" AND (CATEC = '3.1.90.03*')");
-    const struct {
-        int ordem;
-        QString grupo, subgrupo, titulo, orcamento, execucao;
-    } linhas[] = {
-        {1, aplicacao, QString(), QStringLiteral("TOTAL"),
-         QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361')"), kTodosVinculos},
-        {2, aplicacao, QString(), magisterio,
-         QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361') AND (CATEC = '3.1.90.11*' OR "
-                        "CATEC = '3.1.90.13*') "),
-         kMagisterio},
-        {3, aplicacao, QString(), outras,
-         QStringLiteral(" (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361*') AND (CATEC <> '3.1.90.11*' "
-                        "AND CATEC <> '3.1.90.13*') "),
-         kOutros},
-        {10, deducoes, magisterio, aposentadorias, QString(), kMagisterio + aposentadoria},
-        {11, deducoes, magisterio, pensoes, QString(), kMagisterio + pensao},
-        {20, deducoes, outras, aposentadorias, QString(), kOutros + aposentadoria},
-        {21, deducoes, outras, pensoes, QString(), kOutros + pensao},
-    };
-    for (const auto& l : linhas) {
-        ExpenseRow row{5, l.ordem, l.grupo, l.subgrupo, l.titulo};
-        if (!l.orcamento.isEmpty())
-            row.dotacao = T.Sum(l.orcamento, QStringLiteral("ATUALIZADO"));
-        row.execucao = T.Sum(l.execucao, ExecutionFields);
-        AppendExpenseRow(CDS, row, TotalReceitas, TotalReceitas);
-    }
+    AppendExpenseLines(CDS, T, 5,
+                       DeductionLines(kMagisterio + aposentadoria, kMagisterio + pensao, kOutros + aposentadoria,
+                                      kOutros + pensao),
+                       TotalReceitas, TotalReceitas);
 
-    // Net rows, all three from the stored values of rows 1 to 21.
+    // Net rows, all three from the stored values of rows 1 to 21; the net
+    // committed expense of row 30, unrounded, is what was applied.
     TemporaryTable U(CDS);
-    const QString liquidas = QString::fromUtf8("DESPESAS LÍQUIDAS");
-    const struct {
-        int ordem;
-        QString titulo, minuendo, subtraendo;
-    } liquidos[] = {
-        {30, QStringLiteral("TOTAL"), QStringLiteral("(ORDEM = 1)"),
-         QStringLiteral(" (ORDEM = 10 OR ORDEM = 11 OR ORDEM = 20 OR ORDEM = 21)")},
-        {31, magisterio, QStringLiteral(" (ORDEM = 2)"), QStringLiteral("(ORDEM = 10 OR ORDEM = 11)")},
-        {32, outras, QStringLiteral("(ORDEM = 3)"), QStringLiteral("(ORDEM = 20 OR ORDEM = 21)")},
-    };
-    for (const auto& l : liquidos) {
-        ExpenseRow row{5, l.ordem, liquidas, QString(), l.titulo};
-        row.execucao = U.Difference(l.minuendo, l.subtraendo, ExecutionFields);
-        AppendExpenseRow(CDS, row, TotalReceitas, TotalReceitas);
-        if (l.ordem == 30)
-            TotalAplicado = row.execucao[0];  // the net committed expense, unrounded
-    }
+    TotalAplicado = AppendNetLines(CDS, U, 5, FundNetLines(), TotalReceitas).constFirst().constFirst();
 }
 
 void TEnsinoQ51::GeraQuadroC(DataSet& CDS)
