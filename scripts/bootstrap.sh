@@ -12,6 +12,7 @@ PACKAGES=(
   libsimpleini-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2
   xdg-utils xvfb xauth poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds from a clean build
 # folder, starts a Firebird server on 127.0.0.1 for the server-mode tests and
-# runs every CTest test. Exits non-zero on any failure.
+# runs every CTest test; then builds again with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a folder of its own and runs every test there
+# (leaks included); then runs each fuzz target for 30 seconds. Exits non-zero
+# on any failure.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build-test}"
+SANITIZE_BUILD_DIR="${SANITIZE_BUILD_DIR:-$BUILD_DIR-sanitize}"
+export FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$BUILD_DIR-fuzz}"
 
-rm -rf "$BUILD_DIR"
+rm -rf "$BUILD_DIR" "$SANITIZE_BUILD_DIR" "$FUZZ_BUILD_DIR"
 bash "$ROOT/scripts/bootstrap.sh"
 
 STATE="$(mktemp -d /tmp/korv-fbserver.XXXXXX)"
@@ -19,5 +24,18 @@ KORV_TEST_SERVER="$(bash "$ROOT/scripts/firebird-server.sh" start "$STATE")"
 export KORV_TEST_SERVER
 echo "test.sh: Firebird server for the server-mode tests at $KORV_TEST_SERVER"
 
-cd "$BUILD_DIR"
-ctest --output-on-failure --stop-on-failure -j "$(nproc)" --timeout 600
+run_tests() {
+  (cd "$1" && ctest --output-on-failure --stop-on-failure -j "$(nproc)" --timeout 600)
+}
+run_tests "$BUILD_DIR"
+
+echo "test.sh: every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$ROOT" -B "$SANITIZE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_SANITIZE=ON >/dev/null
+cmake --build "$SANITIZE_BUILD_DIR" -j "$(nproc)"
+# A fresh server from the same state folder for the second suite.
+KORV_TEST_SERVER="$(bash "$ROOT/scripts/firebird-server.sh" start "$STATE")"
+ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" run_tests "$SANITIZE_BUILD_DIR"
+
+echo "test.sh: each fuzz target for 30 s"
+bash "$ROOT/scripts/fuzz.sh" 30

@@ -178,8 +178,8 @@ TFrmImprime::~TFrmImprime()
 
 bool TFrmImprime::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ListView1->viewport()) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+    if (watched == ListView1->viewport() && mouse) {
         if (event->type() == QEvent::MouseButtonPress && !ListView1->itemAt(mouse->position().toPoint())) {
             // A click below the rows leaves no row selected.
             ListView1->clearSelection();

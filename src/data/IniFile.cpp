@@ -73,6 +73,7 @@ struct Line {
     qsizetype next = 0;        // first byte of the following line
     Kind kind = Other;
     QByteArray name;           // section or key name
+    qsizetype equals = 0;      // entries: where the "=" is
     qsizetype valueStart = 0;  // entries: where the value begins
 };
 
@@ -106,6 +107,7 @@ QList<Line> splitLines(const QByteArray& data, qsizetype from)
             const qsizetype eq = data.indexOf('=', p);
             if (eq > p && eq < line.end) {
                 line.kind = Line::Entry;
+                line.equals = eq;
                 line.name = trimmedBlanks(data.mid(p, eq - p));
                 qsizetype v = eq + 1;
                 while (v < line.end && isBlank(data[v]))
@@ -218,7 +220,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             }
         } else if (line.kind == Line::Entry && inSection) {
             if (sameName(line.name, keyName)) {
-                result = data.left(line.valueStart) + newValue + data.mid(line.end);
+                // A value that begins with blanks takes the place of the
+                // spacing after "=" too, so writing it again changes nothing.
+                const qsizetype from = !newValue.isEmpty() && isBlank(newValue[0]) ? line.equals + 1 : line.valueStart;
+                result = data.left(from) + newValue + data.mid(line.end);
                 done = true;
             } else if (inFirstOccurrence) {
                 insertAfter = i;

@@ -89,13 +89,14 @@ private:
 };
 
 // A statement window class of its own unit, whose global instance variable
-// `Instance` points at the window while it lives.
+// `Instance` points at the window while it lives. The window hands in its own
+// `this`, as the window under construction cannot be reached from here.
 template <class Window, Window*& Instance>
 class UnitWindow : public StatementWindow {
 public:
-    UnitWindow(const StatementWindowSpec& spec, QWidget* parent) : StatementWindow(spec, parent)
+    UnitWindow(Window* self, const StatementWindowSpec& spec, QWidget* parent) : StatementWindow(spec, parent)
     {
-        Instance = static_cast<Window*>(this);
+        Instance = self;
     }
     ~UnitWindow() override
     {

@@ -17,7 +17,7 @@ const double kAcumulado = 230.19;
 }  // namespace
 
 TFrmQuadro1::TFrmQuadro1(QWidget* parent)
-    : UnitWindow(StatementWindowSpecOf(QStringLiteral("1"), &UQuadro1::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("1"), &UQuadro1::AnoExercicio), parent)
 {
     buildReportBody();
 }

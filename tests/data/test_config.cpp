@@ -140,7 +140,21 @@ TEST(IniFile, WriteChangesOnlyThatEntry)
         EXPECT_EQ(ini.readString(c.section, c.key, "<default>"), c.value);
         // nothing but the file itself is left in the folder
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KORV.INI"});
+        // writing the same value again changes nothing
+        ini.writeString(c.section, c.key, c.value);
+        EXPECT_EQ(readBytes(path), c.after);
     }
+
+    // A value with leading blanks (read without them) replaces the spacing
+    // after "=", so the blanks do not pile up write after write.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORV.INI");
+    writeBytes(path, "[T]\nQ =  x\n");
+    for (int i = 0; i < 2; ++i) {
+        IniFile(path).writeString("T", "Q", "  y");
+        EXPECT_EQ(readBytes(path), QByteArray("[T]\nQ =  y\n"));
+    }
+    EXPECT_EQ(IniFile(path).readString("T", "Q", "<default>"), "y");
 }
 
 TEST(IniFile, WriteThatCannotBeDoneThrowsAndKeepsTheFile)

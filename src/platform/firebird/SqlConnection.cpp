@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 #include <QLibrary>
-#include <QMap>
+#include <map>
 
 #include "DatabaseError.h"
 
@@ -50,22 +50,25 @@ bool SqlConnection::connected() const
 
 dbx::IDriver* SqlConnection::loadDriver() const
 {
-    // Modules stay loaded for the life of the process.
-    static QMap<QString, dbx::IDriver*> drivers;
-    if (dbx::IDriver* driver = drivers.value(driverLibrary_))
-        return driver;
-    auto* library = new QLibrary(driverLibrary_);
-    if (!library->load()) {
-        const QString why = library->errorString();
-        delete library;
-        throw DatabaseError(QStringLiteral("Unable to load the driver module %1: %2").arg(driverLibrary_, why));
-    }
+    // Modules stay loaded for the life of the process (a QLibrary object
+    // does not unload its library when it is freed, at exit).
+    struct Module {
+        std::unique_ptr<QLibrary> library;
+        dbx::IDriver* driver;
+    };
+    static std::map<QString, Module> modules;
+    if (const auto it = modules.find(driverLibrary_); it != modules.end())
+        return it->second.driver;
+    auto library = std::make_unique<QLibrary>(driverLibrary_);
+    if (!library->load())
+        throw DatabaseError(
+            QStringLiteral("Unable to load the driver module %1: %2").arg(driverLibrary_, library->errorString()));
     auto entry = reinterpret_cast<DbxGetDriverFunction>(library->resolve(DBX_DRIVER_ENTRY));
     if (!entry)
         throw DatabaseError(
             QStringLiteral("The driver module %1 has no entry point %2").arg(driverLibrary_, QLatin1String(DBX_DRIVER_ENTRY)));
     dbx::IDriver* driver = entry();
-    drivers.insert(driverLibrary_, driver);
+    modules.emplace(driverLibrary_, Module{std::move(library), driver});
     return driver;
 }
 

@@ -1,7 +1,8 @@
 #include "FbClient.h"
 
-#include <QMap>
 #include <dlfcn.h>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace dbxfb {
@@ -9,11 +10,12 @@ namespace dbxfb {
 FbClient* loadClient(const QString& library, dbx::DbxError& error)
 {
     static std::mutex mutex;
-    static QMap<QString, FbClient*> loaded;
+    // Freed at exit; the libraries themselves are never unloaded.
+    static std::map<QString, std::unique_ptr<FbClient>> loaded;
     std::lock_guard<std::mutex> lock(mutex);
 
-    if (FbClient* client = loaded.value(library))
-        return client;
+    if (const auto it = loaded.find(library); it != loaded.end())
+        return it->second.get();
 
     const QByteArray name = library.toLocal8Bit();
     void* handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
@@ -30,13 +32,12 @@ FbClient* loadClient(const QString& library, dbx::DbxError& error)
         dlclose(handle);
         return nullptr;
     }
-    auto* client = new FbClient;
+    auto client = std::make_unique<FbClient>();
     client->master = getMaster();
     client->util = client->master->getUtilInterface();
     client->provider = client->master->getDispatcher();
     client->sqlcode = reinterpret_cast<ISC_LONG (*)(const ISC_STATUS*)>(dlsym(handle, "isc_sqlcode"));
-    loaded.insert(library, client);
-    return client;
+    return loaded.emplace(library, std::move(client)).first->second.get();
 }
 
 void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& error)
