@@ -8,10 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Ajuda.h"
 #include "BaseDados.h"
 #include "StatementRun.h"
 #include "UAguardeVista.h"
-#include "funcoes.h"
 #include "widgets/DateEdit.h"
 #include "widgets/ErrorBoundary.h"
 #include "widgets/MessageDialogs.h"
