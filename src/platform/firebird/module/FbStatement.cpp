@@ -45,53 +45,41 @@ bool parameterText(const QVariant& value, QByteArray& text)
 }
 }  // namespace
 
-IMessageMetadata* FbStatement::textLayout(ThrowStatusWrapper& status, Firebird::IStatement* statement)
+FbRef<IMessageMetadata> FbStatement::textLayout(ThrowStatusWrapper& status, Firebird::IStatement* statement)
 {
-    IMessageMetadata* original = statement->getInputMetadata(&status);
-    IMetadataBuilder* builder = nullptr;
-    IMessageMetadata* layout = nullptr;
-    try {
-        builder = original->getBuilder(&status);
-        const unsigned count = original->getCount(&status);
-        for (unsigned i = 0; i < count; ++i) {
-            const unsigned type = original->getType(&status, i) & ~1u;
-            const bool text = type == SQL_TEXT || type == SQL_VARYING;
-            const unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
-            builder->setType(&status, i, SQL_VARYING + 1);
-            builder->setSubType(&status, i, 0);
-            builder->setScale(&status, i, 0);
-            builder->setLength(&status, i, length);
-        }
-        layout = builder->getMetadata(&status);
-    } catch (...) {
-        if (builder)
-            builder->release();
-        original->release();
-        throw;
+    FbRef<IMessageMetadata> original(statement->getInputMetadata(&status));
+    FbRef<IMetadataBuilder> builder(original->getBuilder(&status));
+    const unsigned count = original->getCount(&status);
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned type = original->getType(&status, i) & ~1u;
+        const bool text = type == SQL_TEXT || type == SQL_VARYING;
+        const unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
+        builder->setType(&status, i, SQL_VARYING + 1);
+        builder->setSubType(&status, i, 0);
+        builder->setScale(&status, i, 0);
+        builder->setLength(&status, i, length);
     }
-    builder->release();
-    original->release();
-    return layout;
+    return FbRef<IMessageMetadata>(builder->getMetadata(&status));
 }
 
-FbStatement::FbStatement(FbConnection& connection, Firebird::IStatement* statement, IMessageMetadata* input)
-    : connection_(connection), statement_(statement), input_(input)
+FbStatement::FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
+                         FbRef<IMessageMetadata> input)
+    : connection_(connection), statement_(std::move(statement)), input_(std::move(input))
 {
-    ThrowStatusWrapper status(connection_.client()->master->getStatus());
+    FbStatus scoped(*connection_.client());
+    ThrowStatusWrapper& status = *scoped;
     const unsigned count = input_->getCount(&status);
     buffer_.resize(static_cast<qsizetype>(input_->getMessageLength(&status)));
     for (unsigned i = 0; i < count; ++i)
         slots_.append({input_->getLength(&status, i), input_->getOffset(&status, i),
                        input_->getNullOffset(&status, i)});
-    status.dispose();
 }
 
 FbStatement::~FbStatement()
 {
-    input_->release();
-    dbx::DbxError ignored;
-    if (!guarded(*connection_.client(), ignored, [&](ThrowStatusWrapper& status) { statement_->free(&status); }))
-        statement_->release();
+    input_.reset();
+    endQuietly(*connection_.client(), statement_,
+               [](Firebird::IStatement* s, ThrowStatusWrapper* status) { s->free(status); });
 }
 
 bool FbStatement::fill(const dbx::Row& parameters, dbx::DbxError& error)
@@ -130,7 +118,7 @@ bool FbStatement::execute(const dbx::Row& parameters, qint64* rowsAffected, dbx:
     if (!connection_.checkOpen(error) || !fill(parameters, error))
         return false;
     return connection_.runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
-        statement_->execute(&status, transaction, input_, buffer_.data(), nullptr, nullptr);
+        statement_->execute(&status, transaction, input_.get(), buffer_.data(), nullptr, nullptr);
         if (rowsAffected)
             *rowsAffected = static_cast<qint64>(statement_->getAffectedRecords(&status));
     });

@@ -12,8 +12,9 @@ class FbConnection;
 // serves numbers, dates and texts alike.
 class FbStatement final : public dbx::IStatement {
 public:
-    // Takes ownership of the statement and of the text-only input layout.
-    FbStatement(FbConnection& connection, Firebird::IStatement* statement, Firebird::IMessageMetadata* input);
+    // Runs `statement` with the text-only input layout `input`.
+    FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
+                FbRef<Firebird::IMessageMetadata> input);
     ~FbStatement() override;
 
     int parameterCount() const override { return static_cast<int>(slots_.size()); }
@@ -21,8 +22,8 @@ public:
 
     // The statement's input layout with every parameter turned into a
     // nullable VARCHAR long enough for its values.
-    static Firebird::IMessageMetadata* textLayout(Firebird::ThrowStatusWrapper& status,
-                                                  Firebird::IStatement* statement);
+    static FbRef<Firebird::IMessageMetadata> textLayout(Firebird::ThrowStatusWrapper& status,
+                                                        Firebird::IStatement* statement);
 
 private:
     struct Slot {
@@ -33,8 +34,8 @@ private:
     bool fill(const dbx::Row& parameters, dbx::DbxError& error);
 
     FbConnection& connection_;
-    Firebird::IStatement* statement_;
-    Firebird::IMessageMetadata* input_;
+    FbRef<Firebird::IStatement> statement_;
+    FbRef<Firebird::IMessageMetadata> input_;
     QVector<Slot> slots_;
     QByteArray buffer_;
 };
