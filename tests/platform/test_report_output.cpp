@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -173,7 +174,7 @@ int darkInColumn(const QImage& image, int x, int top, int bottom)
     return dark;
 }
 
-TEST_F(ReportOutput, PagesDrawRulesInPointsAndTextsPastTheirBox)
+TEST_F(ReportOutput, PagesDrawRulesInPointsAndUnclippedTextsPastTheirBox)
 {
     const ReportFont font{QStringLiteral("Roman 20cpi"), 8.0};
     const QString text = QStringLiteral("WWWWWWWWWW");
@@ -189,7 +190,7 @@ TEST_F(ReportOutput, PagesDrawRulesInPointsAndTextsPastTheirBox)
     // 0.75 pt and 1.5 pt are 6.25 and 12.5 dots at 600 dpi.
     EXPECT_NEAR(darkInColumn(image, px(50.0), px(35.0), px(45.0)), 6.25, 1.0);
     EXPECT_NEAR(darkInColumn(image, px(50.0), px(45.0), px(55.0)), 12.5, 1.0);
-    // A text wider than its box is drawn whole, never cut at the box.
+    // A text not marked to be cut (an amount) is drawn whole past its box.
     int rightmost = 0;
     for (int x = px(10.0); x < image.width(); ++x)
         if (darkInColumn(image, x, px(10.0), px(14.0)) > 0)
@@ -244,9 +245,14 @@ TEST_F(ReportOutput, ArchiveReadsBackTheSamePagesAndRefusesOtherFiles)
 
 TEST_F(ReportOutput, PngWritesOneImagePerPage)
 {
-    PngExporter(100.0).write(document, folder.filePath(QStringLiteral("Report.png")));
-    for (const QString& name : {QStringLiteral("Report1.png"), QStringLiteral("Report2.png")}) {
-        const QImage page(folder.filePath(name));
+    // "%1" in the folder or the name is part of the path, nothing more.
+    QDir(folder.path()).mkdir(QStringLiteral("50%1off"));
+    const QString inner = folder.filePath(QStringLiteral("50%1off"));
+    PngExporter(100.0).write(document, inner + QStringLiteral("/Report%2.png"));
+    EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList({"Report%21.png", "Report%22.png"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"50%1off"}));
+    for (const QString& name : {QStringLiteral("Report%21.png"), QStringLiteral("Report%22.png")}) {
+        const QImage page(inner + QLatin1Char('/') + name);
         EXPECT_EQ(page.size(), QSize(1169, 827)) << name.toStdString();  // 297 x 210 mm at 100 dpi
     }
 }
