@@ -22,25 +22,11 @@
 #include <functional>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "HeadlessDataModule.h"
 #include "UConsultaContas.h"
 
 namespace {
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1.0e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The query read to its end through the driver; answers the rows read.
 qint64 driverOnly(const TFrmConsultaContas::Consulta& consulta)
