@@ -64,6 +64,8 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
 
     for (const QString& name : spec.dataSets)
         dataSets_.emplace_back(name, std::make_unique<DataSet>());
+    if (const StatementRun* run = FindStatementRun(spec.numero); run && run->defineFields)
+        run->defineFields(runTables(*run));
     Relatorio.dataSource = &dataSet(spec.mainDataSet);
     const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(spec.numero));
     ppPeriodo = frame.ppPeriodo;
@@ -170,6 +172,14 @@ void StatementWindow::buildControls()
         layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+QVector<DataSet*> StatementWindow::runTables(const StatementRun& run) const
+{
+    QVector<DataSet*> tables;
+    for (const QString& name : run.dataSets)
+        tables.append(&dataSet(name));
+    return tables;
+}
+
 DataSet& StatementWindow::dataSet(const QString& name) const
 {
     for (const auto& [dataSetName, table] : dataSets_)
@@ -224,10 +234,7 @@ void StatementWindow::compute()
     const StatementRun* run = FindStatementRun(spec_.numero);
     if (!run)
         return;  // its computation is not part of the program yet
-    QVector<DataSet*> tables;
-    for (const QString& name : run->dataSets)
-        tables.append(&dataSet(name));
-    run->run(tables, StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
+    run->run(runTables(*run), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
                                      grUnid->itemIndex() == 1 ? 1000 : 1});
 }
 

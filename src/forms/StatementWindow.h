@@ -21,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class RadioGroup;
+struct StatementRun;
 
 struct StatementWindowSpec {
     QString numero;          // "1" ... "51" (statement 5.1) ... "9"
@@ -81,6 +82,7 @@ private:
     void buildControls();
     bool journalAccepts();
     void compute();
+    QVector<DataSet*> runTables(const StatementRun& run) const;  // the run's datasets, in its order
 
     StatementWindowSpec spec_;
     std::vector<std::pair<QString, std::unique_ptr<DataSet>>> dataSets_;

@@ -6,6 +6,7 @@
 #include "UClasseEnsinoQuadro2.h"
 #include "UClasseEnsinoQuadro3.h"
 #include "UClasseEnsinoQuadro4.h"
+#include "UClasseEnsinoQuadro7.h"
 #include "funcoes.h"
 
 namespace {
@@ -33,6 +34,18 @@ void computeQuadro3(const QVector<DataSet*>& dataSets)
 void computeQuadro4(const QVector<DataSet*>& dataSets)
 {
     TEnsinoQ4::GeraQuadro(*dataSets[0]);
+}
+
+// The window shows statement 7 by source group, tie group and tie code.
+void computeQuadro7(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ7::GeraQuadro(*dataSets[0]);
+    dataSets[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+}
+
+void defineQuadro7(const QVector<DataSet*>& dataSets)
+{
+    UClasseEnsinoQuadro7::DefineCdsQ7(*dataSets[0]);
 }
 
 }  // namespace
@@ -119,6 +132,8 @@ const QVector<StatementRun>& StatementRuns()
         {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, UClasseEnsinoQuadro2::periodGlobals, computeQuadro2},
         {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
         {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
+        {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
+         defineQuadro7},
     };
     return runs;
 }
