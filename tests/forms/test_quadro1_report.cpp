@@ -4,6 +4,7 @@
 // headings in bold.
 
 #include <QComboBox>
+#include <algorithm>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -159,6 +160,43 @@ TEST_F(Quadro1ReportTest, AQuadroLongerThanAPageGoesOnWithoutItsHeadingsAndEvery
     }
     EXPECT_FALSE(textsStartingWith(document.pages[1], QStringLiteral("11120049 -")).empty());
     EXPECT_FALSE(textsStartingWith(document.pages[2], QString::fromUtf8("B) DEDUÇÕES")).empty());
+}
+
+TEST_F(Quadro1ReportTest, ALongRevenueNameEndsAtItsBoxAndLeavesTheAmountsOfItsRowReadable)
+{
+    // Sixty wide capitals: wider than the name's column in any font.
+    const QString name = QStringLiteral("IMPOSTO ") + QString(52, QLatin1Char('W'));
+    db.exec(QStringLiteral("update RECTAB set NOMRE = '%1' where CODRE = '1112.02.00.00';\n").arg(name));
+    const ReportDocument document = print();
+    const auto rows = textsStartingWith(document.pages[0], QStringLiteral("11120200 - ") + name);
+    ASSERT_EQ(rows.size(), 1u);
+    const PageText& titulo = rows[0];
+    const QString printed = document.printedText(titulo, 0);
+    std::cerr << "WIDTH " << TextWidthMm(titulo.font, titulo.text) << " " << TextWidthMm(titulo.font, "MMMMMMMMMM") << " " << TextWidthMm(ReportFont{"Roman 20cpi", 8, true}, titulo.text) << std::endl;
+    EXPECT_TRUE(titulo.clip);
+    EXPECT_TRUE(titulo.text.startsWith(printed));
+    EXPECT_LT(printed.size(), titulo.text.size());
+    EXPECT_NEAR(titulo.rect.width(), 137.85, 0.01);
+    EXPECT_LE(TextWidthMm(titulo.font, printed), titulo.rect.width());
+
+    // The row's amounts, left to right, follow the cut name on its line.
+    std::vector<PageText> amounts;
+    for (const PageOp& op : document.pages[0].ops)
+        if (const auto* text = std::get_if<PageText>(&op);
+            text && text->rect.top() == titulo.rect.top() && text->align == TextAlign::Right)
+            amounts.push_back(*text);
+    ASSERT_EQ(amounts.size(), 3u);
+    std::sort(amounts.begin(), amounts.end(), [](const PageText& a, const PageText& b) { return a.rect.x() < b.rect.x(); });
+    QString line = QRegularExpression::escape(printed.trimmed());
+    for (const PageText& amount : amounts) {
+        EXPECT_FALSE(amount.clip);
+        line += QStringLiteral(" +") + QRegularExpression::escape(amount.text);
+    }
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
+    PdfExporter().write(document, pdf);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QRegularExpression(line))) << line.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(Quadro1ReportTest, ThousandsShowTheUnitAndTheDividedAmounts)

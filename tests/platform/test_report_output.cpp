@@ -173,7 +173,7 @@ int darkInColumn(const QImage& image, int x, int top, int bottom)
     return dark;
 }
 
-TEST_F(ReportOutput, PagesDrawRulesInPointsAndTextsPastTheirBox)
+TEST_F(ReportOutput, PagesDrawRulesInPointsAndUnclippedTextsPastTheirBox)
 {
     const ReportFont font{QStringLiteral("Roman 20cpi"), 8.0};
     const QString text = QStringLiteral("WWWWWWWWWW");
@@ -189,7 +189,7 @@ TEST_F(ReportOutput, PagesDrawRulesInPointsAndTextsPastTheirBox)
     // 0.75 pt and 1.5 pt are 6.25 and 12.5 dots at 600 dpi.
     EXPECT_NEAR(darkInColumn(image, px(50.0), px(35.0), px(45.0)), 6.25, 1.0);
     EXPECT_NEAR(darkInColumn(image, px(50.0), px(45.0), px(55.0)), 12.5, 1.0);
-    // A text wider than its box is drawn whole, never cut at the box.
+    // A text not marked to be cut (an amount) is drawn whole past its box.
     int rightmost = 0;
     for (int x = px(10.0); x < image.width(); ++x)
         if (darkInColumn(image, x, px(10.0), px(14.0)) > 0)

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr quint32 kMagic = 0x4B524146;  // "KRAF"
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;
 enum OpTag : quint8 { TextTag = 1, LineTag, BoxTag, ImageTag };
 
 QDataStream& operator<<(QDataStream& out, const ReportFont& font)
@@ -25,7 +25,8 @@ QDataStream& operator>>(QDataStream& in, ReportFont& font)
 void writeOp(QDataStream& out, const PageOp& op)
 {
     if (auto* text = std::get_if<PageText>(&op))
-        out << quint8(TextTag) << text->rect << text->text << text->font << quint8(text->align) << text->pageCount;
+        out << quint8(TextTag) << text->rect << text->text << text->font << quint8(text->align) << text->pageCount
+            << text->clip;
     else if (auto* line = std::get_if<PageLine>(&op))
         out << quint8(LineTag) << line->line << line->widthPt;
     else if (auto* box = std::get_if<PageBox>(&op))
@@ -42,7 +43,7 @@ bool readOp(QDataStream& in, PageOp& op)
     case TextTag: {
         PageText text;
         quint8 align = 0;
-        in >> text.rect >> text.text >> text.font >> align >> text.pageCount;
+        in >> text.rect >> text.text >> text.font >> align >> text.pageCount >> text.clip;
         if (align > quint8(TextAlign::Right))
             return false;
         text.align = TextAlign(align);

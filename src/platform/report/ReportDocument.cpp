@@ -35,3 +35,9 @@ QString ReportDocument::textOf(const PageText& text, int pageIndex) const
 {
     return text.pageCount ? PageCountText(pageIndex + 1, pageCount()) : text.text;
 }
+
+QString ReportDocument::printedText(const PageText& text, int pageIndex) const
+{
+    const QString whole = textOf(text, pageIndex);
+    return text.clip ? FitTextMm(text.font, whole, text.rect.width(), text.align) : whole;
+}

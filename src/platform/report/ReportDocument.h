@@ -19,6 +19,7 @@ struct PageText {
     ReportFont font;
     TextAlign align = TextAlign::Left;
     bool pageCount = false;  // text is the page count, resolved when drawn
+    bool clip = false;       // cut at the box's left and right edges when drawn
 
     bool operator==(const PageText&) const = default;
 };
@@ -69,8 +70,10 @@ struct ReportDocument {
     QList<ReportPage> pages;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
-    // What a text prints on page `pageIndex` (from 0).
+    // The whole text of a text on page `pageIndex` (from 0), as searched.
     QString textOf(const PageText& text, int pageIndex) const;
+    // What of it is drawn: a clipped text only as far as it fits its box.
+    QString printedText(const PageText& text, int pageIndex) const;
 
     bool operator==(const ReportDocument&) const = default;
 };

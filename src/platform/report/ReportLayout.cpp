@@ -148,9 +148,13 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
                     left += (width - fitted) / 2;
                 width = fitted;
             }
+            // A text in a box of its own width is cut at the box; amounts
+            // never are, since a cut number would read as another number.
+            const bool amount = text->content == TextContent::Sum || !text->displayFormat.isEmpty();
+            const bool clip = !text->autoSize && width > 0 && !pageCount && !amount;
             if (pageCount || !value.isEmpty())
                 layout.front.append(PageText{QRectF(left, top, width, height), value, text->font,
-                                             text->alignment, pageCount});
+                                             text->alignment, pageCount, clip});
             layout.bottom = qMax(layout.bottom, top + height);
         } else if (auto* line = dynamic_cast<const LineItem*>(item)) {
             layout.front.append(PageLine{QLineF(line->left, top, line->left + line->width, top), line->penWidthPt});

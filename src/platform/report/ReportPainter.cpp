@@ -52,7 +52,7 @@ void DrawReportPage(QPainter& painter, const ReportDocument& document, int pageI
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const PageOp& op : document.pages.at(pageIndex).ops) {
         if (auto* text = std::get_if<PageText>(&op)) {
-            drawText(painter, *text, document.textOf(*text, pageIndex), dotsPerMm);
+            drawText(painter, *text, document.printedText(*text, pageIndex), dotsPerMm);
         } else if (auto* line = std::get_if<PageLine>(&op)) {
             QPen pen(Qt::black);
             pen.setWidthF(line->widthPt * 25.4 / 72.0 * dotsPerMm);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <memory>
 
 namespace {
@@ -68,4 +69,60 @@ double TextHeightMm(const ReportFont& font, int lines)
     if (lines <= 0)
         return 0.0;
     return toMm(fm.height() + (lines - 1) * fm.lineSpacing());
+}
+
+namespace {
+
+// Positions between the characters a person sees (grapheme clusters).
+QList<qsizetype> characterBounds(const QString& line)
+{
+    QList<qsizetype> bounds{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    while (finder.toNextBoundary() > 0)
+        bounds.append(finder.position());
+    return bounds;
+}
+
+// The longest part of one line that fits in `width`, taken from the side
+// the alignment keeps.
+QString fitLine(const QString& line, double width, TextAlign align,
+                const std::function<double(const QString&)>& measure)
+{
+    constexpr double kTolerance = 1e-6;
+    if (measure(line) <= width + kTolerance)
+        return line;
+    const QList<qsizetype> bounds = characterBounds(line);
+    const int total = static_cast<int>(bounds.size()) - 1;
+    auto piece = [&](int kept) {
+        int from = 0;
+        if (align == TextAlign::Right)
+            from = total - kept;
+        else if (align == TextAlign::Center)
+            from = (total - kept) / 2;
+        return line.mid(bounds[from], bounds[from + kept] - bounds[from]);
+    };
+    // The widest piece that fits: binary search on the characters kept.
+    int fits = 0;
+    int tooWide = total;
+    while (tooWide - fits > 1) {
+        const int kept = (fits + tooWide) / 2;
+        (measure(piece(kept)) <= width + kTolerance ? fits : tooWide) = kept;
+    }
+    return piece(fits);
+}
+
+}  // namespace
+
+QString FitText(const QString& text, double width, TextAlign align,
+                const std::function<double(const QString&)>& measure)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = fitLine(line, width, align, measure);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString FitTextMm(const ReportFont& font, const QString& text, double width, TextAlign align)
+{
+    return FitText(text, width, align, [&font](const QString& piece) { return TextWidthMm(font, piece); });
 }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 
 // Texts are measured on a device of this resolution, fine enough that
 // rounding to device pixels does not show in millimetres; painters lay texts
@@ -31,3 +32,13 @@ double TextWidthMm(const ReportFont& font, const QString& text);
 
 // Height of `lines` lines of text.
 double TextHeightMm(const ReportFont& font, int lines = 1);
+
+// The part of `text` that fits in `width` when it is aligned by `align`
+// within its box: a left-aligned text loses its end, a right-aligned one its
+// start, a centred one both ends. Only whole characters are kept; each line
+// ("\n") is cut on its own. `measure` gives the width of a piece of text.
+QString FitText(const QString& text, double width, TextAlign align,
+                const std::function<double(const QString&)>& measure);
+
+// The same, measured in millimetres in `font`.
+QString FitTextMm(const ReportFont& font, const QString& text, double width, TextAlign align);
