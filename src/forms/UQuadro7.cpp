@@ -92,8 +92,8 @@ void TFrmQuadro7::buildReportBody()
             TextItem& head = bold(heads.addLabel(QString::fromUtf8(texto), coluna.left, top, kLargura));
             head.alignment = TextAlign::Right;
             // The printer font puts 15 characters in a column; the type face
-            // that stands in for it needs 7 points to do the same in bold.
-            head.font.pointSize = 7.0;
+            // that stands in for it needs 6.5 points to do the same in bold.
+            head.font.pointSize = 6.5;
         }
     }
     heads.addLine(3.70, 11.11, 277.28 - 3.70);
@@ -126,7 +126,8 @@ void TFrmQuadro7::buildReportBody()
     detail.addField(QStringLiteral("FONGRUPO"), 5.56, 0.0, 5.82);
     detail.addField(QStringLiteral("VINGRUPO"), 12.44, 0.0, 7.67);
     detail.addField(QStringLiteral("VINCODIGO"), 20.90, 0.0, 7.67);
-    detail.addLabel(QStringLiteral("-"), 29.10, 0.0, 0.85);
+    // A box as wide as the printer font's dash; the stand-in's is wider.
+    detail.addLabel(QStringLiteral("-"), 29.10, 0.0, 0.85).autoSize = true;
     detail.addField(QStringLiteral("TITULO"), 30.43, 0.0, 50.01);
     for (const Coluna& coluna : kColunas) {
         TextItem& valor = detail.addField(QString::fromLatin1(coluna.campo), coluna.left, 0.0, kLargura);
