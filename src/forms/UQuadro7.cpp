@@ -102,24 +102,25 @@ void TFrmQuadro7::buildReportBody()
     Group& titulo = Relatorio.addGroup(QStringLiteral("TITULO"));
     titulo.keepTogether = true;
 
-    Group& fonte = Relatorio.addGroup(QStringLiteral("FONGRUPO"));
-    fonte.reprintHeader = true;
-    Band& fonteHeader = fonte.header();
-    fonteHeader.height = 3.44;
-    bold(fonteHeader.addField(QStringLiteral("FONGRUPO"), 3.97, 0.0, 7.41));
-    bold(fonteHeader.addField(QStringLiteral("FONGRUPODESC"), 12.44, 0.0, 67.73));
-    totals(fonteHeader, &fonte, 0.0);
-
+    // A group whose header shows its key fields (name, left, width) in bold
+    // and its totals; the header goes with the group onto every page.
+    struct Campo {
+        const char* nome;
+        double left;
+        double width;
+    };
+    const auto totalizado = [this](const char* campo, double height, std::initializer_list<Campo> campos) {
+        Group& group = Relatorio.addGroup(QString::fromLatin1(campo));
+        group.reprintHeader = true;
+        Band& header = group.header();
+        header.height = height;
+        for (const Campo& c : campos)
+            bold(header.addField(QString::fromLatin1(c.nome), c.left, 0.0, c.width));
+        totals(header, &group, 0.0);
+    };
+    totalizado("FONGRUPO", 3.44, {{"FONGRUPO", 3.97, 7.41}, {"FONGRUPODESC", 12.44, 67.73}});
     Relatorio.addGroup(QStringLiteral("VINGRUPO"));  // a change of tie group starts a new tie code
-
-    Group& codigo = Relatorio.addGroup(QStringLiteral("VINCODIGO"));
-    codigo.reprintHeader = true;
-    Band& codigoHeader = codigo.header();
-    codigoHeader.height = 3.70;
-    bold(codigoHeader.addField(QStringLiteral("VINGRUPO"), 12.44, 0.0, 7.67));
-    bold(codigoHeader.addField(QStringLiteral("VINCODIGO"), 20.90, 0.0, 7.67));
-    bold(codigoHeader.addField(QStringLiteral("VINCODIGONOME"), 30.16, 0.0, 50.27));
-    totals(codigoHeader, &codigo, 0.0);
+    totalizado("VINCODIGO", 3.70, {{"VINGRUPO", 12.44, 7.67}, {"VINCODIGO", 20.90, 7.67}, {"VINCODIGONOME", 30.16, 50.27}});
 
     Band& detail = Relatorio.detail();
     detail.height = 3.97;
