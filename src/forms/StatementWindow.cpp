@@ -201,7 +201,7 @@ void StatementWindow::showEvent(QShowEvent* event)
 void StatementWindow::FormShow()
 {
     *spec_.AnoExercicio = ReadFiscalYear();
-    if (const StatementRun* run = FindStatementRun(spec_.numero))
+    if (const StatementRun* run = FindStatementRun(spec_.statement))
         run->globals().Exercicio = *spec_.AnoExercicio;
     LoadParamQuadro2();
     ppLabelVersao->caption += VersaoPlanilha;
@@ -231,7 +231,7 @@ bool StatementWindow::journalAccepts()
 
 void StatementWindow::compute()
 {
-    const StatementRun* run = FindStatementRun(spec_.numero);
+    const StatementRun* run = FindStatementRun(spec_.statement);
     if (!run)
         return;  // its computation is not part of the program yet
     run->run(runTables(*run), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),

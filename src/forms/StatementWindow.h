@@ -25,6 +25,7 @@ struct StatementRun;
 
 struct StatementWindowSpec {
     QString numero;          // "1" ... "51" (statement 5.1) ... "9"
+    QString statement;       // the statement as its run is named: "1" ... "5.1" ... "9"
     QString objectName;      // "FrmQuadro1"
     QString caption;         // "QUADRO 1"
     QStringList titleLines;

@@ -55,6 +55,7 @@ StatementWindowSpec StatementWindowSpecOf(const QString& numero, QString* AnoExe
             continue;
         StatementWindowSpec spec;
         spec.numero = numero;
+        spec.statement = numero == QLatin1String("51") ? QStringLiteral("5.1") : numero;
         spec.objectName = QStringLiteral("FrmQuadro") + numero;
         spec.caption = QString::fromUtf8(row.caption);
         spec.titleLines = row.titleLines;

@@ -142,16 +142,87 @@ void MergePasses(DataSet& CDS, const QVector<Pass>& passes, const MergeRules& ru
     }
 }
 
-QVector<double> SumOverFilter(DataSet& table, const QString& filter, const QStringList& fields)
+namespace {
+
+// Filters the table and adds `sign` times each field of every row let
+// through to its accumulator.
+void AccumulateOverFilter(DataSet& table, const QString& filter, const QStringList& fields, double sign,
+                          QVector<double>& sums)
 {
-    QVector<double> sums(fields.size(), 0.0);
     table.setFilter(filter);
     table.setFiltered(true);
     table.open();
     for (table.first(); !table.eof(); table.next())
         for (int i = 0; i < fields.size(); ++i)
-            sums[i] += table.fieldByName(fields[i]).asFloat();
+            sums[i] += sign * table.fieldByName(fields[i]).asFloat();
+}
+
+}  // namespace
+
+QVector<double> SumOverFilter(DataSet& table, const QString& filter, const QStringList& fields)
+{
+    QVector<double> sums(fields.size(), 0.0);
+    AccumulateOverFilter(table, filter, fields, 1.0, sums);
     return sums;
+}
+
+QVector<double> FirstOfFilter(DataSet& table, const QString& filter, const QStringList& fields)
+{
+    QVector<double> values(fields.size(), 0.0);
+    table.setFilter(filter);
+    table.setFiltered(true);
+    table.open();
+    table.first();
+    if (!table.eof())
+        for (int i = 0; i < fields.size(); ++i)
+            values[i] = table.fieldByName(fields[i]).asFloat();
+    return values;
+}
+
+TemporaryTable::TemporaryTable(const PeriodGlobals& caller, const PeriodGlobals& called,
+                               const std::function<void(DataSet& CDS)>& entryPoint)
+{
+    CopyPeriod(caller, called);
+    entryPoint(table_);
+}
+
+TemporaryTable::TemporaryTable(const DataSet& source)
+{
+    Snapshot(source);
+}
+
+void TemporaryTable::Snapshot(const DataSet& source)
+{
+    table_.copyFrom(source);
+    table_.open();
+}
+
+QVector<double> TemporaryTable::Sum(const QString& filter, const QStringList& fields)
+{
+    return SumOverFilter(table_, filter, fields);
+}
+
+double TemporaryTable::Sum(const QString& filter, const QString& field)
+{
+    return Sum(filter, QStringList{field}).constFirst();
+}
+
+QVector<double> TemporaryTable::First(const QString& filter, const QStringList& fields)
+{
+    return FirstOfFilter(table_, filter, fields);
+}
+
+double TemporaryTable::First(const QString& filter, const QString& field)
+{
+    return First(filter, QStringList{field}).constFirst();
+}
+
+QVector<double> TemporaryTable::Difference(const QString& plus, const QString& minus, const QStringList& fields)
+{
+    QVector<double> values(fields.size(), 0.0);
+    AccumulateOverFilter(table_, plus, fields, 1.0, values);
+    AccumulateOverFilter(table_, minus, fields, -1.0, values);
+    return values;
 }
 
 void SaveLayoutFile(DataSet& CDS, const QString& fileName)

@@ -111,5 +111,44 @@ void MergePasses(DataSet& CDS, const QVector<Pass>& passes, const MergeRules& ru
 // filtering stays on with that filter. Not rounded.
 QVector<double> SumOverFilter(DataSet& table, const QString& filter, const QStringList& fields);
 
+// The values of `fields` (Null as 0) on the first row that `filter` lets
+// through, in the table's order; all 0 when it lets none through. Filtering
+// stays on with that filter.
+QVector<double> FirstOfFilter(DataSet& table, const QString& filter, const QStringList& fields);
+
+// A temporary dataset of a composing computation: another statement computed
+// on it with the caller's period values, or a snapshot of the caller's own
+// table. It is released with this object.
+class TemporaryTable {
+public:
+    // Composition: copies the caller's four period values into the called
+    // unit, then runs the called entry point on the new, empty table.
+    TemporaryTable(const PeriodGlobals& caller, const PeriodGlobals& called,
+                   const std::function<void(DataSet& CDS)>& entryPoint);
+    // Snapshot: a copy of `source`'s data as it stands.
+    explicit TemporaryTable(const DataSet& source);
+    TemporaryTable(const TemporaryTable&) = delete;
+    TemporaryTable& operator=(const TemporaryTable&) = delete;
+
+    // A new snapshot replaces the data held.
+    void Snapshot(const DataSet& source);
+
+    // Sum over a filter (SumOverFilter) and first row of a filter
+    // (FirstOfFilter) on this table.
+    QVector<double> Sum(const QString& filter, const QStringList& fields);
+    double Sum(const QString& filter, const QString& field);
+    QVector<double> First(const QString& filter, const QStringList& fields);
+    double First(const QString& filter, const QString& field);
+
+    // Starts from 0, adds `fields` over `plus`, then subtracts them over
+    // `minus`, row by row (the net rows of the expense tables).
+    QVector<double> Difference(const QString& plus, const QString& minus, const QStringList& fields);
+
+    DataSet& table() { return table_; }
+
+private:
+    DataSet table_;
+};
+
 // Writes a statement dataset's layout file into the year's data folder.
 void SaveLayoutFile(DataSet& CDS, const QString& fileName);

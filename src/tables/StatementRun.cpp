@@ -6,6 +6,8 @@
 #include "UClasseEnsinoQuadro2.h"
 #include "UClasseEnsinoQuadro3.h"
 #include "UClasseEnsinoQuadro4.h"
+#include "UClasseEnsinoQuadro5.h"
+#include "UClasseEnsinoQuadro51.h"
 #include "UClasseEnsinoQuadro7.h"
 #include "funcoes.h"
 
@@ -34,6 +36,20 @@ void computeQuadro3(const QVector<DataSet*>& dataSets)
 void computeQuadro4(const QVector<DataSet*>& dataSets)
 {
     TEnsinoQ4::GeraQuadro(*dataSets[0]);
+}
+
+void computeQuadro5(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ5::GeraQuadroA(*dataSets[0]);
+    TEnsinoQ5::GeraQuadroB(*dataSets[1]);
+    TEnsinoQ5::GeraQuadroC(*dataSets[2]);
+}
+
+void computeQuadro51(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ51::GeraQuadroA(*dataSets[0]);
+    TEnsinoQ51::GeraQuadroB(*dataSets[1]);
+    TEnsinoQ51::GeraQuadroC(*dataSets[2]);
 }
 
 // The window shows statement 7 by source group, tie group and tie code.
@@ -132,6 +148,10 @@ const QVector<StatementRun>& StatementRuns()
         {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, UClasseEnsinoQuadro2::periodGlobals, computeQuadro2},
         {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
         {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
+        {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
+         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5},
+        {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
+         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51},
         {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
          defineQuadro7},
     };

@@ -64,5 +64,5 @@ struct StatementRun {
 // Every statement that can run so far, in the order of the statement list.
 const QVector<StatementRun>& StatementRuns();
 
-// The run of statement `number` ("1", "2", ...); null when there is none.
+// The run of statement `number` ("1", "2", ... "5.1" ...); null when there is none.
 const StatementRun* FindStatementRun(const QString& number);

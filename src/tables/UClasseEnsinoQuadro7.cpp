@@ -1,6 +1,7 @@
 #include "UClasseEnsinoQuadro7.h"
 
 #include "BaseDados.h"
+#include "StatementLayouts.h"
 #include "UClasseEnsinoQuadro2.h"
 #include "UClasseEnsinoQuadro3.h"
 #include "UClasseEnsinoQuadro4.h"
@@ -20,7 +21,6 @@ const QString kChave = QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO");
 const QStringList kCamposChave = {QStringLiteral("FONGRUPO"), QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO")};
 const QStringList kValores = {QStringLiteral("ARRECADADO"), QStringLiteral("SALDO_ANT"), QStringLiteral("EMPENHADO"),
                               QStringLiteral("LIQUIDADO"),  QStringLiteral("PAGO"),      QStringLiteral("DISPONIVEL")};
-const QStringList kExecucao = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
 
 // The tie groups 200, 210, 220, 230 and 240 and those beginning with 25 or
 // 26, with a tie code other than 000; each step's filter ends so.
@@ -53,6 +53,13 @@ void filtra(DataSet& T, const QString& filtro)
     T.setFilter(filtro);
     T.setFiltered(true);
     T.open();
+}
+
+// Each record of T that its filter lets through, in T's order.
+void paraCada(DataSet& T, const std::function<void(const DataSet& R)>& registro)
+{
+    for (T.first(); !T.eof(); T.next())
+        registro(T);
 }
 
 // A new row for record R: its source group and tie copied as they are, the
@@ -120,36 +127,31 @@ void TEnsinoQ7::GeraQuadro(DataSet& CDS)
     DefineIfEmpty(CDS, layout());
 
     // Step 1: one row per revenue code collected, without look-up.
-    DataSet T1;
-    CopyPeriod(periodGlobals(), UClasseEnsinoQuadro2::periodGlobals());
-    TEnsinoQ2::GeraQuadro(T1, ParamQuadro2);
-    filtra(T1, kFiltroArrecadado);
-    SaveLayoutFile(T1, QStringLiteral("TREMALVORINEQ2.XML"));
-    for (T1.first(); !T1.eof(); T1.next())
-        novaLinha(CDS, T1, {QStringLiteral("ARRECADADO")},
-                  {ArredondaValor(T1.fieldByName(QStringLiteral("ACUMULADO")).asFloat(), 2)});
+    TemporaryTable T1(periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
+                      [](DataSet& T) { TEnsinoQ2::GeraQuadro(T, ParamQuadro2); });
+    filtra(T1.table(), kFiltroArrecadado);
+    SaveLayoutFile(T1.table(), QStringLiteral("TREMALVORINEQ2.XML"));
+    paraCada(T1.table(), [&CDS](const DataSet& R) {
+        novaLinha(CDS, R, {QStringLiteral("ARRECADADO")},
+                  {ArredondaValor(R.fieldByName(QStringLiteral("ACUMULADO")).asFloat(), 2)});
+    });
 
     // Step 2: the balance of previous years.
-    DataSet T2;
-    CopyPeriod(periodGlobals(), UClasseEnsinoQuadro4::periodGlobals());
-    TEnsinoQ4::GeraQuadro(T2);
-    filtra(T2, kFiltroSaldoAnt);
-    for (T2.first(); !T2.eof(); T2.next())
-        acumula(CDS, T2, {QStringLiteral("SALDO_ANT")}, {QStringLiteral("SALDO_ANT")});
+    TemporaryTable T2(periodGlobals(), UClasseEnsinoQuadro4::periodGlobals(), TEnsinoQ4::GeraQuadro);
+    filtra(T2.table(), kFiltroSaldoAnt);
+    paraCada(T2.table(), [&CDS](const DataSet& R) {
+        acumula(CDS, R, {QStringLiteral("SALDO_ANT")}, {QStringLiteral("SALDO_ANT")});
+    });
 
     // Step 3: the expense of both lines of statement 3.
-    DataSet T3;
-    CopyPeriod(periodGlobals(), UClasseEnsinoQuadro3::periodGlobals());
-    TEnsinoQ3::GeraQuadro(T3);
-    filtra(T3, kFiltroDespesa);
-    for (T3.first(); !T3.eof(); T3.next())
-        acumula(CDS, T3, kExecucao, kExecucao);
+    TemporaryTable T3(periodGlobals(), UClasseEnsinoQuadro3::periodGlobals(), TEnsinoQ3::GeraQuadro);
+    filtra(T3.table(), kFiltroDespesa);
+    paraCada(T3.table(), [&CDS](const DataSet& R) { acumula(CDS, R, ExecutionFields, ExecutionFields); });
 
     // Step 4: the money available, from every line of statement 4.
-    DataSet T4;
-    CopyPeriod(periodGlobals(), UClasseEnsinoQuadro4::periodGlobals());
-    TEnsinoQ4::GeraQuadro(T4);
-    filtra(T4, kFiltroDisponivel);
-    for (T4.first(); !T4.eof(); T4.next())
-        acumula(CDS, T4, {QStringLiteral("DISPONIVEL")}, {QStringLiteral("SALDO")});
+    TemporaryTable T4(periodGlobals(), UClasseEnsinoQuadro4::periodGlobals(), TEnsinoQ4::GeraQuadro);
+    filtra(T4.table(), kFiltroDisponivel);
+    paraCada(T4.table(), [&CDS](const DataSet& R) {
+        acumula(CDS, R, {QStringLiteral("DISPONIVEL")}, {QStringLiteral("SALDO")});
+    });
 }

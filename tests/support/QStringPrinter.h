@@ -2,9 +2,20 @@
 // Readable QString values in test failure messages.
 
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{';
+    for (const QString& text : texts) {
+        *out << "\n  ";
+        PrintTo(text, out);
+    }
+    *out << " }";
 }
