@@ -21,7 +21,6 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class RadioGroup;
-struct StatementRun;
 
 struct StatementWindowSpec {
     QString numero;          // "1" ... "51" (statement 5.1) ... "9"
@@ -69,6 +68,12 @@ public:
     // The window's dataset of that name ("cdsQ1"); throws when it has none.
     DataSet& dataSet(const QString& name) const;
 
+    // The datasets the statement's computation fills, in its order.
+    QVector<DataSet*> runDataSets() const;
+    // The report of the run the datasets hold, as a print lays it out: the
+    // period label from the date edits, the unit label, both passes.
+    ReportDocument layOutReport();
+
     void FormShow();
     void cbMesRefChange();
     void BtnImprimirClick();
@@ -83,7 +88,6 @@ private:
     void buildControls();
     bool journalAccepts();
     void compute();
-    QVector<DataSet*> runTables(const StatementRun& run) const;  // the run's datasets, in its order
 
     StatementWindowSpec spec_;
     std::vector<std::pair<QString, std::unique_ptr<DataSet>>> dataSets_;
