@@ -150,7 +150,8 @@ FbRef<IStatement> FbConnection::prepare(ThrowStatusWrapper& status, ITransaction
                                                   text.constData(), dialect_, IStatement::PREPARE_PREFETCH_METADATA));
 }
 
-std::unique_ptr<dbx::ICursor> FbConnection::openCursor(const QString& sql, dbx::DbxError& error)
+std::unique_ptr<dbx::ICursor> FbConnection::openCursor(const QString& sql, const dbx::Row& parameters,
+                                                       dbx::DbxError& error)
 {
     if (!checkOpen(error))
         return nullptr;
@@ -165,8 +166,13 @@ std::unique_ptr<dbx::ICursor> FbConnection::openCursor(const QString& sql, dbx::
             error.set(QStringLiteral("The statement does not return rows"));
             return;
         }
+        TextParameters input(status, statement.get(), parameters);
+        if (!input.fill(parameters, error))
+            return;
         FbRef<IMessageMetadata> metadata(statement->getOutputMetadata(&status));
-        FbRef<IResultSet> resultSet(statement->openCursor(&status, transaction, nullptr, nullptr, metadata.get(), 0));
+        FbRef<IResultSet> resultSet(
+            input.count() ? statement->openCursor(&status, transaction, input.layout(), input.data(), metadata.get(), 0)
+                          : statement->openCursor(&status, transaction, nullptr, nullptr, metadata.get(), 0));
         cursor = std::make_unique<FbCursor>(*this, std::move(statement), std::move(resultSet), std::move(metadata),
                                             transaction, std::move(own));
     });
@@ -193,9 +199,7 @@ std::unique_ptr<dbx::IStatement> FbConnection::prepareStatement(const QString& s
         return nullptr;
     std::unique_ptr<FbStatement> prepared;
     const bool ok = runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
-        FbRef<IStatement> statement = prepare(status, transaction, sql);
-        FbRef<IMessageMetadata> layout = FbStatement::textLayout(status, statement.get());
-        prepared = std::make_unique<FbStatement>(*this, std::move(statement), std::move(layout));
+        prepared = std::make_unique<FbStatement>(*this, prepare(status, transaction, sql), status);
     });
     if (!ok)
         return nullptr;

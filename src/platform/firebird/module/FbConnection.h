@@ -19,7 +19,8 @@ public:
     bool rollback(dbx::DbxError& error) override;
     bool inTransaction() const override { return static_cast<bool>(transaction_); }
 
-    std::unique_ptr<dbx::ICursor> openCursor(const QString& sql, dbx::DbxError& error) override;
+    std::unique_ptr<dbx::ICursor> openCursor(const QString& sql, const dbx::Row& parameters,
+                                             dbx::DbxError& error) override;
     bool execute(const QString& sql, qint64* rowsAffected, dbx::DbxError& error) override;
     std::unique_ptr<dbx::IStatement> prepareStatement(const QString& sql, dbx::DbxError& error) override;
 

@@ -15,6 +15,8 @@ namespace dbxfb {
 namespace {
 // Room for any number, date or timestamp written as text.
 constexpr unsigned kMinimumLength = 64;
+// The longest VARCHAR a message can hold.
+constexpr unsigned kMaximumLength = 32765;
 
 // The text the engine converts to the parameter's type; false for a value
 // that has no such text (binary data).
@@ -45,7 +47,7 @@ bool parameterText(const QVariant& value, QByteArray& text)
 }
 }  // namespace
 
-FbRef<IMessageMetadata> FbStatement::textLayout(ThrowStatusWrapper& status, Firebird::IStatement* statement)
+TextParameters::TextParameters(ThrowStatusWrapper& status, Firebird::IStatement* statement, const dbx::Row& values)
 {
     FbRef<IMessageMetadata> original(statement->getInputMetadata(&status));
     FbRef<IMetadataBuilder> builder(original->getBuilder(&status));
@@ -53,36 +55,23 @@ FbRef<IMessageMetadata> FbStatement::textLayout(ThrowStatusWrapper& status, Fire
     for (unsigned i = 0; i < count; ++i) {
         const unsigned type = original->getType(&status, i) & ~1u;
         const bool text = type == SQL_TEXT || type == SQL_VARYING;
-        const unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
+        unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
+        QByteArray value;
+        if (i < static_cast<unsigned>(values.size()) && parameterText(values[i], value))
+            length = qBound(length, static_cast<unsigned>(value.size()), kMaximumLength);
         builder->setType(&status, i, SQL_VARYING + 1);
         builder->setSubType(&status, i, 0);
         builder->setScale(&status, i, 0);
         builder->setLength(&status, i, length);
     }
-    return FbRef<IMessageMetadata>(builder->getMetadata(&status));
-}
-
-FbStatement::FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
-                         FbRef<IMessageMetadata> input)
-    : connection_(connection), statement_(std::move(statement)), input_(std::move(input))
-{
-    FbStatus scoped(*connection_.client());
-    ThrowStatusWrapper& status = *scoped;
-    const unsigned count = input_->getCount(&status);
-    buffer_.resize(static_cast<qsizetype>(input_->getMessageLength(&status)));
+    layout_.reset(builder->getMetadata(&status));
+    buffer_.resize(static_cast<qsizetype>(layout_->getMessageLength(&status)));
     for (unsigned i = 0; i < count; ++i)
-        slots_.append({input_->getLength(&status, i), input_->getOffset(&status, i),
-                       input_->getNullOffset(&status, i)});
+        slots_.append({layout_->getLength(&status, i), layout_->getOffset(&status, i),
+                       layout_->getNullOffset(&status, i)});
 }
 
-FbStatement::~FbStatement()
-{
-    input_.reset();
-    endQuietly(*connection_.client(), statement_,
-               [](Firebird::IStatement* s, ThrowStatusWrapper* status) { s->free(status); });
-}
-
-bool FbStatement::fill(const dbx::Row& parameters, dbx::DbxError& error)
+bool TextParameters::fill(const dbx::Row& parameters, dbx::DbxError& error)
 {
     if (parameters.size() != slots_.size()) {
         error.set(QStringLiteral("The statement takes %1 parameters, %2 were given")
@@ -113,12 +102,24 @@ bool FbStatement::fill(const dbx::Row& parameters, dbx::DbxError& error)
     return true;
 }
 
+FbStatement::FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
+                         ThrowStatusWrapper& status)
+    : connection_(connection), statement_(std::move(statement)), parameters_(status, statement_.get())
+{
+}
+
+FbStatement::~FbStatement()
+{
+    endQuietly(*connection_.client(), statement_,
+               [](Firebird::IStatement* s, ThrowStatusWrapper* status) { s->free(status); });
+}
+
 bool FbStatement::execute(const dbx::Row& parameters, qint64* rowsAffected, dbx::DbxError& error)
 {
-    if (!connection_.checkOpen(error) || !fill(parameters, error))
+    if (!connection_.checkOpen(error) || !parameters_.fill(parameters, error))
         return false;
     return connection_.runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
-        statement_->execute(&status, transaction, input_.get(), buffer_.data(), nullptr, nullptr);
+        statement_->execute(&status, transaction, parameters_.layout(), parameters_.data(), nullptr, nullptr);
         if (rowsAffected)
             *rowsAffected = static_cast<qint64>(statement_->getAffectedRecords(&status));
     });
