@@ -413,6 +413,30 @@ TEST_F(ReportFill, RecordSourcesReadTheirFirstRowAndImagesKeepTheirProportions)
     EXPECT_EQ(client->recNo(), 1);
 }
 
+TEST_F(ReportFill, NumbersCarryTheValueAndThePatternTheyWerePrintedFrom)
+{
+    GroupedReport grouped(numberedRows(3), 5.0, 5.0);
+    grouped.report.detail().addField(QStringLiteral("NAME"), 10.0, 0.0, 40.0);
+    grouped.report.detail().addField(QStringLiteral("VAL"), 60.0, 0.0, 30.0).displayFormat =
+        QStringLiteral("#,0.00;-#,0.00");
+    grouped.group.footer().height = 5.0;
+    grouped.group.footer().addSum(QStringLiteral("VAL"), 60.0, 0.0, 30.0, &grouped.group);
+
+    const ReportDocument document = FillReport(grouped.report);
+
+    const PageText amount = FindTexts(document, QStringLiteral("1.000,50"))[0].text;
+    EXPECT_EQ(amount.value, 1000.5);
+    EXPECT_EQ(amount.pattern, QStringLiteral("#,0.00;-#,0.00"));
+    const PageText sum = FindTexts(document, QStringLiteral("3001,5"))[0].text;
+    EXPECT_EQ(sum.value, 3001.5);
+    EXPECT_EQ(sum.pattern, QStringLiteral("0.##############"));
+    for (const QString& plain : {QStringLiteral("Row 1"), QStringLiteral("A")}) {
+        const PageText text = FindTexts(document, plain)[0].text;
+        EXPECT_FALSE(text.value.has_value()) << plain.toStdString();
+        EXPECT_TRUE(text.pattern.isEmpty());
+    }
+}
+
 TEST_F(ReportFill, ThousandsOfRowsFillWellUnderASecond)
 {
     QList<QVector<QVariant>> rows;

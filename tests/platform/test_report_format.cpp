@@ -1,5 +1,6 @@
 // Display formats of report numbers: Brazilian separators, sign sections,
-// rounding on the decimal value, per-cent format that does not scale.
+// rounding on the decimal value, per-cent format that does not scale; the
+// same patterns as spreadsheet number formats.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,28 @@ TEST(FormatFloat, PrintsTheReportFormatsWithBrazilianSeparators)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.value));
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(SpreadsheetNumberFormat, ShowsTheNumberAsTheReportPrintsIt)
+{
+    const struct {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"#,0.00;#,0.00", "#,##0.00;#,##0.00"},        // negatives without their sign
+        {"#,0.00;-#,0.00", "#,##0.00;\"-\"#,##0.00"},
+        {"0.00 %", "0.00\" %\""},                      // the per cent sign as text: no scaling
+        {"#,0.00", "#,##0.00"},
+        {"#,0.00;", "#,##0.00"},                       // an empty negative section is the first
+        {"0.##############", "General"},               // a sum without pattern
+        {"#,0.00;-#,0.00;'zero'", "#,##0.00;\"-\"#,##0.00;\"zero\""},
+        {"000", "000"},
+        {"'R$ '#,0", "\"R$ \"#,##0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(SpreadsheetNumberFormat(QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected));
     }
 }
 

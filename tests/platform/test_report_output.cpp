@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -244,9 +245,14 @@ TEST_F(ReportOutput, ArchiveReadsBackTheSamePagesAndRefusesOtherFiles)
 
 TEST_F(ReportOutput, PngWritesOneImagePerPage)
 {
-    PngExporter(100.0).write(document, folder.filePath(QStringLiteral("Report.png")));
-    for (const QString& name : {QStringLiteral("Report1.png"), QStringLiteral("Report2.png")}) {
-        const QImage page(folder.filePath(name));
+    // "%1" in the folder or the name is part of the path, nothing more.
+    QDir(folder.path()).mkdir(QStringLiteral("50%1off"));
+    const QString inner = folder.filePath(QStringLiteral("50%1off"));
+    PngExporter(100.0).write(document, inner + QStringLiteral("/Report%2.png"));
+    EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList({"Report%21.png", "Report%22.png"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"50%1off"}));
+    for (const QString& name : {QStringLiteral("Report%21.png"), QStringLiteral("Report%22.png")}) {
+        const QImage page(inner + QLatin1Char('/') + name);
         EXPECT_EQ(page.size(), QSize(1169, 827)) << name.toStdString();  // 297 x 210 mm at 100 dpi
     }
 }

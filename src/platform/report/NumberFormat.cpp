@@ -1,6 +1,7 @@
 #include "NumberFormat.h"
 
 #include <QVector>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -215,4 +216,57 @@ QString FormatFloat(const QString& pattern, double value)
     }
     const QString text = formatDigits(section, digits);
     return negative && !ownNegative ? QLatin1Char('-') + text : text;
+}
+
+namespace {
+
+// Literal text in a spreadsheet format: in double quotes, a quote itself
+// escaped outside them.
+QString quotedLiteral(const QString& literal)
+{
+    if (literal.isEmpty())
+        return QString();
+    QString out = QStringLiteral("\"");
+    for (QChar c : literal)
+        out += c == QLatin1Char('"') ? QStringLiteral("\"\\\"\"") : QString(c);
+    return out + QLatin1Char('"');
+}
+
+QString spreadsheetSection(const Tokens& tokens)
+{
+    const Section section = parseSection(tokens);
+    if (!std::any_of(tokens.begin(), tokens.end(), isPlaceholder))
+        return quotedLiteral(section.prefix);
+    QString number;
+    if (section.minDecimals == 0 && section.maxDecimals > 0) {
+        // Optional decimals only: the spreadsheet would show a bare point
+        // after a whole number, where its general format shows none.
+        number = QStringLiteral("General");
+    } else {
+        const int zeros = section.integerZeros;
+        const int digits = section.thousands ? qMax(zeros, 4) : qMax(zeros, 1);
+        number = QString(digits - zeros, QLatin1Char('#')) + QString(zeros, QLatin1Char('0'));
+        if (section.thousands)
+            number.insert(1, QLatin1Char(','));
+        if (section.maxDecimals > 0)
+            number += QLatin1Char('.') + QString(section.minDecimals, QLatin1Char('0')) +
+                      QString(section.maxDecimals - section.minDecimals, QLatin1Char('#'));
+    }
+    return quotedLiteral(section.prefix) + number + quotedLiteral(section.suffix);
+}
+
+}  // namespace
+
+QString SpreadsheetNumberFormat(const QString& pattern)
+{
+    const QVector<Tokens> parts = splitSections(tokenize(pattern));
+    const QString positive = spreadsheetSection(parts[0]);
+    // An absent or empty negative section is the first one with a minus; an
+    // empty zero section is the first one.
+    const bool ownNegative = parts.size() >= 2 && !parts[1].isEmpty();
+    const bool ownZero = parts.size() >= 3 && !parts[2].isEmpty();
+    if (!ownNegative && !ownZero)
+        return positive;
+    const QString negative = ownNegative ? spreadsheetSection(parts[1]) : QStringLiteral("\"-\"") + positive;
+    return positive + QLatin1Char(';') + negative + (ownZero ? QLatin1Char(';') + spreadsheetSection(parts[2]) : QString());
 }

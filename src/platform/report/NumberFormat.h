@@ -16,3 +16,8 @@
 // a value that rounds to zero is printed by the positive (or zero) section:
 // never "-0,00".
 QString FormatFloat(const QString& pattern, double value);
+
+// The same pattern as a spreadsheet number format (the codes of .xlsx
+// files), so that a number written with it shows as FormatFloat prints it:
+// sections, thousands groups, decimals and literal texts alike.
+QString SpreadsheetNumberFormat(const QString& pattern);

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr quint32 kMagic = 0x4B524146;  // "KRAF"
-constexpr quint16 kVersion = 2;
+constexpr quint16 kVersion = 3;
 enum OpTag : quint8 { TextTag = 1, LineTag, BoxTag, ImageTag };
 
 QDataStream& operator<<(QDataStream& out, const ReportFont& font)
@@ -26,7 +26,7 @@ void writeOp(QDataStream& out, const PageOp& op)
 {
     if (auto* text = std::get_if<PageText>(&op))
         out << quint8(TextTag) << text->rect << text->text << text->font << quint8(text->align) << text->pageCount
-            << text->clip;
+            << text->clip << text->value.has_value() << text->value.value_or(0.0) << text->pattern;
     else if (auto* line = std::get_if<PageLine>(&op))
         out << quint8(LineTag) << line->line << line->widthPt;
     else if (auto* box = std::get_if<PageBox>(&op))
@@ -43,7 +43,12 @@ bool readOp(QDataStream& in, PageOp& op)
     case TextTag: {
         PageText text;
         quint8 align = 0;
-        in >> text.rect >> text.text >> text.font >> align >> text.pageCount >> text.clip;
+        bool number = false;
+        double value = 0.0;
+        in >> text.rect >> text.text >> text.font >> align >> text.pageCount >> text.clip >> number >> value
+            >> text.pattern;
+        if (number)
+            text.value = value;
         if (align > quint8(TextAlign::Right))
             return false;
         text.align = TextAlign(align);

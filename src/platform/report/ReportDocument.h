@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <variant>
 
 #include "ReportText.h"
@@ -20,6 +21,10 @@ struct PageText {
     TextAlign align = TextAlign::Left;
     bool pageCount = false;  // text is the page count, resolved when drawn
     bool clip = false;       // cut at the box's left and right edges when drawn
+    // A number: the value the text was formatted from and its display
+    // pattern, so that an export can write it as a number.
+    std::optional<double> value{};
+    QString pattern{};
 
     bool operator==(const PageText&) const = default;
 };

@@ -50,7 +50,7 @@ QStringList PngExporter::pageFiles(const QString& path, int pageCount)
     const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
     QStringList files;
     for (int page = 1; page <= pageCount; ++page)
-        files.append(QStringLiteral("%1%2.png").arg(stem).arg(page));
+        files.append(stem + QString::number(page) + QStringLiteral(".png"));
     return files;
 }
 

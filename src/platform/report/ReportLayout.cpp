@@ -88,27 +88,27 @@ auto readField(const Report& report, DataSet* source, const QString& name, Read 
 
 }  // namespace
 
-QString BandRenderer::textOf(const TextItem& item) const
+BandRenderer::PrintedValue BandRenderer::textOf(const TextItem& item) const
 {
+    auto number = [](const QString& pattern, double value) {
+        return PrintedValue{FormatFloat(pattern, value), value, pattern};
+    };
     switch (item.content) {
-    case TextContent::Caption: return item.caption;
-    case TextContent::PageCount: return QString();
-    case TextContent::Sum: {
-        const double value = data_.sum(item, row_);
-        return FormatFloat(item.displayFormat.isEmpty() ? QStringLiteral("0.##############")
-                                                        : item.displayFormat,
-                           value);
-    }
+    case TextContent::Caption: return {item.caption};
+    case TextContent::PageCount: return {};
+    case TextContent::Sum:
+        return number(item.displayFormat.isEmpty() ? QStringLiteral("0.##############") : item.displayFormat,
+                      data_.sum(item, row_));
     case TextContent::Field:
         return readField(report_, item.source, item.fieldName, [&](const Field& field) {
             if (field.isNull())
-                return QString();
+                return PrintedValue{};
             if (item.displayFormat.isEmpty())
-                return field.asString();
-            return FormatFloat(item.displayFormat, field.asFloat());
+                return PrintedValue{field.asString()};
+            return number(item.displayFormat, field.asFloat());
         });
     }
-    return QString();
+    return {};
 }
 
 void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout& layout)
@@ -135,7 +135,8 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
 
         if (auto* text = dynamic_cast<const TextItem*>(item)) {
             const bool pageCount = text->content == TextContent::PageCount;
-            const QString value = textOf(*text);
+            const PrintedValue printed = textOf(*text);
+            const QString& value = printed.text;
             const double height = text->height > 0 ? text->height
                                                    : TextHeightMm(text->font, value.count(QLatin1Char('\n')) + 1);
             double left = text->left;
@@ -148,13 +149,12 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
                     left += (width - fitted) / 2;
                 width = fitted;
             }
-            // A text in a box of its own width is cut at the box; amounts
+            // A text in a box of its own width is cut at the box; numbers
             // never are, since a cut number would read as another number.
-            const bool amount = text->content == TextContent::Sum || !text->displayFormat.isEmpty();
-            const bool clip = !text->autoSize && width > 0 && !pageCount && !amount;
+            const bool clip = !text->autoSize && width > 0 && !pageCount && !printed.value;
             if (pageCount || !value.isEmpty())
-                layout.front.append(PageText{QRectF(left, top, width, height), value, text->font,
-                                             text->alignment, pageCount, clip});
+                layout.front.append(PageText{QRectF(left, top, width, height), value, text->font, text->alignment,
+                                             pageCount, clip, printed.value, printed.pattern});
             layout.bottom = qMax(layout.bottom, top + height);
         } else if (auto* line = dynamic_cast<const LineItem*>(item)) {
             layout.front.append(PageLine{QLineF(line->left, top, line->left + line->width, top), line->penWidthPt});

@@ -53,7 +53,12 @@ private:
         QHash<const SubReportItem*, double> printed;  // sub-report -> printed height
     };
     void layoutItems(const ItemContainer& container, double dy, Layout& layout);
-    QString textOf(const TextItem& item) const;
+    struct PrintedValue {
+        QString text;
+        std::optional<double> value{};  // numbers formatted by a pattern
+        QString pattern{};
+    };
+    PrintedValue textOf(const TextItem& item) const;
 
     Report& report_;
     const ReportData& data_;
