@@ -223,7 +223,7 @@ bool StatementWindow::journalAccepts()
 QVector<DataSet*> StatementWindow::runDataSets() const
 {
     QVector<DataSet*> tables;
-    if (const StatementRun* run = FindStatementRun(spec_.numero))
+    if (const StatementRun* run = FindStatementRun(spec_.statement))
         for (const QString& name : run->dataSets)
             tables.append(&dataSet(name));
     return tables;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "StatementWindows.h"
 #include "UQuadro5.h"
 #include "UQuadro51.h"
 #include "WindowFixture.h"
@@ -191,6 +192,23 @@ TEST_F(FundReportTest, Statement51WithNothingToApplyPrintsANegativeBalance)
     print<TFrmQuadro51>(text);
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d %"))));
     EXPECT_TRUE(text.contains(pdfLine({"SALDO PENDENTE DE APLICAÇÃO", "-3.000,00"})));
+}
+
+TEST_F(FundReportTest, TheHeadlessWindowsLayOutWhatThePrintsShow)
+{
+    AddFundebJournal(db);
+    AddFundefJournal(db);
+    QString text;
+    const ReportDocument printed5 = print<TFrmQuadro5>(text);
+    const ReportDocument printed51 = print<TFrmQuadro51>(text);
+    const StatementPeriod period{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1};
+    for (const auto& [numero, printed] : {std::pair{"5", printed5}, {"5.1", printed51}}) {
+        SCOPED_TRACE(numero);
+        const std::unique_ptr<StatementWindow> window = CreateHeadlessStatementWindow(QString::fromLatin1(numero), period);
+        ASSERT_TRUE(window);
+        FindStatementRun(QString::fromLatin1(numero))->run(window->runDataSets(), period);
+        EXPECT_EQ(window->layOutReport(), printed);
+    }
 }
 
 }  // namespace
