@@ -16,6 +16,7 @@
 #include "BaseDados.h"
 #include "ProgramFolder.h"
 #include "UAnexoimprime.h"
+#include "UConsultaContas.h"
 #include "UParametros.h"
 #include "funcoes.h"
 #include "widgets/Banner.h"
@@ -256,7 +257,7 @@ void TFrmPrincipalTremalvorine::FormShow()
     StatusPanels[1]->setText(dm->cdsCliente.fieldByName(QStringLiteral("clnt1")).asString());
     StatusPanels[2]->setText(QString::fromUtf8("Usuário: ") + ParamStr(3));
     StatusPanels[3]->setText(QString::fromUtf8("Versão: ") + VersaoExe());
-    VersaoPlanilha = QString::fromUtf8(" - Planilha - Versão 2011-2)");
+    VersaoPlanilha = CurrentVersaoPlanilha();
 }
 
 void TFrmPrincipalTremalvorine::showEvent(QShowEvent* event)
@@ -305,6 +306,6 @@ void TFrmPrincipalTremalvorine::ConfiguraoparaoQuadro21Click()
 
 void TFrmPrincipalTremalvorine::ConsultaparaConferencia1Click()
 {
-    // Shows the journal lookup window modally; the window arrives with its
-    // own unit.
+    TFrmConsultaContas FrmConsultaContas(this);
+    ShowModal(FrmConsultaContas);
 }

@@ -8,10 +8,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Ajuda.h"
 #include "BaseDados.h"
 #include "StatementRun.h"
 #include "UAguardeVista.h"
-#include "funcoes.h"
+#include "report/ReportPreview.h"
 #include "widgets/DateEdit.h"
 #include "widgets/ErrorBoundary.h"
 #include "widgets/MessageDialogs.h"
@@ -64,6 +65,8 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
 
     for (const QString& name : spec.dataSets)
         dataSets_.emplace_back(name, std::make_unique<DataSet>());
+    if (const StatementRun* run = FindStatementRun(spec.statement); run && run->defineFields)
+        run->defineFields(runDataSets());
     Relatorio.dataSource = &dataSet(spec.mainDataSet);
     const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(spec.numero));
     ppPeriodo = frame.ppPeriodo;
@@ -219,16 +222,29 @@ bool StatementWindow::journalAccepts()
     return false;
 }
 
+QVector<DataSet*> StatementWindow::runDataSets() const
+{
+    QVector<DataSet*> tables;
+    if (const StatementRun* run = FindStatementRun(spec_.statement))
+        for (const QString& name : run->dataSets)
+            tables.append(&dataSet(name));
+    return tables;
+}
+
 void StatementWindow::compute()
 {
     const StatementRun* run = FindStatementRun(spec_.statement);
     if (!run)
         return;  // its computation is not part of the program yet
-    QVector<DataSet*> tables;
-    for (const QString& name : run->dataSets)
-        tables.append(&dataSet(name));
-    run->run(tables, StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
-                                     grUnid->itemIndex() == 1 ? 1000 : 1});
+    run->run(runDataSets(), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
+                                            grUnid->itemIndex() == 1 ? 1000 : 1});
+}
+
+ReportDocument StatementWindow::layOutReport()
+{
+    ppPeriodo->caption =
+        QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text();
+    return FillStatementReport(Relatorio);
 }
 
 void StatementWindow::BtnImprimirClick()
@@ -249,9 +265,7 @@ void StatementWindow::BtnImprimirClick()
         AguardeVista aguarde;
         compute();
     }
-    ppPeriodo->caption =
-        QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text();
-    RunStatementReport(Relatorio, this);
+    ShowReportPreview(layOutReport(), this);
 }
 
 void StatementWindow::btncancelClick()

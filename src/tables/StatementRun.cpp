@@ -8,6 +8,7 @@
 #include "UClasseEnsinoQuadro4.h"
 #include "UClasseEnsinoQuadro5.h"
 #include "UClasseEnsinoQuadro51.h"
+#include "UClasseEnsinoQuadro7.h"
 #include "funcoes.h"
 
 namespace {
@@ -51,6 +52,18 @@ void computeQuadro51(const QVector<DataSet*>& dataSets)
     TEnsinoQ51::GeraQuadroC(*dataSets[2]);
 }
 
+// The window shows statement 7 by source group, tie group and tie code.
+void computeQuadro7(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ7::GeraQuadro(*dataSets[0]);
+    dataSets[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+}
+
+void defineQuadro7(const QVector<DataSet*>& dataSets)
+{
+    UClasseEnsinoQuadro7::DefineCdsQ7(*dataSets[0]);
+}
+
 }  // namespace
 
 QString ReadFiscalYear()
@@ -89,24 +102,14 @@ bool JournalCoversPeriod(const QDate& DataFim)
 
 void UpdateRevenueCodes()
 {
-    SqlConnection& conexao = dm->Conexao;
-    conexao.startTransaction();
-    try {
-        dm->qrAtualiza.close();
-        dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
-                              QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
-                                             " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
-                              kRebuiltNumber + QStringLiteral(")"));
-        dm->qrAtualiza.execSql();
-        conexao.commit();
-    } catch (...) {
-        try {
-            conexao.rollback();
-        } catch (...) {
-            // The update's own error is the one to report.
-        }
-        throw;
-    }
+    SqlTransaction transaction(dm->Conexao);
+    dm->qrAtualiza.close();
+    dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
+                          QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
+                                         " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
+                          kRebuiltNumber + QStringLiteral(")"));
+    dm->qrAtualiza.execSql();
+    transaction.commit();
 }
 
 void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
@@ -139,6 +142,8 @@ const QVector<StatementRun>& StatementRuns()
          UClasseEnsinoQuadro5::periodGlobals, computeQuadro5},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
          UClasseEnsinoQuadro51::periodGlobals, computeQuadro51},
+        {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
+         defineQuadro7},
     };
     return runs;
 }

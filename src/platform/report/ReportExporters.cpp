@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "ReportArchive.h"
 #include "ReportError.h"
 #include "ReportFiles.h"
 #include "ReportPainter.h"
@@ -66,10 +67,36 @@ void PngExporter::write(const ReportDocument& document, const QString& path) con
     }
 }
 
+QString ArchiveExporter::description() const
+{
+    return QString::fromUtf8("Arquivo de relatório");
+}
+
+void ArchiveExporter::write(const ReportDocument& document, const QString& path) const
+{
+    SaveReportArchive(document, path);
+}
+
 const QList<const ReportExporter*>& ReportExporters()
 {
     static const PdfExporter pdf;
     static const PngExporter png;
     static const QList<const ReportExporter*> exporters{&pdf, &png};
     return exporters;
+}
+
+const QList<const ReportExporter*>& ReportFileFormats()
+{
+    static const ArchiveExporter archive;
+    static const QList<const ReportExporter*> formats = ReportExporters() + QList<const ReportExporter*>{&archive};
+    return formats;
+}
+
+const ReportExporter* ReportExporterFor(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const ReportExporter* format : ReportFileFormats())
+        if (suffix.compare(format->suffix(), Qt::CaseInsensitive) == 0)
+            return format;
+    return nullptr;
 }
