@@ -24,7 +24,8 @@ fi
 
 # The targets write files at every run: a memory file system keeps them fast.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR="${FUZZ_TMPDIR:-/dev/shm}"; fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# See test.sh for intercept_tls_get_addr=0.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 for target in "${TARGETS[@]}"; do

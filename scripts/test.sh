@@ -34,8 +34,12 @@ cmake -S "$ROOT" -B "$SANITIZE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKO
 cmake --build "$SANITIZE_BUILD_DIR" -j "$(nproc)"
 # A fresh server from the same state folder for the second suite.
 KORV_TEST_SERVER="$(bash "$ROOT/scripts/firebird-server.sh" start "$STATE")"
-ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" run_tests "$SANITIZE_BUILD_DIR"
+# intercept_tls_get_addr=0: the runtimes of GCC 12 and clang 14 may misread a
+# thread's dynamic TLS block, and the leak check's tracer then crashes at
+# exit, now and then, reporting no leak.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0:strict_string_checks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run_tests "$SANITIZE_BUILD_DIR"
 
 echo "test.sh: each fuzz target for 30 s"
 bash "$ROOT/scripts/fuzz.sh" 30

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <cstdio>
 #include <memory>
 
 #include "BaseDados.h"
 #include "PackForm.h"
 #include "PrincipalTremalvorine.h"
+#include "process/Termination.h"
 #include "widgets/ErrorBoundary.h"
 #include "widgets/FontSubstitutions.h"
 #include "widgets/MessageDialogs.h"
@@ -59,10 +61,16 @@ int RunTremalvorine(const QStringList& arguments)
     DataModuleOwner owner;
     try {
         owner.module = std::make_unique<Tdm>();
-    } catch (const FatalError& fatal) {
-        ShowMessageBox(fatal.message(), fatal.caption(), MessageIcon::None, MbOk);
-        return fatal.exitCode();
     } catch (const std::exception& error) {
+        if (termination::Requested())
+            return termination::ExitCode();  // the connect was cancelled
+        if (const auto* fatal = dynamic_cast<const FatalError*>(&error)) {
+            // The box says what the user must know; the cause is for support.
+            if (!fatal->cause().isEmpty())
+                std::fprintf(stderr, "%s: %s\n", qPrintable(fatal->caption()), qPrintable(fatal->cause()));
+            ShowMessageBox(fatal->message(), fatal->caption(), MessageIcon::None, MbOk);
+            return fatal->exitCode();
+        }
         // The probe found the database but the connection itself failed.
         ShowErrorMessage(ExceptionMessage(error));
         return 1;
@@ -75,6 +83,8 @@ int RunTremalvorine(const QStringList& arguments)
     } catch (const ProgramTerminated& terminated) {
         return terminated.exitCode();
     }
+    if (termination::Requested())
+        return termination::ExitCode();
     MaximizeOnScreen(*FrmPrincipalTremalvorine);
     FrmPrincipalTremalvorine->show();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "Tremalvorine.h"
+#include "process/Termination.h"
 
 int main(int argc, char* argv[])
 {
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    termination::Install();  // before any thread starts
     QApplication app(argc, argv);
     return RunTremalvorine(arguments);
 }

@@ -60,9 +60,10 @@ void applySettings(SqlConnection& conexao, const ConnectionSettings& settings)
 void prepareConnection(SqlConnection& conexao, const QString& ano, const QString& probeKind,
                        const QString& folderKind, const char* defaultClient, const char* driverModule)
 {
-    if (!TestaConexao(databaseFileName(ano), probeKind))
+    QString cause;
+    if (!TestaConexao(databaseFileName(ano), probeKind, &cause))
         throw FatalError(QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
-                         QStringLiteral("Erro na Base de Dados"), 1);
+                         QStringLiteral("Erro na Base de Dados"), 1, cause);
     applySettings(conexao, yearSettings(ano, folderKind, defaultClient, driverModule));
 }
 }  // namespace
@@ -103,7 +104,7 @@ void ConfiguraConexao(SqlConnection& conexao)
         conexao.setParam(QLatin1String(p[0]), QLatin1String(p[1]));
 }
 
-bool TestaConexao(const QString& Arquivo, const QString& Tipo)
+bool TestaConexao(const QString& Arquivo, const QString& Tipo, QString* cause)
 {
     try {
         QString kind = Tipo;
@@ -116,7 +117,9 @@ bool TestaConexao(const QString& Arquivo, const QString& Tipo)
         probe.open();
         probe.close();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (cause)
+            *cause = QString::fromUtf8(error.what());
         return false;
     }
 }

@@ -72,8 +72,9 @@ QString CurrentVersaoPlanilha();
 QString ReadQuadro2Option();
 
 // True when the database file RetornaDiretorio(Tipo with its first "D" made
-// "B") + Arquivo can be opened; false on any error.
-bool TestaConexao(const QString& Arquivo, const QString& Tipo);
+// "B") + Arquivo can be opened; false on any error, whose text goes to
+// `cause` when given.
+bool TestaConexao(const QString& Arquivo, const QString& Tipo, QString* cause = nullptr);
 
 // Fixed settings of every connection of the program (the old platform's
 // parameter list), without the database path.

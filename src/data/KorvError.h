@@ -12,17 +12,20 @@ public:
 
 // A failure the program cannot go on from. The data module shows nothing
 // itself: the start-up shows message() under caption() (no icon, OK button)
-// and ends the program with exitCode().
+// and ends the program with exitCode(). cause() is what went wrong below
+// (the database's own error text), for the standard error stream.
 class FatalError : public KorvError {
 public:
-    FatalError(const QString& message, const QString& caption, int exitCode = 1)
-        : KorvError(message), caption_(caption), exitCode_(exitCode)
+    FatalError(const QString& message, const QString& caption, int exitCode = 1, const QString& cause = {})
+        : KorvError(message), caption_(caption), exitCode_(exitCode), cause_(cause)
     {
     }
     QString caption() const { return caption_; }
     int exitCode() const { return exitCode_; }
+    QString cause() const { return cause_; }
 
 private:
     QString caption_;
     int exitCode_;
+    QString cause_;
 };

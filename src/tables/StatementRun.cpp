@@ -125,10 +125,18 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
     if (updatesRevenueCodes)
         UpdateRevenueCodes();
     SetPeriod(globals(), period);
-    for (DataSet* table : tables)
-        if (table->active())
-            table->emptyRows();
-    compute(tables);
+    const auto empty = [&] {
+        for (DataSet* table : tables)
+            if (table->active())
+                table->emptyRows();
+    };
+    empty();
+    try {
+        compute(tables);
+    } catch (...) {
+        empty();  // a failed run leaves no half-filled table behind
+        throw;
+    }
 }
 
 const QVector<StatementRun>& StatementRuns()

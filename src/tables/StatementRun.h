@@ -57,7 +57,8 @@ struct StatementRun {
     void (*defineFields)(const QVector<DataSet*>& dataSets) = nullptr;
 
     // Statement 1's revenue-table update when it has one, the period into
-    // the unit's globals, the open datasets emptied, then the computation.
+    // the unit's globals, the open datasets emptied, then the computation;
+    // when that fails, the datasets are emptied again before the error goes on.
     void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period) const;
 };
 

@@ -3,9 +3,13 @@
 // that runs until the main window closes.
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QLabel>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <cstdio>
+#include <unistd.h>
 
 #include "AppFixture.h"
 #include "BaseDados.h"
@@ -34,6 +38,39 @@ TFrmPrincipalTremalvorine* mainWindow()
             return window;
     return nullptr;
 }
+
+// What the code under test writes to the standard error stream while the
+// object lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+    {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
 
 using StartupTest = AppFixture;
 
@@ -67,6 +104,44 @@ TEST_F(StartupTest, DatabaseCheckComesBeforeTheTokenCheck)
     EXPECT_EQ(messages.shown[0].buttons, int(MbOk));
     EXPECT_EQ(dm, nullptr);
     EXPECT_TRUE(visibleWindows().isEmpty());
+}
+
+// Whatever keeps the database from opening, the box is the same; the
+// database's own error goes to the standard error stream for support.
+TEST_F(StartupTest, TheCauseOfADatabaseFailureGoesToTheStandardErrorStream)
+{
+    {
+        writeLocalIni();  // the year's database does not exist
+        StandardErrorCapture err;
+        EXPECT_NE(RunTremalvorine({QStringLiteral("Tremalvorine"), QStringLiteral("jx")}), 0);
+        const QString text = err.text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Erro na Base de Dados: I/O error"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(databaseFile())) << text.toStdString();
+    }
+    {
+        // A KORV.INI saved as UTF-8 without its byte order mark reads as
+        // Windows-1252: the cause shows the folder as it was read.
+        const QString folderName = QString::fromUtf8("São");
+        {
+            SqlConnection db;
+            CreateFixtureDatabase(db, baseFolder() + folderName + QStringLiteral("/ARQ2014/KORV2014.FDB"));
+        }
+        QFile ini(iniFile());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write((QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=") + baseFolder() + folderName
+                   + QStringLiteral("/\r\n"))
+                      .toUtf8());
+        ini.close();
+        StandardErrorCapture err;
+        EXPECT_NE(RunTremalvorine({QStringLiteral("Tremalvorine"), QStringLiteral("jx")}), 0);
+        const QString text = err.text();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("SÃ£o/ARQ2014/KORV2014.FDB"))) << text.toStdString();
+    }
+    ASSERT_EQ(messages.shown.size(), 2u);
+    for (const auto& shown : messages.shown) {
+        EXPECT_EQ(shown.text, kDatabaseMessage);
+        EXPECT_EQ(shown.caption, QStringLiteral("Erro na Base de Dados"));
+    }
 }
 
 TEST_F(StartupTest, WrongOrMissingLaunchTokenIsRefused)

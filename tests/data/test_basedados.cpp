@@ -132,20 +132,23 @@ TEST_F(DataModuleTest, ConnectsToTheYearsDatabaseAndServesItsDatasets)
 
 TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
 {
+    // The message is always the same; the cause, the database's own error
+    // text, tells the cases apart.
     struct Case {
         const char* name;
         QString iniExtra;
         bool createDb;
+        const char* cause;
     };
     const SilentServer silent;
     const Case cases[] = {
-        {"database file missing", "", false},
-        {"client library missing", "DLL=libfbclient-not-installed.so\r\n", true},
-        {"server unreachable", "Servidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\n", true},
+        {"database file missing", "", false, "ARQ2014/KORV2014.FDB"},
+        {"client library missing", "DLL=libfbclient-not-installed.so\r\n", true, "libfbclient-not-installed.so"},
+        {"server unreachable", "Servidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\n", true, "network request"},
         // The attach gives up after its connect timeout (15 s), not after the
         // client library's three minutes.
         {"server never answers", QStringLiteral("Servidor=127.0.0.1/%1\r\nSO_Servidor=LINUX\r\n").arg(silent.port()),
-         true},
+         true, "connection rejected"},
     };
     createDatabase(QStringLiteral("2014"));
     for (const Case& c : cases) {
@@ -162,6 +165,7 @@ TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
             EXPECT_EQ(e.message(), QString::fromUtf8(kFatalText));
             EXPECT_EQ(e.caption(), QStringLiteral("Erro na Base de Dados"));
             EXPECT_NE(e.exitCode(), 0);
+            EXPECT_TRUE(e.cause().contains(QLatin1String(c.cause))) << e.cause().toStdString();
         }
         EXPECT_LT(clock.elapsed(), 60000);
         EXPECT_TRUE(messages.shown.empty());  // the start-up shows it

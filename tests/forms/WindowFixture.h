@@ -19,8 +19,10 @@
 
 class WindowFixture : public ::testing::Test {
 protected:
-    WindowFixture()
-        : modal([this](QDialog& window) {
+    // `server`: the data module reaches the database through that Firebird
+    // server (host/port) instead of the embedded engine.
+    explicit WindowFixture(const QString& server = QString())
+        : db(2014, server), modal([this](QDialog& window) {
               if (auto* preview = dynamic_cast<ReportPreview*>(&window)) {
                   previews.push_back(preview->document());
                   previewMaximized.push_back(preview->windowState().testFlag(Qt::WindowMaximized));

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "DemoGenerator.h"
+#include "process/Termination.h"
 
 namespace {
 int usage()
@@ -19,6 +20,7 @@ int usage()
 
 int main(int argc, char* argv[])
 {
+    termination::Install();
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     // The last complete year, so that every quarter has its entries.
@@ -57,6 +59,8 @@ int main(int argc, char* argv[])
                     timer.elapsed() / 1000.0);
         return 0;
     } catch (const std::exception& error) {
+        if (termination::Requested())
+            return termination::ExitCode();  // cancelled; the old database stays
         std::fprintf(stderr, "korv_demo: %s\n", error.what());
         return 1;
     }

@@ -8,7 +8,6 @@
 #include "BaseDadosConfig.h"
 #include "KorvError.h"
 #include "files/SaveFile.h"
-#include "firebird/Win1252.h"
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -48,8 +47,9 @@ QByteArray iniForDatabase(const QFileInfo& file, const QString& toolFolder)
         if (!QDir().mkpath(base + QLatin1Char('/') + arq))
             throw KorvError(QStringLiteral("Cannot create %1").arg(base));
     }
-    // In the family's character set, as the data module reads it.
-    return toWin1252(QStringLiteral("[KORV]\r\nano=%1\r\nCaminho_Base_Dados=%2/\r\n").arg(year, base));
+    // UTF-8 with its byte order mark, which the data module reads as such, so
+    // that any folder the file system holds can be named.
+    return QByteArray("\xEF\xBB\xBF") + QStringLiteral("[KORV]\r\nano=%1\r\nCaminho_Base_Dados=%2/\r\n").arg(year, base).toUtf8();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "DemoGenerator.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
+#include "process/Termination.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void bench(const QString& folder, int year, qint64 rows, int repeat)
 
 int main(int argc, char** argv)
 {
+    termination::Install();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times statements 1 to 4 on generated journals."));
@@ -100,6 +102,8 @@ int main(int argc, char** argv)
         }
         return 0;
     } catch (const std::exception& e) {
+        if (termination::Requested())
+            return termination::ExitCode();
         std::fprintf(stderr, "korv_bench: %s\n", e.what());
         return 1;
     }

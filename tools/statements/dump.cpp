@@ -28,6 +28,7 @@
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
 #include "StatementWindows.h"
+#include "process/Termination.h"
 #include "report/ReportExporters.h"
 #include "widgets/FontSubstitutions.h"
 
@@ -84,10 +85,18 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
     return app;
 }
 
+// After SIGTERM, SIGINT or SIGHUP: the run was cancelled (its transaction
+// rolled back) and nothing more is written.
+int ended()
+{
+    return fail(QStringLiteral("ended by a signal"), termination::ExitCode());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    termination::Install();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a statement's datasets as JSON."));
@@ -163,6 +172,8 @@ int main(int argc, char** argv)
         run->run(tables, period);
 
         for (int i = 0; i < run->dataSets.size(); ++i) {
+            if (termination::Requested())
+                return ended();
             const QJsonDocument json(toJson(*tables[i]));
             if (parser.isSet(out)) {
                 QDir().mkpath(parser.value(out));
@@ -174,6 +185,8 @@ int main(int argc, char** argv)
             }
         }
         if (window) {
+            if (termination::Requested())
+                return ended();
             const ReportDocument document = window->layOutReport();
             exporter->write(document, reportFile);
             std::fprintf(stderr, "korv_dump: %d pages written to %s\n", document.pageCount(),
@@ -181,6 +194,8 @@ int main(int argc, char** argv)
         }
         return 0;
     } catch (const std::exception& e) {
+        if (termination::Requested())
+            return ended();
         return fail(QString::fromUtf8(e.what()));
     }
 }

@@ -109,6 +109,9 @@ public:
     virtual bool open(const ConnectParams& params, DbxError& error) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // From any thread while the connection is open: the operation running
+    // on it, if any, fails with the database's cancel error.
+    virtual void cancel() = 0;
     // Creates the database file named by params.database and leaves the
     // connection attached to it (test fixtures and the demo generator).
     virtual bool create(const ConnectParams& params, int pageSize, DbxError& error) = 0;

@@ -3,8 +3,11 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "DatabaseError.h"
+#include "process/Termination.h"
 
 namespace {
 void check(bool ok, const dbx::DbxError& error)
@@ -16,6 +19,50 @@ void check(bool ok, const dbx::DbxError& error)
 bool isTrue(const QString& value)
 {
     return value.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+// The open connections, whose running operations a signal to end the
+// program cancels.
+class OpenConnections {
+public:
+    OpenConnections() : hook_(termination::AddCancelHook([this] { cancelAll(); })) {}
+    ~OpenConnections() { termination::RemoveCancelHook(hook_); }
+
+    void add(dbx::IConnection* connection)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections_.insert(connection);
+    }
+    void remove(dbx::IConnection* connection)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections_.erase(connection);
+    }
+
+private:
+    void cancelAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (dbx::IConnection* connection : connections_)
+            connection->cancel();
+    }
+
+    std::mutex mutex_;
+    std::set<dbx::IConnection*> connections_;
+    int hook_;
+};
+
+OpenConnections& openConnections()
+{
+    static OpenConnections connections;
+    return connections;
+}
+
+// No new work once the program is ending.
+void refuseWhenEnding()
+{
+    if (termination::Requested())
+        throw DatabaseError(QStringLiteral("The program is ending"));
 }
 }  // namespace
 
@@ -112,6 +159,7 @@ void SqlConnection::open()
 {
     if (connected())
         return;
+    refuseWhenEnding();
     if (beforeConnect)
         beforeConnect();
     attach(false, 0);
@@ -119,6 +167,7 @@ void SqlConnection::open()
 
 void SqlConnection::createDatabase(int pageSize)
 {
+    refuseWhenEnding();
     close();
     attach(true, pageSize);
 }
@@ -130,17 +179,23 @@ void SqlConnection::attach(bool createNew, int pageSize)
     dbx::DbxError error;
     check(createNew ? connection->create(params, pageSize, error) : connection->open(params, error), error);
     connection_ = std::move(connection);
+    openConnections().add(connection_.get());
+    // The client library sets its own signal handlers on its first attach.
+    termination::Reclaim();
 }
 
 void SqlConnection::close()
 {
-    if (connection_)
-        connection_->close();
+    if (!connection_)
+        return;
+    openConnections().remove(connection_.get());
+    connection_->close();
     connection_.reset();
 }
 
 void SqlConnection::ensureConnected()
 {
+    refuseWhenEnding();
     if (!connected())
         open();
 }
@@ -202,6 +257,7 @@ SqlStatement SqlConnection::prepare(const QString& sql)
 
 qint64 SqlStatement::execute(const dbx::Row& parameters)
 {
+    refuseWhenEnding();
     dbx::DbxError error;
     qint64 rows = 0;
     check(statement_->execute(parameters, &rows, error), error);

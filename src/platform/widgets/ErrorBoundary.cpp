@@ -4,6 +4,7 @@
 #include <QMetaObject>
 
 #include "MessageDialogs.h"
+#include "process/Termination.h"
 
 QString ExceptionMessage(const std::exception& error)
 {
@@ -24,6 +25,17 @@ void endEventLoops(int exitCode)
         QMetaObject::invokeMethod(app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
+// An error shows the default error message, except while the program is
+// ending on a signal: the error is then the cancelled work, and nothing more
+// is shown.
+void report(const QString& text)
+{
+    if (termination::Requested())
+        endEventLoops(termination::ExitCode());
+    else
+        ShowErrorMessage(text);
+}
+
 void runCleanup(const std::function<void()>& cleanup)
 {
     if (!cleanup)
@@ -31,7 +43,7 @@ void runCleanup(const std::function<void()>& cleanup)
     try {
         cleanup();
     } catch (const std::exception& error) {
-        ShowErrorMessage(ExceptionMessage(error));
+        report(ExceptionMessage(error));
     }
 }
 }  // namespace
@@ -46,10 +58,10 @@ bool RunGuarded(const std::function<void()>& handler, const std::function<void()
         endEventLoops(exit.exitCode());
     } catch (const std::exception& error) {
         runCleanup(cleanup);
-        ShowErrorMessage(ExceptionMessage(error));
+        report(ExceptionMessage(error));
     } catch (...) {
         runCleanup(cleanup);
-        ShowErrorMessage(QStringLiteral("Unknown error"));
+        report(QStringLiteral("Unknown error"));
     }
     return false;
 }

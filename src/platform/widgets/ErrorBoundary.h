@@ -31,5 +31,7 @@ void ShowErrorMessage(const QString& text);
 // Runs `handler`. When it throws, `cleanup` runs (if given) and then:
 // an ApplicationExit ends the application's event loops with its code (also
 // when raised before the main loop starts); any other exception is shown by
-// the default error message. Answers true when the handler ran to its end.
+// the default error message, or, once a signal asked the program to end,
+// ends the event loops with the signal's exit code. Answers true when the
+// handler ran to its end.
 bool RunGuarded(const std::function<void()>& handler, const std::function<void()>& cleanup = {});

@@ -101,6 +101,14 @@ void FbConnection::close()
     endQuietly(*client_, attachment_, [](IAttachment* a, ThrowStatusWrapper* status) { a->detach(status); });
 }
 
+void FbConnection::cancel()
+{
+    if (!client_ || !attachment_)
+        return;
+    dbx::DbxError ignored;  // also "nothing to cancel"
+    guarded(*client_, ignored, [&](ThrowStatusWrapper& status) { attachment_->cancelOperation(&status, fb_cancel_raise); });
+}
+
 FbTransaction FbConnection::beginTransaction(ThrowStatusWrapper& status)
 {
     return FbTransaction(*client_, attachment_->startTransaction(&status, static_cast<unsigned>(tpb_.size()),

@@ -1,0 +1,39 @@
+#pragma once
+// Ending on SIGTERM, SIGINT and SIGHUP (the desktop's logout, Ctrl+C, a
+// closed terminal). The signal handler only records the signal; a watcher
+// thread then asks the registered cancel hooks to stop what is running (the
+// database connections cancel their operations, again every 100 ms until the
+// process ends, so that an operation just starting is caught too) and the
+// application's event loops to end with ExitCode(). Whatever the program was
+// doing then unwinds as after an error: transactions roll back, attachments
+// detach, and every file is written whole or not at all.
+
+#include <functional>
+
+namespace termination {
+
+// Installs the handlers and starts the watcher thread, the only thread that
+// takes these signals from then on; once, first thing in main, before any
+// other thread starts.
+void Install();
+
+// Takes the signals back when a library has put handlers of its own in
+// place of ours (the Firebird client does on its first attach).
+void Reclaim();
+
+// Whether a signal asked the program to end.
+bool Requested();
+
+// The process's exit code for that: 128 + the signal; 0 when none came.
+int ExitCode();
+
+// Runs `hook` on the watcher thread once a signal came (and then every
+// 100 ms); the id removes it. A hook must be quick and may run at any time
+// on that thread.
+int AddCancelHook(std::function<void()> hook);
+void RemoveCancelHook(int id);
+
+// Tests: forgets a signal that came.
+void Reset();
+
+}  // namespace termination

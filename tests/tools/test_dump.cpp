@@ -1,0 +1,125 @@
+// korv_dump as a process: a database in a folder whose name Windows-1252
+// cannot write, and SIGTERM, SIGINT or SIGHUP while a run waits inside the
+// database, which ends it at once with 128 + the signal, its transaction
+// rolled back and nothing written.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "firebird/SqlQuery.h"
+#include "fixtures/FixtureDatabase.h"
+#include "support/TestProgramFolder.h"
+
+namespace {
+
+// The fiscal year 2014's database at `path`, with the municipality record,
+// two revenue codes and a quarter of journal.
+void createYear(const QString& path)
+{
+    SqlConnection db;
+    CreateFixtureDatabase(db, path);
+    RunSqlScript(db, QStringLiteral(
+        "insert into CADCLI (CGC, CLNT1, ENDERE, MEXER) values ('1', 'PREFEITURA', 'RUA', '2014');\n"
+        "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
+        "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);\n"
+        "insert into CONDIA_TCE (BALCO, DATAE, MES, CODRE, DEBIT, CREDI) "
+        "values ('291110000', '15.03.2014', 3, '11120200', 0, 1500);\n"));
+}
+
+QString query(SqlConnection& db, const QString& sql)
+{
+    SqlQuery q;
+    q.setConnection(&db);
+    q.setSql(sql);
+    q.open();
+    return q.field(0).asString();
+}
+
+TEST(Dump, OpensADatabaseInAFolderOutsideWindows1252)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QString::fromUtf8("Ωmega ação/ARQ2014/KORV2014.FDB"));
+    createYear(database);
+    QProcess dump;
+    dump.start(BuildBinFolder() + QStringLiteral("korv_dump"),
+               {QStringLiteral("--database"), database, QStringLiteral("--statement"), QStringLiteral("4"),
+                QStringLiteral("--end"), QStringLiteral("31.03.2014")});
+    ASSERT_TRUE(dump.waitForFinished(120000));
+    EXPECT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+    EXPECT_TRUE(dump.readAllStandardOutput().startsWith("{\"fields\":"));
+    // The statement's layout file lands in the year's folder, as named.
+    EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8("Ωmega ação/ARQ2014/TREMALVORINEQ4.XML"))));
+}
+
+TEST(Dump, ASignalEndsARunWaitingInTheDatabase)
+{
+    const QString server = qEnvironmentVariable("KORV_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Firebird server started for this run";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dir;
+        const QString base = dir.path() + QStringLiteral("/base/");
+        createYear(base + QStringLiteral("ARQ2014/KORV2014.FDB"));
+        const QString ini = dir.filePath(QStringLiteral("KORV.ini"));
+        {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("[KORV]\r\nano=2014\r\nServidor=%1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%2"
+                                      "\r\nDiretorio_Servidor=%2\r\n")
+                           .arg(server, base)
+                           .toUtf8());
+        }
+        const QString database = server + QLatin1Char(':') + base + QStringLiteral("ARQ2014/KORV2014.FDB");
+
+        // Another user holds a revenue row that statement 1's revenue update
+        // must change.
+        SqlConnection other;
+        ConfigureFixtureConnection(other, database);
+        other.startTransaction();
+        other.execute(QStringLiteral("update RECTAB set NOMRE = 'IPTU' where CODRE = '1112.02.00.00'"));
+
+        QProcess dump;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        dump.start(BuildBinFolder() + QStringLiteral("korv_dump"),
+                   {QStringLiteral("--ini"), ini, QStringLiteral("--statement"), QStringLiteral("1"),
+                    QStringLiteral("--end"), QStringLiteral("31.03.2014"), QStringLiteral("--out"), out});
+        ASSERT_TRUE(dump.waitForStarted());
+        // Until the run's update waits for that row.
+        SqlConnection monitor;
+        ConfigureFixtureConnection(monitor, database);
+        const QString waiting = QStringLiteral(
+            "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+            "and MON$SQL_TEXT starting with 'UPDATE RECTAB'");
+        QElapsedTimer clock;
+        clock.start();
+        while (query(monitor, waiting) == QLatin1String("0") && clock.elapsed() < 60000)
+            QThread::msleep(50);
+        ASSERT_EQ(query(monitor, waiting), QStringLiteral("1"));
+
+        clock.restart();
+        ::kill(static_cast<pid_t>(dump.processId()), signal);
+        ASSERT_TRUE(dump.waitForFinished(30000));
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(dump.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(dump.exitCode(), 128 + signal);
+        EXPECT_EQ(QString::fromUtf8(dump.readAllStandardError()).trimmed(), QStringLiteral("korv_dump: ended by a signal"));
+        EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
+        EXPECT_FALSE(QFile::exists(out));
+
+        // Its attachment is gone and its update rolled back.
+        EXPECT_EQ(query(monitor, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                                "CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0")),
+                  QStringLiteral("1"));  // the other user's alone
+        other.rollback();
+        EXPECT_EQ(query(monitor, QStringLiteral("select count(*) from RECTAB where CODRENUMERO is not null")),
+                  QStringLiteral("0"));
+    }
+}
+
+}  // namespace
