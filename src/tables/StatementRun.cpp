@@ -117,7 +117,7 @@ void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
     unit.Divisor = period.Divisor;
 }
 
-void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period) const
+void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period, PrintStrategy strategy) const
 {
     if (updatesRevenueCodes)
         UpdateRevenueCodes();
@@ -125,6 +125,16 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
     for (DataSet* table : tables)
         if (table->active())
             table->emptyRows();
+    // The basic statements: their rows follow from the period, the option
+    // and the journal alone.
+    const QVector<PeriodGlobals> basic = {UClasseEnsinoQuadro1::periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
+                                          UClasseEnsinoQuadro3::periodGlobals(), UClasseEnsinoQuadro4::periodGlobals()};
+    UnitState units;
+    for (const StatementRun& unit : StatementRuns()) {
+        units.periods << unit.globals();
+        units.values << unit.unitValues;
+    }
+    const PrintSession print(strategy, basic, units, compute, static_cast<int>(tables.size()));
     compute(tables);
 }
 
@@ -136,9 +146,12 @@ const QVector<StatementRun>& StatementRuns()
         {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
         {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
         {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5},
+         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5, false,
+         {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
+          &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51},
+         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51, false,
+         {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}},
     };
     return runs;
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include "ComputationFrame.h"
+#include "PrintSession.h"
 
 // The period and unit a window hands to its computation unit.
 struct StatementPeriod {
@@ -52,10 +53,15 @@ struct StatementRun {
     PeriodGlobals (*globals)();
     void (*compute)(const QVector<DataSet*>& dataSets);  // fills the datasets, in order
     bool updatesRevenueCodes = false;                     // statement 1 rebuilds RECTAB's numbers first
+    // The values its unit keeps between runs besides the period values
+    // (totals a later section or print reads).
+    QVector<double*> unitValues = {};
 
     // Statement 1's revenue-table update when it has one, the period into
-    // the unit's globals, the open datasets emptied, then the computation.
-    void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period) const;
+    // the unit's globals, the open datasets emptied, then the computation,
+    // as one print (PrintSession) whose reads start after the update.
+    void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period,
+             PrintStrategy strategy = PrintStrategy::Fast) const;
 };
 
 // Every statement that can run so far, in the order of the statement list.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMap>
+#include <mutex>
 
 #include "DatabaseError.h"
 
@@ -50,8 +51,11 @@ bool SqlConnection::connected() const
 
 dbx::IDriver* SqlConnection::loadDriver() const
 {
-    // Modules stay loaded for the life of the process.
+    // Modules stay loaded for the life of the process. Connections of
+    // several threads may load at once.
+    static std::mutex mutex;
     static QMap<QString, dbx::IDriver*> drivers;
+    const std::lock_guard<std::mutex> lock(mutex);
     if (dbx::IDriver* driver = drivers.value(driverLibrary_))
         return driver;
     auto* library = new QLibrary(driverLibrary_);
@@ -94,6 +98,7 @@ dbx::ConnectParams SqlConnection::connectParams() const
     const QString wait = param(QStringLiteral("WaitOnLocks"));
     p.waitOnLocks = wait.isEmpty() || isTrue(wait);
     p.commitRetain = isTrue(param(QStringLiteral("CommitRetain")));
+    p.readOnly = readOnly_;
     return p;
 }
 
@@ -116,6 +121,22 @@ void SqlConnection::createDatabase(int pageSize)
     dbx::DbxError error;
     check(connection->create(connectParams(), pageSize, error), error);
     connection_ = std::move(connection);
+}
+
+void SqlConnection::copySettingsFrom(const SqlConnection& other)
+{
+    connectionName = other.connectionName;
+    driverName = other.driverName;
+    getDriverFunc = other.getDriverFunc;
+    driverLibrary_ = other.driverLibrary_;
+    vendorLib_ = other.vendorLib_;
+    params_ = other.params_;
+}
+
+void SqlConnection::cancel()
+{
+    if (connection_)
+        connection_->cancel();
 }
 
 void SqlConnection::close()

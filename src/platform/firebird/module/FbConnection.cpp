@@ -15,7 +15,7 @@ QByteArray transactionParameters(const dbx::ConnectParams& params)
 {
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
-    tpb.append(char(isc_tpb_write));
+    tpb.append(char(params.readOnly ? isc_tpb_read : isc_tpb_write));
     if (params.readCommitted) {
         tpb.append(char(isc_tpb_read_committed));
         tpb.append(char(isc_tpb_rec_version));
@@ -97,6 +97,15 @@ void FbConnection::close()
             attachment_->release();  // gone either way (lost server, open cursors)
         attachment_ = nullptr;
     }
+}
+
+void FbConnection::cancel()
+{
+    if (!client_ || !attachment_)
+        return;
+    dbx::DbxError ignored;  // nothing running, or already ended: nothing to stop
+    guarded(*client_, ignored,
+            [&](ThrowStatusWrapper& status) { attachment_->cancelOperation(&status, fb_cancel_raise); });
 }
 
 ITransaction* FbConnection::beginTransaction(ThrowStatusWrapper& status)
