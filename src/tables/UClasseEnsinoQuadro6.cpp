@@ -20,11 +20,6 @@ using namespace UClasseEnsinoQuadro6;
 
 namespace {
 
-double round2(double x)
-{
-    return ArredondaValor(x, 2);
-}
-
 // Statement 1 on a temporary, with this unit's period.
 TemporaryTable quadro1()
 {
@@ -64,8 +59,8 @@ const QString kGanhosFundamental =
 double retidoNaoAplicado(double diferenca, double recebido, double retido, double aplicado)
 {
     if (diferenca > 0)
-        return retido > aplicado ? round2(retido - aplicado) : 0.0;
-    return recebido > aplicado ? round2(recebido - aplicado) : 0.0;
+        return retido > aplicado ? ArredondaValor(retido - aplicado, 2) : 0.0;
+    return recebido > aplicado ? ArredondaValor(recebido - aplicado, 2) : 0.0;
 }
 
 }  // namespace
@@ -94,8 +89,8 @@ void TEnsinoQ6::GeraQuadroA(DataSet& CDS)
     for (int i = 0; i < 4; ++i) {
         const QVector<double> soma =
             T.Sum(linhas[i].filtro, {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")});
-        AppendRevenueRow(CDS, linhas[i].ordem, impostos, linhas[i].subgrupo, linhas[i].titulo, round2(soma[0]),
-                         round2(soma[1]));
+        AppendRevenueRow(CDS, linhas[i].ordem, impostos, linhas[i].subgrupo, linhas[i].titulo,
+                         ArredondaValor(soma[0], 2), ArredondaValor(soma[1], 2));
         if (i < 3) {
             tp += soma[0];
             ta += soma[1];
@@ -113,7 +108,7 @@ void TEnsinoQ6::GeraQuadroB(DataSet& CDS)
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ6B.XML"));
     AppendColumnsRow(CDS, 1, QString::fromUtf8("APLICAÇÃO MÍNIMA CONSTITUCIONAL"),
                      QStringLiteral("Prev. Atualizada (no Exer)"), QString::fromUtf8("Até Período (Arrec.)"),
-                     round2(TotalPrevAtual * 25 / 100), round2(TotalAcumulado * 25 / 100));
+                     ArredondaValor(TotalPrevAtual * 25 / 100, 2), ArredondaValor(TotalAcumulado * 25 / 100, 2));
 }
 
 void TEnsinoQ6::GeraQuadroC(DataSet& CDS)
@@ -200,6 +195,6 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS)
     ExpenseRow retencaoLiquida(6, 32, liquidas, QStringLiteral("TOTAL"), retencao);
     retencaoLiquida.execucao = U.Sum(QStringLiteral(" (ORDEM = 3)"), ExecutionFields);
     for (int i = 0; i < 3; ++i)
-        retencaoLiquida.execucao[i] -= round2(naoAplicadoRow.execucao[i]);
+        retencaoLiquida.execucao[i] -= ArredondaValor(naoAplicadoRow.execucao[i], 2);
     AppendExpenseRow(CDS, retencaoLiquida, TotalPrevAtual, TotalAcumulado);
 }

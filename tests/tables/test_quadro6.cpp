@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "StatementRun.h"
-#include "SummaryJournal.h"
+#include "fixtures/SummaryJournal.h"
 #include "UClasseEnsinoQuadro5.h"
 #include "UClasseEnsinoQuadro6.h"
 #include "support/QStringPrinter.h"

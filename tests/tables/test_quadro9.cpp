@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "StatementRun.h"
-#include "SummaryJournal.h"
+#include "fixtures/SummaryJournal.h"
 #include "UClasseEnsinoQuadro9.h"
 #include "support/QStringPrinter.h"
 
