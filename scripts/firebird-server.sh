@@ -27,8 +27,20 @@ free_port() {
   return 1
 }
 
+stop_server() {
+  if [ -f "$state/server.pid" ]; then
+    pid="$(cat "$state/server.pid")"
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$state/server.pid"
+  fi
+}
+
 case "$action" in
 start)
+  # Starting again on the same state folder replaces the server started there.
+  stop_server
   mkdir -p "$state/root" "$state/lock"
   # A root of our own: the engine's plugins and messages by link, our conf.
   for f in "$FB_LIB"/* /usr/share/firebird/3.0/* /etc/firebird/3.0/*; do
@@ -37,7 +49,7 @@ start)
     [ -e "$state/root/$name" ] || ln -s "$f" "$state/root/$name"
   done
   # The character-set module is loaded only from inside the root: a copy.
-  rm -f "$state/root/intl"
+  rm -rf "$state/root/intl"
   mkdir -p "$state/root/intl"
   cp -L "$FB_LIB"/intl/* "$state/root/intl/"
   port="$(free_port)"
@@ -74,13 +86,7 @@ SQL
   exit 1
   ;;
 stop)
-  if [ -f "$state/server.pid" ]; then
-    pid="$(cat "$state/server.pid")"
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$state/server.pid"
-  fi
+  stop_server
   ;;
 *)
   echo "usage: $0 start|stop STATE_DIR" >&2

@@ -256,7 +256,7 @@ void TFrmPrincipalTremalvorine::FormShow()
     StatusPanels[1]->setText(dm->cdsCliente.fieldByName(QStringLiteral("clnt1")).asString());
     StatusPanels[2]->setText(QString::fromUtf8("Usuário: ") + ParamStr(3));
     StatusPanels[3]->setText(QString::fromUtf8("Versão: ") + VersaoExe());
-    VersaoPlanilha = QString::fromUtf8(" - Planilha - Versão 2011-2)");
+    VersaoPlanilha = CurrentVersaoPlanilha();
 }
 
 void TFrmPrincipalTremalvorine::showEvent(QShowEvent* event)

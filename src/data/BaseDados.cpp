@@ -8,6 +8,11 @@ Tdm* dm = nullptr;
 QString ParamQuadro2;
 QString VersaoPlanilha;
 
+QString CurrentVersaoPlanilha()
+{
+    return QString::fromUtf8(" - Planilha - Versão 2011-2)");
+}
+
 namespace {
 #ifdef Q_OS_WIN
 const char* const kDriverModule = "dbxfb.dll";

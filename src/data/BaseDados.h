@@ -50,6 +50,9 @@ extern Tdm* dm;
 extern QString ParamQuadro2;    // statement 2 option, "O" or "C"
 extern QString VersaoPlanilha;  // footer suffix of the reports
 
+// The footer suffix the main window sets VersaoPlanilha to when it is shown.
+QString CurrentVersaoPlanilha();
+
 // The statement 2 option as KORV.INI holds it (QUADRO2 of section
 // TREMALVORINE), "O" when it is empty or absent.
 QString ReadQuadro2Option();

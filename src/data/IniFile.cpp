@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 // Only the narrow-character parser is used, compiled here from the header
 // (Debian's header keeps the template bodies behind SI_IMPLEMENTATION); no
 // wide-character converter, so nothing to link.
@@ -134,6 +136,25 @@ QString writeErrorMessage(const QString& fileName)
     return QStringLiteral("Unable to write to %1").arg(fileName);
 }
 
+// The value of `key` in `section` as the contents `data` of a file give it,
+// or nothing when the key is absent.
+std::optional<QString> readValue(const QByteArray& data, const QString& section, const QString& key)
+{
+    const bool utf8 = data.startsWith(utf8Bom);
+    // Multi-key mode keeps every occurrence of a repeated key, so the first
+    // one in the file can be chosen, as Windows does.
+    CSimpleIniA ini(utf8, /*multiKey*/ true, /*multiLine*/ false);
+    if (ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0)
+        return std::nullopt;
+
+    CSimpleIniA::TNamesDepend values;
+    if (!ini.GetAllValues(encode(section, utf8).constData(), encode(key, utf8).constData(), values)
+        || values.empty())
+        return std::nullopt;
+    values.sort(CSimpleIniA::Entry::LoadOrder());
+    return withoutQuotes(decode(QByteArray(values.front().pItem), utf8));
+}
+
 }  // namespace
 
 
@@ -147,20 +168,7 @@ QString IniFile::readString(const QString& section, const QString& key,
         return defaultValue;
     const QByteArray data = file.readAll();
     file.close();
-
-    const bool utf8 = data.startsWith(utf8Bom);
-    // Multi-key mode keeps every occurrence of a repeated key, so the first
-    // one in the file can be chosen, as Windows does.
-    CSimpleIniA ini(utf8, /*multiKey*/ true, /*multiLine*/ false);
-    if (ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0)
-        return defaultValue;
-
-    CSimpleIniA::TNamesDepend values;
-    if (!ini.GetAllValues(encode(section, utf8).constData(), encode(key, utf8).constData(), values)
-        || values.empty())
-        return defaultValue;
-    values.sort(CSimpleIniA::Entry::LoadOrder());
-    return withoutQuotes(decode(QByteArray(values.front().pItem), utf8));
+    return readValue(data, section, key).value_or(defaultValue);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -235,6 +243,17 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
                 result = data.left(after.next) + entry + lineBreak + data.mid(after.next);
         }
     }
+
+    // What is written must read back as the value would read on its own
+    // (blanks around it dropped, one pair of quotes removed): a file the
+    // parser reads differently from the writer (a NUL byte, a "[name" line
+    // without its "]") or a character the file's encoding cannot hold would
+    // otherwise lose the value while the write seems to succeed.
+    const QByteArray alone = (utf8 ? utf8Bom : QByteArray()) + '[' + sectionName + "]\n" + keyName + '=' + newValue;
+    const std::optional<QString> expected = readValue(alone, section, key);
+    if (decode(newValue, utf8) != value || !expected || readValue(result, section, key) != expected)
+        throw ConfigError(QStringLiteral("Unable to write to %1: the value of %2 in section %3 would not read back")
+                              .arg(fileName_, key, section));
 
     if (existed && result == data)
         return;

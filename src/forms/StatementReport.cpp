@@ -4,7 +4,6 @@
 
 #include "BaseDados.h"
 #include "report/ReportFill.h"
-#include "report/ReportPreview.h"
 
 namespace {
 
@@ -175,15 +174,16 @@ StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& fr
     return items;
 }
 
-void RunStatementReport(Report& report, QWidget* parent)
+ReportDocument FillStatementReport(Report& report)
 {
     struct CloseClient {
         ~CloseClient() { dm->cdsCliente.close(); }
-    };
-    ReportDocument document;
-    {
-        CloseClient done;
-        document = FillReport(report);
-    }
-    ShowReportPreview(document, parent);
+    } done;
+    return FillReport(report);
+}
+
+bool HasReportBody(const Report& report)
+{
+    return report.groupCount() > 0 || !report.title().items().empty() || !report.detail().items().empty() ||
+           !report.summary().items().empty();
 }

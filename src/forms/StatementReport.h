@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "report/ReportDefinition.h"
+#include "report/ReportDocument.h"
 
 // What differs between the statements' frames (millimetres, from the left
 // page margin and the band's top).
@@ -42,6 +43,10 @@ struct StatementFrameItems {
 // settings, the default type face and the page header and footer bands.
 StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& frame);
 
-// Runs the report to the screen preview (modal) and closes the municipality
-// record afterwards, as the report's pipeline over it does when a run is done.
-void RunStatementReport(Report& report, QWidget* parent);
+// Lays the report out (both passes) and closes the municipality record
+// afterwards, as the report's pipeline over it does when a run is done.
+ReportDocument FillStatementReport(Report& report);
+
+// Whether the report has a body of its own besides the frame: groups, or
+// items in its title, detail or summary band.
+bool HasReportBody(const Report& report);

@@ -12,6 +12,7 @@
 #include "StatementRun.h"
 #include "UAguardeVista.h"
 #include "funcoes.h"
+#include "report/ReportPreview.h"
 #include "widgets/DateEdit.h"
 #include "widgets/ErrorBoundary.h"
 #include "widgets/MessageDialogs.h"
@@ -219,16 +220,29 @@ bool StatementWindow::journalAccepts()
     return false;
 }
 
+QVector<DataSet*> StatementWindow::runDataSets() const
+{
+    QVector<DataSet*> tables;
+    if (const StatementRun* run = FindStatementRun(spec_.numero))
+        for (const QString& name : run->dataSets)
+            tables.append(&dataSet(name));
+    return tables;
+}
+
 void StatementWindow::compute()
 {
     const StatementRun* run = FindStatementRun(spec_.statement);
     if (!run)
         return;  // its computation is not part of the program yet
-    QVector<DataSet*> tables;
-    for (const QString& name : run->dataSets)
-        tables.append(&dataSet(name));
-    run->run(tables, StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
-                                     grUnid->itemIndex() == 1 ? 1000 : 1});
+    run->run(runDataSets(), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
+                                            grUnid->itemIndex() == 1 ? 1000 : 1});
+}
+
+ReportDocument StatementWindow::layOutReport()
+{
+    ppPeriodo->caption =
+        QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text();
+    return FillStatementReport(Relatorio);
 }
 
 void StatementWindow::BtnImprimirClick()
@@ -249,9 +263,7 @@ void StatementWindow::BtnImprimirClick()
         AguardeVista aguarde;
         compute();
     }
-    ppPeriodo->caption =
-        QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text();
-    RunStatementReport(Relatorio, this);
+    ShowReportPreview(layOutReport(), this);
 }
 
 void StatementWindow::btncancelClick()

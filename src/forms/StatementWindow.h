@@ -68,6 +68,12 @@ public:
     // The window's dataset of that name ("cdsQ1"); throws when it has none.
     DataSet& dataSet(const QString& name) const;
 
+    // The datasets the statement's computation fills, in its order.
+    QVector<DataSet*> runDataSets() const;
+    // The report of the run the datasets hold, as a print lays it out: the
+    // period label from the date edits, the unit label, both passes.
+    ReportDocument layOutReport();
+
     void FormShow();
     void cbMesRefChange();
     void BtnImprimirClick();

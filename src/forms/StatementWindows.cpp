@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "BaseDados.h"
 #include "UQuadro1.h"
 #include "UQuadro2.h"
 #include "UQuadro3.h"
@@ -11,6 +12,8 @@
 #include "UQuadro6.h"
 #include "UQuadro7.h"
 #include "UQuadro9.h"
+#include "widgets/DateEdit.h"
+#include "widgets/RadioGroup.h"
 
 StatementWindowSpec StatementWindowSpecOf(const QString& numero, QString* AnoExercicio)
 {
@@ -92,4 +95,17 @@ std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWid
         if (name == QLatin1String(windowName))
             return make(parent);
     return nullptr;
+}
+
+std::unique_ptr<StatementWindow> CreateHeadlessStatementWindow(const QString& numero, const StatementPeriod& period)
+{
+    std::unique_ptr<StatementWindow> window = CreateStatementWindow(QStringLiteral("FrmQuadro") + numero);
+    if (!window || !HasReportBody(window->Relatorio))
+        return nullptr;
+    VersaoPlanilha = CurrentVersaoPlanilha();  // as the main window sets it
+    window->FormShow();
+    window->evDataIni->setDate(period.DataIni);
+    window->evDataFim->setDate(period.DataFim);
+    window->grUnid->setItemIndex(period.Divisor == 1000 ? 1 : 0);
+    return window;
 }

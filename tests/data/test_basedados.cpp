@@ -2,7 +2,13 @@
 // the probe and its fatal message, and the shared datasets.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "BaseDados.h"
 #include "firebird/DatabaseError.h"
@@ -14,6 +20,30 @@
 namespace {
 
 const char* const kFatalText = "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.";
+
+// A port on 127.0.0.1 whose connections the system accepts (into the listen
+// backlog) and nobody ever answers: a server that hangs.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0
+            || ::listen(socket_, 16) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "no listening socket";
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(socket_); }
+    int port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
 
 class DataModuleTest : public ::testing::Test {
 protected:
@@ -104,13 +134,18 @@ TEST_F(DataModuleTest, ProbeFailuresShowTheFatalMessageOnceAndEndTheProgram)
 {
     struct Case {
         const char* name;
-        const char* iniExtra;
+        QString iniExtra;
         bool createDb;
     };
+    const SilentServer silent;
     const Case cases[] = {
         {"database file missing", "", false},
         {"client library missing", "DLL=libfbclient-not-installed.so\r\n", true},
         {"server unreachable", "Servidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\n", true},
+        // The attach gives up after its connect timeout (15 s), not after the
+        // client library's three minutes.
+        {"server never answers", QStringLiteral("Servidor=127.0.0.1/%1\r\nSO_Servidor=LINUX\r\n").arg(silent.port()),
+         true},
     };
     createDatabase(QStringLiteral("2014"));
     for (const Case& c : cases) {
@@ -118,13 +153,16 @@ TEST_F(DataModuleTest, ProbeFailuresShowTheFatalMessageOnceAndEndTheProgram)
         messages.shown.clear();
         if (!c.createDb)
             QFile::remove(databaseFile(QStringLiteral("2014")));
-        writeLocalIni(QString::fromLatin1(c.iniExtra));
+        writeLocalIni(c.iniExtra);
+        QElapsedTimer clock;
+        clock.start();
         try {
             Tdm module;
             ADD_FAILURE() << "the data module was created";
         } catch (const ProgramTerminated& e) {
             EXPECT_NE(e.exitCode(), 0);
         }
+        EXPECT_LT(clock.elapsed(), 60000);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(kFatalText));
         EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Erro na Base de Dados"));

@@ -159,6 +159,28 @@ TEST(IniFile, WriteThatCannotBeDoneThrowsAndKeepsTheFile)
     writeBytes(path, "[T]\nQ=1\n");
     EXPECT_THROW(IniFile(path).writeString("T", "Q", "a\r\n[KORV]\r\nAno=1999"), ConfigError);
     EXPECT_EQ(readBytes(path), QByteArray("[T]\nQ=1\n"));
+
+    // A value that would not read back: the file is left as it was.
+    const struct {
+        QByteArray file;
+        QString value;
+    } unreadable[] = {
+        {"[korv]\nB=1\n[X\nC=2\n", "2014"},                       // "[X" without its "]"
+        {QByteArray("[korv]\nB=1\0\nC=2\n", 13), "2014"},         // the reader stops at a NUL
+        {"[korv]\nB=1\n", QStringLiteral("\u03A9")},              // not in Windows-1252
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.file.toStdString());
+        writeBytes(path, c.file);
+        try {
+            IniFile(path).writeString("korv", "ANO", c.value);
+            ADD_FAILURE() << "no error";
+        } catch (const ConfigError& e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + path + ": the value of ANO in section korv would not read back");
+        }
+        EXPECT_EQ(readBytes(path), c.file);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KORV.INI"});
+    }
 }
 
 // ------------------------------------------------------------ environment

@@ -111,6 +111,27 @@ TEST_F(FilterTest, SelectsWhatEachConditionSays)
     }
 }
 
+// A chain of any length parses, binds, selects and is freed without using
+// more stack than a short one; only nesting (brackets, NOT) has a limit.
+TEST_F(FilterTest, ChainsOfAnyLengthSelectLikeShortOnes)
+{
+    const auto chain = [](const QString& term, const char* keyword, int count, const QString& last) {
+        QStringList terms(count, term);
+        terms.append(last);
+        return terms.join(QLatin1Char(' ') + QLatin1String(keyword) + QLatin1Char(' '));
+    };
+    const int n = 200000;
+    EXPECT_EQ(visible(ds, chain(QStringLiteral("QUADRO = 2"), "AND", n, QStringLiteral("SEQ = 7"))), "r4");
+    EXPECT_EQ(visible(ds, chain(QStringLiteral("SEQ = 99"), "OR", n, QStringLiteral("SEQ = 1"))), "r1");
+    EXPECT_EQ(visible(ds, chain(QStringLiteral("(SEQ = 3 OR NOT QUADRO = 2 AND SEQ = 0)"), "AND", n,
+                                QStringLiteral("CATEC = ''"))),
+              "r3");
+    EXPECT_EQ(visible(ds, QString(255 * 2, QLatin1Char('N')).replace(QStringLiteral("NN"), QStringLiteral("NOT "))
+                              + QStringLiteral("SEQ = 7")),
+              "r1 r2 r3 r5 r6 r7");
+    EXPECT_THROW(FilterExpression(QStringLiteral("NOT ").repeated(n) + QStringLiteral("SEQ = 7")), DataSetError);
+}
+
 TEST_F(FilterTest, WalksOnlyWhileFilteringIsOnAndANewTextReplacesTheOld)
 {
     ds.setFilter(QStringLiteral("QUADRO = 2"));
@@ -166,6 +187,14 @@ TEST(FilterErrors, NameTheTextAndThePosition)
             EXPECT_TRUE(e.message().contains(QLatin1Char('"') + text + QLatin1Char('"'))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("position %1:").arg(c.position))) << e.what();
         }
+    }
+    // A "%1" in the text stays as written in the message.
+    try {
+        FilterExpression(QStringLiteral("NOME LIKE '%1' AND"));
+        ADD_FAILURE() << "accepted";
+    } catch (const DataSetError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Error in the filter expression \"NOME LIKE '%1' AND\" at position 19: field name expected"));
     }
     // Nesting deep enough to exhaust the stack is refused, not a crash.
     EXPECT_THROW(FilterExpression(QString(100000, QLatin1Char('(')) + QStringLiteral("SEQ = 1")), DataSetError);

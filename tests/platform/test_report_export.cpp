@@ -41,7 +41,7 @@ QByteArray unzipped(const QString& archive, const QString& member)
 
 const ReportExporter& exporterFor(const QString& suffix)
 {
-    const ReportExporter* exporter = FindReportExporter(QStringLiteral("Report.") + suffix);
+    const ReportExporter* exporter = ReportExporterFor(QStringLiteral("Report.") + suffix);
     if (!exporter)
         throw std::runtime_error("no exporter for " + suffix.toStdString());
     return *exporter;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -160,6 +161,20 @@ TEST_F(ReportOutput, ArchiveReadsBackTheSamePagesAndRefusesOtherFiles)
     }
 }
 
+TEST_F(ReportOutput, PngWritesOneImagePerPage)
+{
+    // "%1" in the folder or the name is part of the path, nothing more.
+    QDir(folder.path()).mkdir(QStringLiteral("50%1off"));
+    const QString inner = folder.filePath(QStringLiteral("50%1off"));
+    ImageExporter(ImageExporter::Png).write(document, inner + QStringLiteral("/Report%2.png"));
+    EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList({"Report%2.png", "Report%2_2.png"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"50%1off"}));
+    for (const QString& name : {QStringLiteral("Report%2.png"), QStringLiteral("Report%2_2.png")}) {
+        const QImage page(inner + QLatin1Char('/') + name);
+        EXPECT_EQ(page.size(), QSize(1123, 794)) << name.toStdString();  // 297 x 210 mm at 96 dpi
+    }
+}
+
 TEST_F(ReportOutput, PreviewSearchesTheTextsOfEveryPage)
 {
     ReportPreview preview(document);
@@ -204,7 +219,7 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
     // Every exporter is offered; the chosen filter picks the format.
     const QList<const ReportExporter*>& exporters = ReportExporters();
     EXPECT_EQ(offered.size(), exporters.size());
-    const int png = static_cast<int>(exporters.indexOf(FindReportExporter(QStringLiteral("x.png"))));
+    const int png = static_cast<int>(exporters.indexOf(ReportExporterFor(QStringLiteral("x.png"))));
     EXPECT_EQ(offered.value(png), QStringLiteral("Imagem PNG (*.png)"));
     answer = SaveFileChoice{folder.filePath(QStringLiteral("pages.png")), png};
     preview.saveToFile();

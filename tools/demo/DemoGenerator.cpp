@@ -170,8 +170,7 @@ void writeIni(const QString& folder, int year)
 {
     const QString contents = QStringLiteral("[KORV]\r\nano=%1\r\nServidor=\r\nCaminho_Base_Dados=%2\r\n"
                                             "TERMINAL_SERVICES=N\r\n")
-                                 .arg(year)
-                                 .arg(QDir::toNativeSeparators(folder));
+                                 .arg(QString::number(year), QDir::toNativeSeparators(folder));
     const QString path = folder + QStringLiteral("KORV.INI");
     const QString failure = SaveFileAtomically(path, toWin1252(contents));
     if (!failure.isEmpty())

@@ -58,10 +58,7 @@ JournalPlan::JournalPlan(int year, qint64 rows, quint32 seed) : year_(year), ran
     allocateRows(rows);
 }
 
-JournalPlan::~JournalPlan()
-{
-    qDeleteAll(streams_);
-}
+JournalPlan::~JournalPlan() = default;
 
 qint64 JournalPlan::MinimumRows()
 {
@@ -71,7 +68,7 @@ qint64 JournalPlan::MinimumRows()
 qint64 JournalPlan::neededRows() const
 {
     qint64 rows = 0;
-    for (const Stream* stream : streams_)
+    for (const auto& stream : streams_)
         rows += (stream->opening ? 1 : 12) * stream->legs.size();
     return rows;
 }
@@ -80,14 +77,13 @@ void JournalPlan::plan()
 {
     const auto add = [this](QList<Stream::Leg> legs, const JournalRow& pattern, double reais, bool opening,
                              double weight) {
-        auto* stream = new Stream;
+        auto& stream = streams_.emplace_back(std::make_unique<Stream>());
         stream->legs = std::move(legs);
         stream->pattern = pattern;
         stream->total = cents(reais);
         stream->opening = opening;
         stream->weight = weight;
-        streams_.append(stream);
-        return stream;
+        return stream.get();
     };
     const auto tied = [](const char* fongrupo, const char* vingrupo, const char* vincodigo) {
         JournalRow row;
@@ -211,38 +207,37 @@ void JournalPlan::allocateRows(qint64 rows)
     const qint64 minimum = neededRows();
     if (rows < minimum)
         throw std::runtime_error(QStringLiteral("The demo journal needs at least %1 rows (%2 asked)")
-                                     .arg(minimum)
-                                     .arg(rows)
+                                     .arg(QString::number(minimum), QString::number(rows))
                                      .toStdString());
     double weights = 0;
-    for (const Stream* stream : streams_)
+    for (const auto& stream : streams_)
         if (!stream->opening)
             weights += stream->weight;
     const qint64 extra = rows - minimum;
     qint64 used = 0;
-    for (Stream* stream : streams_) {
+    for (const auto& stream : streams_) {
         stream->events = stream->opening
                              ? 1
                              : 12 + static_cast<qint64>(std::floor(double(extra) * stream->weight / weights
                                                                    / stream->legs.size()));
         used += stream->events * stream->legs.size();
     }
-    streams_.last()->events += rows - used;  // a single-leg stream
+    streams_.back()->events += rows - used;  // a single-leg stream
 
     // The commitments of each classified expense.
     QMap<int, int> counts;
-    for (Stream* stream : streams_)
+    for (const auto& stream : streams_)
         if (stream->classified)
             counts[stream->firstCommitment] = std::max<int>(counts[stream->firstCommitment],
                                                             std::clamp<qint64>(stream->events / 4, 1, 500));
-    for (Stream* stream : streams_)
+    for (const auto& stream : streams_)
         if (stream->classified)
             stream->commitmentCount = counts[stream->firstCommitment];
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const Allocation& allocation = allocations_[it.key() / 1000 - 1];
         for (int k = 0; k < it.value(); ++k)
             commitments_.append({it.key() + k, allocation.catec,
-                                 QStringLiteral("12.%1.0012.%2.0000").arg(allocation.subfuncao).arg(2001 + k % 40)});
+                                 QStringLiteral("12.%1.0012.%2.0000").arg(allocation.subfuncao, QString::number(2001 + k % 40))});
     }
 }
 
@@ -312,7 +307,7 @@ void JournalPlan::emitStream(Stream& stream, int month, QList<JournalRow>& out)
 
 void JournalPlan::generate(const std::function<void(const JournalRow&)>& write)
 {
-    for (Stream* stream : streams_) {
+    for (const auto& stream : streams_) {
         if (!stream->opening)
             continue;
         for (const Stream::Leg& leg : stream->legs) {
@@ -328,7 +323,7 @@ void JournalPlan::generate(const std::function<void(const JournalRow&)>& write)
     }
     for (int month = 1; month <= 12; ++month) {
         QList<JournalRow> rows;
-        for (Stream* stream : streams_)
+        for (const auto& stream : streams_)
             if (!stream->opening)
                 emitStream(*stream, month, rows);
         std::stable_sort(rows.begin(), rows.end(),

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace demo {
 
@@ -72,7 +74,7 @@ private:
 
     int year_;
     std::mt19937 random_;
-    QList<Stream*> streams_;
+    std::vector<std::unique_ptr<Stream>> streams_;
     QList<Allocation> allocations_;
     QList<Commitment> commitments_;
 };

@@ -8,7 +8,14 @@
 //
 // Without --out each dataset is one line on stdout, in the window's order;
 // with it each goes to FOLDER/<dataset>.json.
+//
+// With --report FILE the run fills the statement window's own datasets
+// (the window made without a screen), and the window's report is laid out
+// as a print lays it out and written with the exporter FILE's extension
+// selects, as the preview saves it (.pdf, .raf, ...); the page count goes
+// to stderr.
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +27,9 @@
 
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
+#include "StatementWindows.h"
+#include "report/ReportExporters.h"
+#include "widgets/FontSubstitutions.h"
 
 namespace {
 
@@ -53,11 +63,32 @@ int fail(const QString& message, int code = 1)
     return code;
 }
 
+// Whether the command line asks for a report, which needs the widgets (the
+// statement's window) on a platform without a screen.
+bool wantsReport(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (const QByteArray arg(argv[i]); arg == "--report" || arg.startsWith("--report="))
+            return true;
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
+{
+    if (!wantsReport(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    InstallFontSubstitutions();
+    return app;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a statement's datasets as JSON."));
     parser.addHelpOption();
@@ -73,8 +104,12 @@ int main(int argc, char** argv)
                                   QStringLiteral("unit"), QStringLiteral("1"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for <dataset>.json files."),
                                  QStringLiteral("folder"));
-    parser.addOptions({ini, database, statement, end, unit, out});
-    parser.process(app);
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    QStringLiteral("Also write the statement's report to this file; its extension "
+                                                   "selects the format (.pdf, .raf, ...)."),
+                                    QStringLiteral("file"));
+    parser.addOptions({ini, database, statement, end, unit, out, report});
+    parser.process(*app);
 
     if (parser.isSet(ini) == parser.isSet(database))
         return fail(QStringLiteral("give either --ini or --database"), 2);
@@ -91,6 +126,19 @@ int main(int argc, char** argv)
     const QString unidade = parser.value(unit);
     if (unidade != QStringLiteral("1") && unidade != QStringLiteral("1000"))
         return fail(QStringLiteral("--unit is 1 or 1000"), 2);
+    const QString reportFile = parser.value(report);
+    const ReportExporter* exporter = nullptr;
+    if (parser.isSet(report)) {
+        exporter = ReportExporterFor(reportFile);
+        if (!exporter) {
+            QStringList suffixes;
+            for (const ReportExporter* format : ReportFileFormats())
+                suffixes << QLatin1Char('.') + format->suffix();
+            return fail(QStringLiteral("--report: no report format for the file %1 (known: %2)")
+                            .arg(reportFile, suffixes.join(QStringLiteral(", "))),
+                        2);
+        }
+    }
 
     try {
         HeadlessDataModule data(parser.isSet(ini) ? parser.value(ini) : parser.value(database));
@@ -103,11 +151,19 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("the journal is empty or ends before the month of %1").arg(parser.value(end)),
                         3);
 
-        const StatementTables tables(*run);
-        run->run(tables.pointers(), period);
+        // With a report the window's own datasets take the run.
+        std::unique_ptr<StatementWindow> window;
+        if (exporter) {
+            window = CreateHeadlessStatementWindow(run->number, period);
+            if (!window)
+                return fail(QStringLiteral("--report: statement %1 has no report").arg(run->number), 2);
+        }
+        const StatementTables own(*run);
+        const QVector<DataSet*> tables = window ? window->runDataSets() : own.pointers();
+        run->run(tables, period);
 
         for (int i = 0; i < run->dataSets.size(); ++i) {
-            const QJsonDocument json(toJson(tables[i]));
+            const QJsonDocument json(toJson(*tables[i]));
             if (parser.isSet(out)) {
                 QDir().mkpath(parser.value(out));
                 WriteFileAtomically(QDir(parser.value(out)).filePath(run->dataSets[i] + QStringLiteral(".json")),
@@ -116,6 +172,12 @@ int main(int argc, char** argv)
                 const QByteArray line = json.toJson(QJsonDocument::Compact) + '\n';
                 std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
             }
+        }
+        if (window) {
+            const ReportDocument document = window->layOutReport();
+            exporter->write(document, reportFile);
+            std::fprintf(stderr, "korv_dump: %d pages written to %s\n", document.pageCount(),
+                         qPrintable(reportFile));
         }
         return 0;
     } catch (const ProgramTerminated& e) {

@@ -40,7 +40,7 @@ qint64 toWhole(const FieldDef& def, const QVariant& value)
     }
     if (def.type == FieldType::Integer
         && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
-        throw DataSetError(QStringLiteral("%1 is out of range for the integer field '%2'").arg(n).arg(def.name));
+        throw DataSetError(QStringLiteral("%1 is out of range for the integer field '%2'").arg(QString::number(n), def.name));
     return n;
 }
 

@@ -2,7 +2,9 @@
 
 #include "FieldValue.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Like };
@@ -16,9 +18,7 @@ struct Token {
 [[noreturn]] void fail(const QString& filter, int position, const QString& what)
 {
     throw DataSetError(QStringLiteral("Error in the filter expression \"%1\" at position %2: %3")
-                           .arg(filter)
-                           .arg(position)
-                           .arg(what));
+                           .arg(filter, QString::number(position), what));
 }
 
 QVector<Token> tokenize(const QString& s)
@@ -104,9 +104,12 @@ bool likeMatch(QStringView s, QStringView pattern)
 }
 }  // namespace
 
+// A chain of ANDs (or ORs) is one node with a child per term, so the tree is
+// only as deep as the brackets and NOTs nest, whatever the length of a chain:
+// parsing, binding, evaluating and freeing it recurse per nesting level only.
 struct FilterExpression::Node {
     enum class Kind { And, Or, Not, Condition } kind;
-    std::unique_ptr<Node> left, right;  // Not uses left only
+    std::vector<std::unique_ptr<Node>> children;  // And, Or: the terms; Not: one
     // A condition.
     QString field;
     int fieldPosition = 0;
@@ -138,34 +141,26 @@ private:
     const Token& peek() const { return tokens_[next_]; }
     const Token& take() { return tokens_[next_++]; }
 
-    static std::unique_ptr<Node> join(Node::Kind kind, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
+    // `first`, or a node of `kind` over it and every further operand that
+    // follows the keyword.
+    template <typename Operand>
+    std::unique_ptr<Node> chain(Node::Kind kind, const char* keyword, std::unique_ptr<Node> first, Operand operand)
     {
+        if (!isKeyword(peek(), keyword))
+            return first;
         auto node = std::make_unique<Node>();
         node->kind = kind;
-        node->left = std::move(left);
-        node->right = std::move(right);
-        return node;
-    }
-
-    std::unique_ptr<Node> expression()
-    {
-        auto node = term();
-        while (isKeyword(peek(), "OR")) {
+        node->children.push_back(std::move(first));
+        while (isKeyword(peek(), keyword)) {
             take();
-            node = join(Node::Kind::Or, std::move(node), term());
+            node->children.push_back((this->*operand)());
         }
         return node;
     }
 
-    std::unique_ptr<Node> term()
-    {
-        auto node = factor();
-        while (isKeyword(peek(), "AND")) {
-            take();
-            node = join(Node::Kind::And, std::move(node), factor());
-        }
-        return node;
-    }
+    std::unique_ptr<Node> expression() { return chain(Node::Kind::Or, "OR", term(), &Parser::term); }
+
+    std::unique_ptr<Node> term() { return chain(Node::Kind::And, "AND", factor(), &Parser::factor); }
 
     std::unique_ptr<Node> factor()
     {
@@ -181,7 +176,10 @@ private:
     {
         if (isKeyword(peek(), "NOT")) {
             take();
-            return join(Node::Kind::Not, factor(), nullptr);
+            auto node = std::make_unique<Node>();
+            node->kind = Node::Kind::Not;
+            node->children.push_back(factor());
+            return node;
         }
         if (peek().kind == Token::Kind::Open) {
             take();
@@ -256,9 +254,13 @@ bool compareWith(Op op, const T& a, const T& b)
 bool evaluate(const Node& node, const QVector<QVariant>& row)
 {
     switch (node.kind) {
-    case Node::Kind::And: return evaluate(*node.left, row) && evaluate(*node.right, row);
-    case Node::Kind::Or: return evaluate(*node.left, row) || evaluate(*node.right, row);
-    case Node::Kind::Not: return !evaluate(*node.left, row);
+    case Node::Kind::And:
+        return std::all_of(node.children.begin(), node.children.end(),
+                           [&](const auto& child) { return evaluate(*child, row); });
+    case Node::Kind::Or:
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [&](const auto& child) { return evaluate(*child, row); });
+    case Node::Kind::Not: return !evaluate(*node.children.front(), row);
     case Node::Kind::Condition: break;
     }
     const QVariant& cell = row[node.column];
@@ -287,9 +289,8 @@ void FilterExpression::bind(const QVector<FieldDef>& fields)
     columns_.clear();
     const std::function<void(Node&)> visit = [&](Node& node) {
         if (node.kind != Node::Kind::Condition) {
-            visit(*node.left);
-            if (node.right)
-                visit(*node.right);
+            for (const auto& child : node.children)
+                visit(*child);
             return;
         }
         node.column = -1;

@@ -64,6 +64,10 @@ struct ConnectParams {
     bool readCommitted = true;
     bool waitOnLocks = true;
     bool commitRetain = false;
+    // Seconds a server may take to accept and answer an attach (a host that
+    // accepts the connection but never answers would otherwise hold the
+    // caller for the client library's three minutes).
+    int connectTimeout = 15;
 };
 
 class ICursor {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "ReportArchive.h"
 #include "ReportError.h"
 #include "ReportFiles.h"
 #include "ReportHtmlExporter.h"
@@ -87,6 +88,16 @@ QImage ExportedImage(const PageImage& image)
     return PaletteImage(image.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
+QString ArchiveExporter::description() const
+{
+    return QString::fromUtf8("Arquivo de relatório");
+}
+
+void ArchiveExporter::write(const ReportDocument& document, const QString& path) const
+{
+    SaveReportArchive(document, path);
+}
+
 const QList<const ReportExporter*>& ReportExporters()
 {
     static const PdfExporter pdf;
@@ -102,11 +113,18 @@ const QList<const ReportExporter*>& ReportExporters()
     return exporters;
 }
 
-const ReportExporter* FindReportExporter(const QString& path)
+const QList<const ReportExporter*>& ReportFileFormats()
+{
+    static const ArchiveExporter archive;
+    static const QList<const ReportExporter*> formats = ReportExporters() + QList<const ReportExporter*>{&archive};
+    return formats;
+}
+
+const ReportExporter* ReportExporterFor(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();
-    for (const ReportExporter* exporter : ReportExporters())
-        if (exporter->suffix().compare(suffix, Qt::CaseInsensitive) == 0)
-            return exporter;
+    for (const ReportExporter* format : ReportFileFormats())
+        if (suffix.compare(format->suffix(), Qt::CaseInsensitive) == 0)
+            return format;
     return nullptr;
 }

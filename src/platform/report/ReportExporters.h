@@ -52,8 +52,21 @@ QImage PaletteImage(const QImage& image);
 // kExportDpi for the size it takes on the page, with a palette.
 QImage ExportedImage(const PageImage& image);
 
-// The registered exporters, the default (PDF) first.
+// The report archive (".raf"), the preview's "save as a report file".
+class ArchiveExporter : public ReportExporter {
+public:
+    QString description() const override;
+    QString suffix() const override { return QStringLiteral("raf"); }
+    void write(const ReportDocument& document, const QString& path) const override;
+};
+
+// The registered exporters of "save to file", the default (PDF) first.
 const QList<const ReportExporter*>& ReportExporters();
 
-// The exporter whose suffix `path` has (case aside), or nullptr.
-const ReportExporter* FindReportExporter(const QString& path);
+// Every format a report is written to by a file name: the exporters of
+// "save to file", then the archive.
+const QList<const ReportExporter*>& ReportFileFormats();
+
+// The format a file name's extension selects (any case); null for an
+// extension of no format.
+const ReportExporter* ReportExporterFor(const QString& path);

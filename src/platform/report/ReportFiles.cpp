@@ -16,7 +16,7 @@ void WriteFileAtomically(const QString& path, const std::function<void(QIODevice
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, failure));
 }
 
-void WriteFileAtomically(const QString& path, const QByteArray& bytes)
+void WriteFileContents(const QString& path, const QByteArray& bytes)
 {
     WriteFileAtomically(path, [&](QIODevice& file) { WriteAll(file, bytes, path); });
 }

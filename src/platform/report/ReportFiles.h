@@ -14,7 +14,7 @@ class QIODevice;
 void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write);
 
 // Writes `bytes` as the whole file at `path`.
-void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+void WriteFileContents(const QString& path, const QByteArray& bytes);
 
 // Writes `bytes` to an open file; throws ReportError naming `path` when the
 // device refuses them.

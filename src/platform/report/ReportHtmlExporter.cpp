@@ -120,7 +120,7 @@ void HtmlExporter::write(const ReportDocument& document, const QString& path) co
         } else {
             html += QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"UTF-8\" />\n");
         }
-        html += QStringLiteral("<title>%1 - %2</title>\n").arg(escaped(document.title)).arg(page + 1);
+        html += QStringLiteral("<title>%1 - %2</title>\n").arg(escaped(document.title), QString::number(page + 1));
         html += QStringLiteral(
             "<style type=\"text/css\">\n"
             "body { background: #808080; margin: 8px; }\n"

@@ -24,7 +24,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "ReportArchive.h"
 #include "ReportError.h"
 #include "ReportExporters.h"
 #include "ReportFill.h"
@@ -288,11 +287,12 @@ void ReportPreview::saveToFile()
 void ReportPreview::saveToArchive()
 {
     RunGuarded([this] {
-        const SaveFileChoice choice = runSaveDialog(this, QStringLiteral("Salvar arquivo de relatório"),
-                                                    defaultArchivePath(),
-                                                    {QStringLiteral("Arquivo de relatório (*.raf)")});
+        const ArchiveExporter archive;
+        const SaveFileChoice choice =
+            runSaveDialog(this, QStringLiteral("Salvar arquivo de relatório"), defaultArchivePath(),
+                          {QStringLiteral("%1 (*.%2)").arg(archive.description(), archive.suffix())});
         if (!choice.path.isEmpty())
-            SaveReportArchive(document_, withSuffix(choice.path, QStringLiteral("raf")));
+            archive.write(document_, withSuffix(choice.path, archive.suffix()));
     });
 }
 

@@ -161,5 +161,5 @@ QByteArray ReportAsRtf(const ReportDocument& document)
 
 void RtfExporter::write(const ReportDocument& document, const QString& path) const
 {
-    WriteFileAtomically(path, ReportAsRtf(document));
+    WriteFileContents(path, ReportAsRtf(document));
 }

@@ -119,5 +119,5 @@ QString ReportAsText(const ReportDocument& document)
 
 void TextExporter::write(const ReportDocument& document, const QString& path) const
 {
-    WriteFileAtomically(path, ReportAsText(document).toUtf8());
+    WriteFileContents(path, ReportAsText(document).toUtf8());
 }

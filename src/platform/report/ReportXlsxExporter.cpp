@@ -132,7 +132,7 @@ private:
 
     lxw_format* format(const QString& pattern, bool bold, bool italic)
     {
-        const QString key = QStringLiteral("%1|%2|%3").arg(pattern).arg(bold).arg(italic);
+        const QString key = QStringLiteral("%1|%2|%3").arg(pattern, QString::number(bold), QString::number(italic));
         lxw_format*& style = formats_[key];
         if (!style) {
             style = workbook_add_format(workbook_);
@@ -185,5 +185,5 @@ void XlsxExporter::write(const ReportDocument& document, const QString& path) co
     QFile file(made);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(path, file.errorString()));
-    WriteFileAtomically(path, file.readAll());
+    WriteFileContents(path, file.readAll());
 }

@@ -63,6 +63,8 @@ bool FbConnection::attach(const dbx::ConnectParams& params, int pageSize, bool c
         if (!params.charSet.isEmpty())
             dpb->insertString(&status, isc_dpb_lc_ctype, params.charSet.toLatin1().constData());
         dpb->insertInt(&status, isc_dpb_sql_dialect, params.sqlDialect);
+        if (params.connectTimeout > 0)
+            dpb->insertInt(&status, isc_dpb_connect_timeout, params.connectTimeout);
         if (createNew) {
             if (pageSize > 0)
                 dpb->insertInt(&status, isc_dpb_page_size, pageSize);

@@ -1,0 +1,154 @@
+// Reports written without a screen: the headless window lays out what the
+// window's own print shows, and korv_dump --report writes it in the format
+// the file's extension selects, or fails cleanly leaving no file.
+
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "StatementWindows.h"
+#include "UQuadro1.h"
+#include "WindowFixture.h"
+#include "report/ReportArchive.h"
+#include "report/ReportExporters.h"
+#include "support/PdfText.h"
+#include "support/TestProgramFolder.h"
+#include "widgets/RadioGroup.h"
+
+namespace {
+
+struct DumpResult {
+    int exitCode = -1;
+    QString err;
+};
+
+class ReportDumpTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"));
+        db.addJournal({
+            {.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1234567.89},
+            {.BALCO = "191140000", .CODRE = "11120200", .DEBIT = 1500},
+        });
+    }
+
+    // The window's own print of quarter 1.
+    ReportDocument windowPrint(int unit)
+    {
+        TFrmQuadro1 window;
+        window.show();
+        pickQuarter(window, 0);
+        window.grUnid->setItemIndex(unit);
+        window.BtnImprimir->click();
+        EXPECT_EQ(previews.size(), 1u);
+        return previews.empty() ? ReportDocument() : previews.back();
+    }
+
+    // korv_dump on the fixture database; the test's own attachment is
+    // closed first, since the embedded engine lets one process at a time
+    // open the file.
+    DumpResult dump(const QStringList& arguments)
+    {
+        if (dm->Conexao.connected())
+            dm->Conexao.close();
+        QProcess process;
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(BuildBinFolder() + QStringLiteral("korv_dump"),
+                      QStringList{QStringLiteral("--database"), db.databaseFile(), QStringLiteral("--statement"),
+                                  QStringLiteral("1"), QStringLiteral("--end"), QStringLiteral("31.03.2014")} +
+                          arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return DumpResult{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                          QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(ReportDumpTest, TheHeadlessWindowLaysOutWhatThePrintShows)
+{
+    const ReportDocument printed = windowPrint(1);
+    const std::unique_ptr<StatementWindow> window = CreateHeadlessStatementWindow(
+        QStringLiteral("1"), StatementPeriod{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000});
+    ASSERT_TRUE(window);
+    FindStatementRun(QStringLiteral("1"))
+        ->run(window->runDataSets(), StatementPeriod{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000});
+    EXPECT_EQ(window->layOutReport(), printed);
+    EXPECT_FALSE(dm->cdsCliente.active());  // closed when the run is done, as after a print
+}
+
+TEST_F(ReportDumpTest, WritesTheWindowsReportInTheFormatOfTheExtension)
+{
+    const ReportDocument printed = windowPrint(0);
+    const QString archive = out.filePath(QStringLiteral("Quadro1.RAF"));
+    const DumpResult raf = dump({QStringLiteral("--report"), archive});
+    ASSERT_EQ(raf.exitCode, 0) << raf.err.toStdString();
+    EXPECT_TRUE(raf.err.contains(QStringLiteral("2 pages"))) << raf.err.toStdString();
+    EXPECT_EQ(LoadReportArchive(archive), printed);
+
+    const QString pdf = out.filePath(QStringLiteral("Quadro1.pdf"));
+    const DumpResult written = dump({QStringLiteral("--report=") + pdf, QStringLiteral("--out"), out.path()});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    for (const char* expected : {"Anexo I", "Período: 01/01/2014", "1.234.567,89", "Página 2 de 2",
+                                 "(Layout de acordo com Quadro 1 - AUDESP) - Planilha - Versão 2011-2)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("cdsQ1.json"))));  // the datasets as before
+}
+
+TEST_F(ReportDumpTest, WritesEveryFormatOfStatementOne)
+{
+    for (const ReportExporter* format : ReportFileFormats()) {
+        const QString suffix = format->suffix();
+        SCOPED_TRACE(suffix.toStdString());
+        const QString file = out.filePath(QStringLiteral("Quadro1.") + suffix);
+        const DumpResult result = dump({QStringLiteral("--report"), file});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("2 pages"))) << result.err.toStdString();
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_GT(bytes.size(), 100);
+        // A format of a file a page has the second page beside the first.
+        const bool perPage = QStringList{"html", "xhtml", "png", "bmp", "jpg"}.contains(suffix);
+        EXPECT_EQ(QFile::exists(out.filePath(QStringLiteral("Quadro1_2.") + suffix)), perPage);
+        if (QStringList{"html", "xhtml", "rtf", "txt"}.contains(suffix)) {
+            EXPECT_TRUE(bytes.contains("Receitas de Impostos"));
+        }
+    }
+}
+
+TEST_F(ReportDumpTest, AnUnknownExtensionOrAnUnwritableFileFailsAndLeavesNoFile)
+{
+    QDir(out.path()).mkdir(QStringLiteral("taken.pdf"));  // a folder where the file would go
+    const struct {
+        QString file;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {out.filePath(QStringLiteral("Quadro1.docx")), 2, "no report format"},
+        {out.filePath(QStringLiteral("Quadro1")), 2, "no report format"},
+        {out.filePath(QStringLiteral("missing/Quadro1.pdf")), 1, "Quadro1.pdf"},
+        {out.filePath(QStringLiteral("taken.pdf")), 1, "taken.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const DumpResult result = dump({QStringLiteral("--report"), c.file});
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("taken.pdf")});
+    EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("taken.pdf"))).isDir());
+}
+
+TEST_F(ReportDumpTest, AStatementWithoutAReportBodyHasNoHeadlessWindow)
+{
+    EXPECT_FALSE(CreateHeadlessStatementWindow(QStringLiteral("9"), StatementPeriod{}));
+    EXPECT_FALSE(CreateHeadlessStatementWindow(QStringLiteral("8"), StatementPeriod{}));
+}
+
+}  // namespace
