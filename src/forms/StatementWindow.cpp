@@ -8,10 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Ajuda.h"
 #include "BaseDados.h"
 #include "StatementRun.h"
 #include "UAguardeVista.h"
-#include "funcoes.h"
 #include "report/ReportPreview.h"
 #include "widgets/DateEdit.h"
 #include "widgets/ErrorBoundary.h"
