@@ -23,6 +23,8 @@ StatementTables::StatementTables(const StatementRun& run)
         tables_.push_back(std::make_unique<DataSet>());
         pointers_ << tables_.back().get();
     }
+    if (run.defineFields)
+        run.defineFields(pointers_);
 }
 
 namespace {
