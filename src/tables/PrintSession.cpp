@@ -43,7 +43,7 @@ PrintStatistics LastPrintStatistics()
 }
 
 PrintSession::PrintSession(PrintStrategy strategy, const QVector<PeriodGlobals>& reusable, const UnitState& units,
-                           const std::function<void(const QVector<DataSet*>&)>& compute, int tables)
+                           const std::function<void()>& walk)
     : strategy_(strategy), reusable_(reusable)
 {
     if (installed)
@@ -55,7 +55,7 @@ PrintSession::PrintSession(PrintStrategy strategy, const QVector<PeriodGlobals>&
     if (strategy_ == PrintStrategy::Plain)
         return;
     try {
-        plan(units, compute, tables);
+        plan(units, walk);
     } catch (...) {
         dm->cdsClasse.setProvider(previousProvider_);
         installed = nullptr;
@@ -81,8 +81,7 @@ PrintSession* PrintSession::current()
     return installed;
 }
 
-void PrintSession::plan(const UnitState& units, const std::function<void(const QVector<DataSet*>&)>& compute,
-                        int tables)
+void PrintSession::plan(const UnitState& units, const std::function<void()>& walk)
 {
     // The walk writes the units' values as the print does; put back, they
     // end as the print leaves them even where it fails half-way.
@@ -96,7 +95,7 @@ void PrintSession::plan(const UnitState& units, const std::function<void(const Q
     QVector<double> values;
     for (const double* value : units.values)
         values << *value;
-    learn(compute, tables);
+    learn(walk);
     for (int i = 0; i < periods.size(); ++i) {
         units.periods[i].Exercicio = periods[i].Exercicio;
         units.periods[i].DataIni = periods[i].DataIni;
@@ -134,50 +133,44 @@ void PrintSession::fetchAhead()
     prefetch_->submit(jobs);
 }
 
-void PrintSession::learn(const std::function<void(const QVector<DataSet*>&)>& compute, int tables)
+void PrintSession::learn(const std::function<void()>& walk)
 {
     // The walk without the database: every SELECT is learnt, none is read,
     // no file is written; it stops where the computation would fail, which
     // the print then reaches by itself.
     planning_ = true;
     try {
-        std::vector<std::unique_ptr<DataSet>> scratch;
-        QVector<DataSet*> pointers;
-        for (int i = 0; i < tables; ++i) {
-            scratch.push_back(std::make_unique<DataSet>());
-            pointers << scratch.back().get();
-        }
-        compute(pointers);
+        walk();
     } catch (...) {
     }
     planning_ = false;
     planned_.clear();
 }
 
-void PrintSession::provide(DataSet& target, const QString& commandText)
+void PrintSession::provide(DataSet& target, const QString& commandText, const QVariantList& params)
 {
     if (planning_) {
-        if (!repeating_)
+        if (!repeating_ && params.isEmpty())
             learnt_ << commandText;
         target.clearFields();  // a result without rows
         return;
     }
     ++statistics.selects;
-    if (prefetch_) {
+    if (prefetch_ && params.isEmpty()) {
         if (std::shared_ptr<const FetchedRows> rows = prefetch_->take(commandText, dm->Conexao)) {
             FetchedCursor cursor(std::move(rows));
             FillFromCursor(target, cursor);
             return;
         }
     }
-    providePlain(target, commandText);
+    providePlain(target, commandText, params);
 }
 
-void PrintSession::providePlain(DataSet& target, const QString& commandText)
+void PrintSession::providePlain(DataSet& target, const QString& commandText, const QVariantList& params)
 {
     QElapsedTimer timer;
     timer.start();
-    previousProvider_->provide(target, commandText);
+    previousProvider_->provide(target, commandText, params);
     ++statistics.run;
     statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, timer.nsecsElapsed() / 1.0e6);
 }

@@ -46,10 +46,11 @@ public:
     // Installs itself on the data module's computation query for its life.
     // `reusable`: the units whose entry point is a basic statement, whose
     // rows depend only on the period values, the statement 2 option and
-    // the database. `compute` fills `tables` datasets as the print does;
-    // learning the SELECTs leaves `units` as they were.
+    // the database. `walk` computes what the print computes, on datasets of
+    // its own; the fast way walks it once to learn the SELECTs, and puts
+    // `units` back as they were afterwards.
     PrintSession(PrintStrategy strategy, const QVector<PeriodGlobals>& reusable, const UnitState& units,
-                 const std::function<void(const QVector<DataSet*>&)>& compute, int tables);
+                 const std::function<void()>& walk);
     ~PrintSession() override;
     PrintSession(const PrintSession&) = delete;
     PrintSession& operator=(const PrintSession&) = delete;
@@ -62,7 +63,7 @@ public:
     bool planning() const { return planning_; }
 
     // The computation query's rows for `commandText`.
-    void provide(DataSet& target, const QString& commandText) override;
+    void provide(DataSet& target, const QString& commandText, const QVariantList& params) override;
 
     // Composition: runs `entryPoint` on `table`, or gives `table` a copy of
     // what an earlier run of the same basic statement in this print made.
@@ -72,10 +73,10 @@ private:
     // Unit, Exercicio, DataIni, DataFim, Divisor, statement 2 option.
     using Key = std::tuple<int, QString, QString, QString, qint32, QString>;
 
-    void plan(const UnitState& units, const std::function<void(const QVector<DataSet*>&)>& compute, int tables);
-    void learn(const std::function<void(const QVector<DataSet*>&)>& compute, int tables);
+    void plan(const UnitState& units, const std::function<void()>& walk);
+    void learn(const std::function<void()>& walk);
     void fetchAhead();
-    void providePlain(DataSet& target, const QString& commandText);
+    void providePlain(DataSet& target, const QString& commandText, const QVariantList& params);
     int reusableUnit(const PeriodGlobals& called) const;
 
     PrintStrategy strategy_;

@@ -8,6 +8,9 @@
 #include "UClasseEnsinoQuadro4.h"
 #include "UClasseEnsinoQuadro5.h"
 #include "UClasseEnsinoQuadro51.h"
+#include "UClasseEnsinoQuadro6.h"
+#include "UClasseEnsinoQuadro7.h"
+#include "UClasseEnsinoQuadro9.h"
 #include "funcoes.h"
 
 namespace {
@@ -51,6 +54,44 @@ void computeQuadro51(const QVector<DataSet*>& dataSets)
     TEnsinoQ51::GeraQuadroC(*dataSets[2]);
 }
 
+void computeQuadro6(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ6::GeraQuadroA(*dataSets[0]);
+    TEnsinoQ6::GeraQuadroB(*dataSets[1]);
+    TEnsinoQ6::GeraQuadroC(*dataSets[2]);
+}
+
+// The window shows statement 7 by source group, tie group and tie code.
+void computeQuadro7(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ7::GeraQuadro(*dataSets[0]);
+    dataSets[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+}
+
+// Section A's rows go to two columns: cdsQ9A1 shows those up to SEQ 21,
+// cdsQ9A2, a copy of all of them, those above.
+void computeQuadro9(const QVector<DataSet*>& dataSets)
+{
+    DataSet& cdsQ9A1 = *dataSets[0];
+    DataSet& cdsQ9A2 = *dataSets[1];
+    TEnsinoQ9::GeraQuadroA(cdsQ9A1);
+    TEnsinoQ9::GeraQuadroB(*dataSets[2]);
+    cdsQ9A2.copyFrom(cdsQ9A1);
+    const std::pair<DataSet*, QString> colunas[] = {{&cdsQ9A1, QStringLiteral(" (SEQ  <= 21) ")},
+                                                    {&cdsQ9A2, QStringLiteral(" (SEQ  > 21) ")}};
+    for (const auto& [coluna, filtro] : colunas) {
+        coluna->setFilter(filtro);
+        coluna->setFiltered(true);
+        coluna->setIndexFieldNames(QStringLiteral("SEQ"));
+        coluna->open();
+    }
+}
+
+void defineQuadro7(const QVector<DataSet*>& dataSets)
+{
+    UClasseEnsinoQuadro7::DefineCdsQ7(*dataSets[0]);
+}
+
 }  // namespace
 
 QString ReadFiscalYear()
@@ -89,24 +130,14 @@ bool JournalCoversPeriod(const QDate& DataFim)
 
 void UpdateRevenueCodes()
 {
-    SqlConnection& conexao = dm->Conexao;
-    conexao.startTransaction();
-    try {
-        dm->qrAtualiza.close();
-        dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
-                              QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
-                                             " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
-                              kRebuiltNumber + QStringLiteral(")"));
-        dm->qrAtualiza.execSql();
-        conexao.commit();
-    } catch (...) {
-        try {
-            conexao.rollback();
-        } catch (...) {
-            // The update's own error is the one to report.
-        }
-        throw;
-    }
+    SqlTransaction transaction(dm->Conexao);
+    dm->qrAtualiza.close();
+    dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
+                          QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
+                                         " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
+                          kRebuiltNumber + QStringLiteral(")"));
+    dm->qrAtualiza.execSql();
+    transaction.commit();
 }
 
 void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
@@ -134,7 +165,11 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
         units.periods << unit.globals();
         units.values << unit.unitValues;
     }
-    const PrintSession print(strategy, basic, units, compute, static_cast<int>(tables.size()));
+    // The walk that learns the print's SELECTs runs on datasets of its own.
+    const PrintSession print(strategy, basic, units, [this] {
+        const StatementTables scratch(*this);
+        compute(scratch.pointers());
+    });
     compute(tables);
 }
 
@@ -146,14 +181,32 @@ const QVector<StatementRun>& StatementRuns()
         {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
         {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
         {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5, false,
+         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5, false, nullptr,
          {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
           &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51, false,
+         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51, false, nullptr,
          {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}},
+        {QStringLiteral("6"), {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
+         UClasseEnsinoQuadro6::periodGlobals, computeQuadro6, false, nullptr,
+         {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}},
+        {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
+         defineQuadro7},
+        {QStringLiteral("9"), {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")},
+         UClasseEnsinoQuadro9::periodGlobals, computeQuadro9, false, nullptr,
+         {&UClasseEnsinoQuadro9::TotalVinculados}},
     };
     return runs;
+}
+
+StatementTables::StatementTables(const StatementRun& run)
+{
+    for (int i = 0; i < run.dataSets.size(); ++i) {
+        tables_.push_back(std::make_unique<DataSet>());
+        pointers_ << tables_.back().get();
+    }
+    if (run.defineFields)
+        run.defineFields(pointers_);
 }
 
 const StatementRun* FindStatementRun(const QString& number)

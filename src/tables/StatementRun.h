@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
+#include <vector>
 
 #include "ComputationFrame.h"
 #include "PrintSession.h"
@@ -53,6 +55,9 @@ struct StatementRun {
     PeriodGlobals (*globals)();
     void (*compute)(const QVector<DataSet*>& dataSets);  // fills the datasets, in order
     bool updatesRevenueCodes = false;                     // statement 1 rebuilds RECTAB's numbers first
+    // The fields the window's datasets carry before any run (statement 7's
+    // stored calculated fields); null when the computation defines them all.
+    void (*defineFields)(const QVector<DataSet*>& dataSets) = nullptr;
     // The values its unit keeps between runs besides the period values
     // (totals a later section or print reads).
     QVector<double*> unitValues = {};
@@ -62,6 +67,19 @@ struct StatementRun {
     // as one print (PrintSession) whose reads start after the update.
     void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period,
              PrintStrategy strategy = PrintStrategy::Fast) const;
+};
+
+// The datasets a statement's window would own, empty, in its order, with
+// the fields the window defines on them.
+class StatementTables {
+public:
+    explicit StatementTables(const StatementRun& run);
+    const QVector<DataSet*>& pointers() const { return pointers_; }
+    DataSet& operator[](int i) const { return *pointers_[i]; }
+
+private:
+    std::vector<std::unique_ptr<DataSet>> tables_;
+    QVector<DataSet*> pointers_;
 };
 
 // Every statement that can run so far, in the order of the statement list.

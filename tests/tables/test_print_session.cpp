@@ -14,6 +14,12 @@
 #include "DemoJournal.h"
 #include "ProgramFolder.h"
 #include "StatementRun.h"
+#include "UClasseEnsinoQuadro1.h"
+#include "UClasseEnsinoQuadro2.h"
+#include "UClasseEnsinoQuadro3.h"
+#include "UClasseEnsinoQuadro4.h"
+#include "UClasseEnsinoQuadro9.h"
+#include "BaseDados.h"
 #include "fixtures/StatementDatabase.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
@@ -93,12 +99,8 @@ protected:
             QFile::remove(data.filePath(name));
         resetUnits();
 
-        std::vector<std::unique_ptr<DataSet>> tables;
-        QVector<DataSet*> pointers;
-        for (int i = 0; i < run.dataSets.size(); ++i) {
-            tables.push_back(std::make_unique<DataSet>());
-            pointers << tables.back().get();
-        }
+        const StatementTables tables(run);
+        const QVector<DataSet*>& pointers = tables.pointers();
         Outcome outcome;
         try {
             run.run(pointers, period, strategy);
@@ -200,6 +202,49 @@ TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsA
     dm->Conexao.execute(QStringLiteral("delete from CONDIA_TCE where CODRE = '17240100' and DEBIT = 1000"));
 }
 
+TEST_F(PrintSessionTest, ACopiedBasicStatementIsItsComputedTableInEveryRespect)
+{
+    struct Basic {
+        PeriodGlobals unit;
+        std::function<void(DataSet&)> entryPoint;
+    };
+    const Basic basics[] = {
+        {UClasseEnsinoQuadro1::periodGlobals(), TEnsinoQ1::GeraQuadro},
+        {UClasseEnsinoQuadro2::periodGlobals(), [](DataSet& T) { TEnsinoQ2::GeraQuadro(T, ParamQuadro2); }},
+        {UClasseEnsinoQuadro3::periodGlobals(), TEnsinoQ3::GeraQuadro},
+        {UClasseEnsinoQuadro4::periodGlobals(), TEnsinoQ4::GeraQuadro},
+    };
+    QVector<PeriodGlobals> units;
+    for (const Basic& basic : basics)
+        units << basic.unit;
+    const PeriodGlobals caller = UClasseEnsinoQuadro9::periodGlobals();
+    SetPeriod(caller, {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 9, 30), 1000});
+
+    const auto describe = [](DataSet& table) {
+        QStringList fields;
+        for (int i = 0; i < table.fieldCount(); ++i)
+            fields << table.fieldDef(i).name + QString::number(int(table.fieldDef(i).type)) +
+                          QString::number(table.fieldDef(i).size);
+        return QStringList{fields.join(QLatin1Char(',')), table.indexFieldNames(), table.filter(),
+                           QString::number(table.filtered()), QString::number(table.active())} +
+               TableRows(table);
+    };
+    for (const Basic& basic : basics) {
+        TemporaryTable alone(caller, basic.unit, basic.entryPoint);
+        const PrintSession print(PrintStrategy::Fast, units, {}, [] {});
+        TemporaryTable computed(caller, basic.unit, basic.entryPoint);
+        TemporaryTable copied(caller, basic.unit, basic.entryPoint);
+        EXPECT_EQ(LastPrintStatistics().reused, 1);
+        EXPECT_FALSE(TableRows(alone.table()).isEmpty());
+        EXPECT_EQ(describe(computed.table()), describe(alone.table()));
+        EXPECT_EQ(describe(copied.table()), describe(alone.table()));
+        // A copy is the temporary's own: filtering it changes neither.
+        copied.Sum(QStringLiteral("SEQ = 1"), QStringLiteral("SEQ"));
+        TemporaryTable again(caller, basic.unit, basic.entryPoint);
+        EXPECT_EQ(describe(again.table()), describe(alone.table()));
+    }
+}
+
 TEST_F(PrintSessionTest, AFailingReadEndsThePrintWhereThePlainWayEndsIt)
 {
     // Committed expenses whose sum the database cannot hold: the committed
@@ -210,16 +255,16 @@ TEST_F(PrintSessionTest, AFailingReadEndsThePrintWhereThePlainWayEndsIt)
             "CDCATEC, DEBIT, CREDI) values ('292130100', '10.02.2014', 2, 10, '01', '200', '000', '12', '361', "
             "'3.3.90.39.00', 60000000000000000, 0)"));
     const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
-    for (const QString& number : {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("5.1")}) {
-        const StatementRun& run = *FindStatementRun(number);
+    for (const char* number : {"3", "5", "5.1", "6", "7", "9"}) {
+        const StatementRun& run = *FindStatementRun(QString::fromLatin1(number));
         const Outcome plain = print(run, year, PrintStrategy::Plain);
         const Outcome fast = print(run, year, PrintStrategy::Fast);
         EXPECT_TRUE(plain.error.contains(QStringLiteral("overflow"))) << qPrintable(plain.error);
-        EXPECT_EQ(fast.error, plain.error) << qPrintable(number);
-        EXPECT_EQ(fast.stored, plain.stored) << qPrintable(number);
-        EXPECT_EQ(fast.files, plain.files) << qPrintable(number);
-        EXPECT_EQ(fast.unitValues, plain.unitValues) << qPrintable(number);
-        EXPECT_EQ(attachments(), 1) << qPrintable(number);
+        EXPECT_EQ(fast.error, plain.error) << number;
+        EXPECT_EQ(fast.stored, plain.stored) << number;
+        EXPECT_EQ(fast.files, plain.files) << number;
+        EXPECT_EQ(fast.unitValues, plain.unitValues) << number;
+        EXPECT_EQ(attachments(), 1) << number;
     }
     dm->Conexao.execute(QStringLiteral("delete from CONDIA_TCE where DEBIT = 60000000000000000"));
 }

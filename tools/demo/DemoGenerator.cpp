@@ -211,15 +211,15 @@ void GenerateDemoFolder(const DemoOptions& options)
     QFile::remove(building);
     {
         SqlConnection db;
-        ConfiguraConexaoPara(db, building);
+        ConfiguraConexaoPara(db, {building});
         try {
             db.createDatabase();
             RunSqlScript(db, DemoSchemaText());
-            db.startTransaction();
+            SqlTransaction transaction(db);
             insertCodeTables(db, plan);
             insertMunicipality(db, options.year);
             insertJournal(db, plan);
-            db.commit();
+            transaction.commit();
         } catch (...) {
             db.close();
             QFile::remove(building);

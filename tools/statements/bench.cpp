@@ -21,7 +21,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,6 +32,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "DemoGenerator.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
@@ -40,23 +40,6 @@
 namespace {
 
 const char kStampFile[] = "korv_bench.txt";
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1.0e6;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double peakMegabytes()
 {

@@ -52,7 +52,7 @@ void SqlQuery::doOpen()
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("The query has no connection"));
-    FillFromCursor(*this, *connection_->openCursor(sql_));
+    FillFromCursor(*this, *connection_->openCursor(sql_, params_));
 }
 
 qint64 SqlQuery::execSql()
@@ -62,7 +62,7 @@ qint64 SqlQuery::execSql()
     return connection_->execute(sql_);
 }
 
-void DataSetProvider::provide(DataSet& target, const QString& commandText)
+void DataSetProvider::provide(DataSet& target, const QString& commandText, const QVariantList& params)
 {
     if (!source_)
         throw DatabaseError(QStringLiteral("The provider has no dataset"));
@@ -71,6 +71,7 @@ void DataSetProvider::provide(DataSet& target, const QString& commandText)
             throw DatabaseError(QStringLiteral("The provider does not allow command text"));
         source_->setSql(commandText);
     }
+    source_->setParams(params);
     source_->close();
     source_->open();
     target.copyFrom(*source_);
