@@ -30,16 +30,9 @@ protected:
             db.execute(QStringLiteral("insert into N values (%1, 'n%1')").arg(i));
     }
 
-    // The rows of a result as "I|S" texts, read the way a query reads them.
-    static QStringList texts(std::shared_ptr<const FetchedRows> rows)
+    // A table's rows as "I|S" texts.
+    static QStringList texts(DataSet& table)
     {
-        EXPECT_TRUE(rows);
-        if (!rows)
-            return {};
-        FetchedCursor cursor(std::move(rows));
-        DataSet table;
-        FillFromCursor(table, cursor);
-        table.open();
         QStringList out;
         for (table.first(); !table.eof(); table.next()) {
             QStringList cells;
@@ -50,19 +43,25 @@ protected:
         return out;
     }
 
+    // A fetched result, read the way a query reads it.
+    static QStringList texts(std::shared_ptr<const FetchedRows> rows)
+    {
+        EXPECT_TRUE(rows);
+        if (!rows)
+            return {};
+        FetchedCursor cursor(std::move(rows));
+        DataSet table;
+        FillFromCursor(table, cursor);
+        table.open();
+        return texts(table);
+    }
+
     QStringList direct(const QString& sql)
     {
         SqlQuery query(&db);
         query.setSql(sql);
         query.open();
-        QStringList out;
-        for (query.first(); !query.eof(); query.next()) {
-            QStringList cells;
-            for (int i = 0; i < query.fieldCount(); ++i)
-                cells << query.field(i).asString();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return texts(query);
     }
 
     int attachments()
