@@ -2,6 +2,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "widgets/ErrorBoundary.h"
+
 class Banner;
 class FocusColor;
 class GroupBar;
@@ -11,6 +13,14 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolButton;
+
+// Thrown after the program has told the user why it cannot go on: the
+// start-up (or the error boundary) ends the program with `exitCode`, showing
+// nothing more.
+class ProgramTerminated : public ApplicationExit {
+public:
+    using ApplicationExit::ApplicationExit;
+};
 
 // The main window: a multiple-document parent with the banner across the
 // top, the group bar "Ensino" on the left, the menu of parameters and

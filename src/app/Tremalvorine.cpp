@@ -59,8 +59,9 @@ int RunTremalvorine(const QStringList& arguments)
     DataModuleOwner owner;
     try {
         owner.module = std::make_unique<Tdm>();
-    } catch (const ProgramTerminated& terminated) {
-        return terminated.exitCode();
+    } catch (const FatalError& fatal) {
+        ShowMessageBox(fatal.message(), fatal.caption(), MessageIcon::None, MbOk);
+        return fatal.exitCode();
     } catch (const std::exception& error) {
         // The probe found the database but the connection itself failed.
         ShowErrorMessage(ExceptionMessage(error));

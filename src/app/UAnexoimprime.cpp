@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Ajuda.h"
 #include "StatementWindows.h"
-#include "funcoes.h"
 #include "widgets/ErrorBoundary.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/MessageDialogs.h"

@@ -2,7 +2,6 @@
 
 #include "IniFile.h"
 #include "ProgramFolder.h"
-#include "widgets/MessageDialogs.h"
 
 Tdm* dm = nullptr;
 QString ParamQuadro2;
@@ -31,26 +30,40 @@ QString readKorv(const QString& key, const QString& defaultValue)
     return IniFile(KorvIniPath()).readString(QStringLiteral("KORV"), key, defaultValue);
 }
 
-[[noreturn]] void databaseNotFound()
+QString databaseFileName(const QString& ano)
 {
-    ShowMessageBox(QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
-                   QStringLiteral("Erro na Base de Dados"), MessageIcon::None, MbOk);
-    throw ProgramTerminated(1);
+    return QStringLiteral("KORV") + ano + QStringLiteral(".FDB");
 }
 
-// The steps shared by both connections' before-connect handlers.
-void prepareConnection(SqlConnection& conexao, const QString& ano, const QString& probeKind,
-                       const QString& folderKind, const QString& defaultClient, const char* driverModule)
+// The database of year `ano` in the family folder of kind `folderKind`,
+// through `driverModule` of the program folder and the client library of
+// "DLL" (`defaultClient` when that is empty).
+ConnectionSettings yearSettings(const QString& ano, const QString& folderKind, const char* defaultClient,
+                                const char* driverModule)
 {
     QString client = readKorv(QStringLiteral("DLL"), QString());
-    const QString arquivo = QStringLiteral("KORV") + ano + QStringLiteral(".FDB");
-    if (!TestaConexao(arquivo, probeKind))
-        databaseNotFound();
     if (client.isEmpty())
-        client = defaultClient;
-    conexao.setDriverLibrary(ProgramFolder() + QLatin1String(driverModule));
-    conexao.setVendorLib(client);
-    conexao.setParam(QStringLiteral("Database"), RetornaDiretorio(folderKind) + arquivo);
+        client = QLatin1String(defaultClient);
+    return {RetornaDiretorio(folderKind) + databaseFileName(ano), ProgramFolder() + QLatin1String(driverModule),
+            client};
+}
+
+void applySettings(SqlConnection& conexao, const ConnectionSettings& settings)
+{
+    conexao.setDriverLibrary(settings.driverModule.isEmpty() ? DriverModuleFile() : settings.driverModule);
+    conexao.setVendorLib(settings.clientLibrary.isEmpty() ? QLatin1String(kClientLibrary) : settings.clientLibrary);
+    conexao.setParam(QStringLiteral("Database"), settings.database);
+}
+
+// The steps shared by both connections' before-connect handlers: the probe
+// of the year's database, then the settings.
+void prepareConnection(SqlConnection& conexao, const QString& ano, const QString& probeKind,
+                       const QString& folderKind, const char* defaultClient, const char* driverModule)
+{
+    if (!TestaConexao(databaseFileName(ano), probeKind))
+        throw FatalError(QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
+                         QStringLiteral("Erro na Base de Dados"), 1);
+    applySettings(conexao, yearSettings(ano, folderKind, defaultClient, driverModule));
 }
 }  // namespace
 
@@ -93,18 +106,13 @@ void ConfiguraConexao(SqlConnection& conexao)
 bool TestaConexao(const QString& Arquivo, const QString& Tipo)
 {
     try {
-        const QString dll = readKorv(QStringLiteral("DLL"), QString());
         QString kind = Tipo;
         const qsizetype d = kind.indexOf(QLatin1Char('D'));
         if (d >= 0)
             kind[d] = QLatin1Char('B');
-        const QString folder = RetornaDiretorio(kind);
-
         SqlConnection probe;
-        ConfiguraConexao(probe);
-        probe.setDriverLibrary(DriverModuleFile());
-        probe.setVendorLib(dll.isEmpty() ? QLatin1String(kClientLibrary) : dll);
-        probe.setParam(QStringLiteral("Database"), folder + Arquivo);
+        ConfiguraConexaoPara(probe, {RetornaDiretorio(kind) + Arquivo, DriverModuleFile(),
+                                     readKorv(QStringLiteral("DLL"), QString())});
         probe.open();
         probe.close();
         return true;
@@ -113,15 +121,33 @@ bool TestaConexao(const QString& Arquivo, const QString& Tipo)
     }
 }
 
-void ConfiguraConexaoPara(SqlConnection& conexao, const QString& database, const QString& driverModule)
+ConnectionSettings KorvConnectionSettings()
+{
+    return yearSettings(readKorv(QStringLiteral("ano"), QStringLiteral("2005")), QStringLiteral("B"),
+                        kClientLibrary, kDriverModule);
+}
+
+void ConfiguraConexaoPara(SqlConnection& conexao, const ConnectionSettings& settings)
 {
     ConfiguraConexao(conexao);
-    conexao.setDriverLibrary(driverModule);
-    conexao.setVendorLib(QLatin1String(kClientLibrary));
-    conexao.setParam(QStringLiteral("Database"), database);
+    applySettings(conexao, settings);
 }
 
 Tdm::Tdm()
+{
+    configureComponents();
+    Conexao.beforeConnect = [this] { ConexaoBeforeConnect(); };
+    DataModuleCreate();
+}
+
+Tdm::Tdm(const ConnectionSettings& settings)
+{
+    configureComponents();
+    applySettings(Conexao, settings);
+    DataModuleCreate();
+}
+
+void Tdm::configureComponents()
 {
     ConfiguraConexao(Conexao);
     ConfiguraConexao(ConexaoAnt);
@@ -129,7 +155,6 @@ Tdm::Tdm()
     Conexao.setVendorLib(QLatin1String(kClientLibrary));
     ConexaoAnt.setDriverLibrary(ProgramFolder() + QLatin1String(kDriverModuleAnt));
     ConexaoAnt.setVendorLib(QLatin1String(kClientLibraryAnt));
-    Conexao.beforeConnect = [this] { ConexaoBeforeConnect(); };
     ConexaoAnt.beforeConnect = [this] { ConexaoAntBeforeConnect(); };
 
     qrAtualiza.setConnection(&Conexao);
@@ -147,8 +172,6 @@ Tdm::Tdm()
     sqlCliente.setSql(QStringLiteral("select * from CADCLI"));
     dspCliente.setDataSet(&sqlCliente);
     cdsCliente.setProvider(&dspCliente);
-
-    DataModuleCreate();
 }
 
 Tdm::~Tdm()
@@ -164,8 +187,7 @@ void Tdm::DataModuleCreate()
 void Tdm::ConexaoBeforeConnect()
 {
     const QString ano = readKorv(QStringLiteral("ano"), QStringLiteral("2005"));
-    prepareConnection(Conexao, ano, QStringLiteral("D"), QStringLiteral("B"), QLatin1String(kClientLibrary),
-                      kDriverModule);
+    prepareConnection(Conexao, ano, QStringLiteral("D"), QStringLiteral("B"), kClientLibrary, kDriverModule);
 }
 
 void Tdm::ConexaoAntBeforeConnect()
@@ -173,7 +195,7 @@ void Tdm::ConexaoAntBeforeConnect()
     // The previous fiscal year: the year read (default 2009) lowered by one.
     const qint64 ano = TextoParaInteiro(readKorv(QStringLiteral("ano"), QStringLiteral("2009")));
     prepareConnection(ConexaoAnt, QString::number(ano - 1), QStringLiteral("DA"), QStringLiteral("BA"),
-                      QLatin1String(kClientLibraryAnt), kDriverModuleAnt);
+                      kClientLibraryAnt, kDriverModuleAnt);
 }
 
 QString ReadQuadro2Option()

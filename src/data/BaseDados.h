@@ -3,25 +3,36 @@
 // that windows and computations use by name.
 
 #include <QString>
+#include <utility>
 
 #include "BaseDadosConfig.h"
 #include "firebird/SqlConnection.h"
 #include "firebird/SqlQuery.h"
-#include "widgets/ErrorBoundary.h"
 
-// Thrown after the program has told the user why it cannot go on: the
-// start-up (or the error boundary) ends the program with `exitCode`, showing
-// nothing more.
-class ProgramTerminated : public ApplicationExit {
-public:
-    using ApplicationExit::ApplicationExit;
+// Where a connection goes: the database (a file, or host:path on a server),
+// the driver module and the client library the driver loads.
+struct ConnectionSettings {
+    // A database path alone converts, with the program's driver and client.
+    ConnectionSettings(QString database_ = {}, QString driverModule_ = {}, QString clientLibrary_ = {})
+        : database(std::move(database_)), driverModule(std::move(driverModule_)),
+          clientLibrary(std::move(clientLibrary_))
+    {
+    }
+    QString database;
+    QString driverModule;   // empty: DriverModuleFile()
+    QString clientLibrary;  // empty: the default client library
 };
 
 class Tdm {
 public:
-    // DataModuleCreate: configures the components and connects Conexao.
-    // Throws ProgramTerminated when the database cannot be found.
+    // DataModuleCreate: configures the components and connects Conexao to
+    // the fiscal year's database that KORV.INI names, checked first. Throws
+    // FatalError (the database message, caption "Erro na Base de Dados")
+    // when that database cannot be opened.
     Tdm();
+    // The same components, Conexao connected to `settings` without reading
+    // KORV.INI (the headless tools); a failure throws DatabaseError.
+    explicit Tdm(const ConnectionSettings& settings);
     ~Tdm();
     Tdm(const Tdm&) = delete;
     Tdm& operator=(const Tdm&) = delete;
@@ -44,6 +55,9 @@ public:
     void DataModuleCreate();
     void ConexaoBeforeConnect();
     void ConexaoAntBeforeConnect();
+
+private:
+    void configureComponents();
 };
 
 extern Tdm* dm;
@@ -68,8 +82,11 @@ void ConfiguraConexao(SqlConnection& conexao);
 // The driver module's file in the program folder.
 QString DriverModuleFile();
 
-// A connection with the program's settings to `database`, through
-// `driverModule` and the default client library: how the tools and the tests
-// reach a database they create.
-void ConfiguraConexaoPara(SqlConnection& conexao, const QString& database,
-                          const QString& driverModule = DriverModuleFile());
+// The fiscal year's database as KORV.INI names it (year "ano", default
+// 2005, in the data folder "B"), through the program's driver module and the
+// client library of "DLL" (or the default).
+ConnectionSettings KorvConnectionSettings();
+
+// A connection with the program's fixed settings to `settings`: how the
+// tools and the tests reach a database they create or are given.
+void ConfiguraConexaoPara(SqlConnection& conexao, const ConnectionSettings& settings);

@@ -138,8 +138,23 @@ void LocalizaIni(const QString& Arquivo, bool ForcaCopia, QString& Diretorio)
         Diretorio = userFolder;
 }
 
+namespace {
+QString& configurationFile()
+{
+    static QString file;
+    return file;
+}
+}  // namespace
+
+void SetConfigurationFile(const QString& file)
+{
+    configurationFile() = file;
+}
+
 QString KorvIniPath()
 {
+    if (!configurationFile().isEmpty())
+        return configurationFile();
     QString folder;
     LocalizaIni(QStringLiteral("KORV.INI"), false, folder);
     const QString found = existingFile(folder, QStringLiteral("Korv.ini"));

@@ -35,8 +35,13 @@ QString LeVariavelAmbiente(const QString& Nome);
 void LocalizaIni(const QString& Arquivo, bool ForcaCopia, QString& Diretorio);
 
 // The configuration file to open: "Korv.ini" in the folder LocalizaIni gives,
-// matched without regard to case ("KORV.INI" when no such file exists yet).
+// matched without regard to case ("KORV.INI" when no such file exists yet),
+// or the file set by SetConfigurationFile.
 QString KorvIniPath();
+
+// Makes KorvIniPath() answer `file` (the headless tools run on a
+// configuration file given on their command line); empty: located again.
+void SetConfigurationFile(const QString& file);
 
 // The family folder of kind Tipo ("D", "B", "DA", "BA2", "TD", "TB", "BK",
 // "BKAD", "BKAB", "AP", "TPD", "TPB", "DE", "DI", "RTM", "EXE"; case does not

@@ -1,12 +1,6 @@
 #include "funcoes.h"
 
-#include "ProgramFolder.h"
-#include "widgets/DesktopServices.h"
-#include "widgets/MessageDialogs.h"
-
-#include <QFileInfo>
 #include <QStringList>
-#include <QUrl>
 
 #include <algorithm>
 #include <charconv>
@@ -43,8 +37,6 @@ int daysInMonth(int month, int year)
         return 29;
     return days[month - 1];
 }
-
-const QString kHelpFileName = QStringLiteral("KORV_HELP_ENSINO.chm");
 
 }  // namespace
 
@@ -124,29 +116,6 @@ quint16 UltimoDiaMes(quint16 Mes, quint16 Ano)
         return 31;
     }
     return static_cast<quint16>(daysInMonth(month - 1, year));
-}
-
-void AbreAjuda(const QString& Topico)
-{
-    const QString helpFile = ProgramFolder() + kHelpFileName;
-    if (!QFileInfo(helpFile).isFile()) {
-        ShowMessageBox(QStringLiteral("O Arquivo de Ajuda do Dudoda Zorodo (KORV_HELP_ENSINO.chm), \r\n"
-                                      "Não foi Encontrado, uma Atualização do Item "
-                                      "\"Arquivo de Ajuda do Dudoda Zorodo\"."),
-                       QStringLiteral("Arquivo de Ajuda"), MessageIcon::Warning, MbOk);
-        return;
-    }
-    // The topic ("::/page.htm", a page inside the compiled help) travels as
-    // the URL's fragment. The desktop's handler (xdg-open) hands the file to
-    // the CHM viewer registered for it, which opens at its start page when
-    // it does not take the fragment.
-    QUrl url = QUrl::fromLocalFile(helpFile);
-    QString topic = Topico;
-    if (topic.startsWith(QLatin1String("::/")))
-        topic.remove(0, 3);
-    if (!topic.isEmpty())
-        url.setFragment(topic);
-    OpenWithDesktop(url);  // a viewer that fails to start is not reported
 }
 
 QString VersaoExe()

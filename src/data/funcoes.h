@@ -4,7 +4,8 @@
 #include "KorvError.h"
 
 // General routines of the program: rounding of amounts, the last day of a
-// month and the help file.
+// month and the version. (The help routine AbreAjuda shows a message, so it
+// lives with the windows: src/forms/Ajuda.h.)
 
 // Raised when a date cannot be built from its year, month and day.
 class DateConversionError : public KorvError {
@@ -21,10 +22,6 @@ double ArredondaValor(double Valor, int Casas);
 // of the following month. Throws DateConversionError for a year outside
 // 1..9999.
 quint16 UltimoDiaMes(quint16 Mes, quint16 Ano);
-
-// Opens the topic (for example "::/korv8.htm") of the help file in the
-// program folder, or tells the user the file is missing.
-void AbreAjuda(const QString& Topico);
 
 // The program's version as four numbers joined by "." (major, minor,
 // release, build), as set in the build.

@@ -8,10 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Ajuda.h"
 #include "BaseDados.h"
 #include "StatementRun.h"
 #include "UAguardeVista.h"
-#include "funcoes.h"
 #include "report/ReportPreview.h"
 #include "widgets/DateEdit.h"
 #include "widgets/ErrorBoundary.h"
@@ -65,6 +65,8 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
 
     for (const QString& name : spec.dataSets)
         dataSets_.emplace_back(name, std::make_unique<DataSet>());
+    if (const StatementRun* run = FindStatementRun(spec.statement); run && run->defineFields)
+        run->defineFields(runDataSets());
     Relatorio.dataSource = &dataSet(spec.mainDataSet);
     const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(spec.numero));
     ppPeriodo = frame.ppPeriodo;
@@ -223,7 +225,7 @@ bool StatementWindow::journalAccepts()
 QVector<DataSet*> StatementWindow::runDataSets() const
 {
     QVector<DataSet*> tables;
-    if (const StatementRun* run = FindStatementRun(spec_.numero))
+    if (const StatementRun* run = FindStatementRun(spec_.statement))
         for (const QString& name : run->dataSets)
             tables.append(&dataSet(name));
     return tables;

@@ -1,5 +1,8 @@
 #pragma once
-// The window of statement 7.
+// The window of statement 7 and its report: the tied resources by source
+// group, tie group and tie code, with the totals of each source group and
+// tie code above their rows, reprinted on every page they continue on, and
+// the grand total.
 
 #include "StatementWindow.h"
 
@@ -13,4 +16,7 @@ extern TFrmQuadro7* FrmQuadro7;
 class TFrmQuadro7 : public UnitWindow<TFrmQuadro7, FrmQuadro7> {
 public:
     explicit TFrmQuadro7(QWidget* parent = nullptr);
+
+private:
+    void buildReportBody();
 };

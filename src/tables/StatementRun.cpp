@@ -8,6 +8,7 @@
 #include "UClasseEnsinoQuadro4.h"
 #include "UClasseEnsinoQuadro5.h"
 #include "UClasseEnsinoQuadro51.h"
+#include "UClasseEnsinoQuadro7.h"
 #include "funcoes.h"
 
 namespace {
@@ -49,6 +50,18 @@ void computeQuadro51(const QVector<DataSet*>& dataSets)
     TEnsinoQ51::GeraQuadroA(*dataSets[0]);
     TEnsinoQ51::GeraQuadroB(*dataSets[1]);
     TEnsinoQ51::GeraQuadroC(*dataSets[2]);
+}
+
+// The window shows statement 7 by source group, tie group and tie code.
+void computeQuadro7(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ7::GeraQuadro(*dataSets[0]);
+    dataSets[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+}
+
+void defineQuadro7(const QVector<DataSet*>& dataSets)
+{
+    UClasseEnsinoQuadro7::DefineCdsQ7(*dataSets[0]);
 }
 
 }  // namespace
@@ -139,6 +152,8 @@ const QVector<StatementRun>& StatementRuns()
          UClasseEnsinoQuadro5::periodGlobals, computeQuadro5},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
          UClasseEnsinoQuadro51::periodGlobals, computeQuadro51},
+        {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
+         defineQuadro7},
     };
     return runs;
 }

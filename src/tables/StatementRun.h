@@ -52,6 +52,9 @@ struct StatementRun {
     PeriodGlobals (*globals)();
     void (*compute)(const QVector<DataSet*>& dataSets);  // fills the datasets, in order
     bool updatesRevenueCodes = false;                     // statement 1 rebuilds RECTAB's numbers first
+    // The fields the window's datasets carry before any run (statement 7's
+    // stored calculated fields); null when the computation defines them all.
+    void (*defineFields)(const QVector<DataSet*>& dataSets) = nullptr;
 
     // Statement 1's revenue-table update when it has one, the period into
     // the unit's globals, the open datasets emptied, then the computation.

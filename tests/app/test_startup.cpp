@@ -63,6 +63,8 @@ TEST_F(StartupTest, DatabaseCheckComesBeforeTheTokenCheck)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, kDatabaseMessage);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(messages.shown[0].buttons, int(MbOk));
     EXPECT_EQ(dm, nullptr);
     EXPECT_TRUE(visibleWindows().isEmpty());
 }

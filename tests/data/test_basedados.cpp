@@ -130,7 +130,7 @@ TEST_F(DataModuleTest, ConnectsToTheYearsDatabaseAndServesItsDatasets)
     EXPECT_TRUE(module.Conexao.connected());
 }
 
-TEST_F(DataModuleTest, ProbeFailuresShowTheFatalMessageOnceAndEndTheProgram)
+TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
 {
     struct Case {
         const char* name;
@@ -150,7 +150,6 @@ TEST_F(DataModuleTest, ProbeFailuresShowTheFatalMessageOnceAndEndTheProgram)
     createDatabase(QStringLiteral("2014"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        messages.shown.clear();
         if (!c.createDb)
             QFile::remove(databaseFile(QStringLiteral("2014")));
         writeLocalIni(c.iniExtra);
@@ -159,15 +158,13 @@ TEST_F(DataModuleTest, ProbeFailuresShowTheFatalMessageOnceAndEndTheProgram)
         try {
             Tdm module;
             ADD_FAILURE() << "the data module was created";
-        } catch (const ProgramTerminated& e) {
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(kFatalText));
+            EXPECT_EQ(e.caption(), QStringLiteral("Erro na Base de Dados"));
             EXPECT_NE(e.exitCode(), 0);
         }
         EXPECT_LT(clock.elapsed(), 60000);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(kFatalText));
-        EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Erro na Base de Dados"));
-        EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
-        EXPECT_EQ(messages.shown[0].buttons, int(MbOk));
+        EXPECT_TRUE(messages.shown.empty());  // the start-up shows it
         if (!c.createDb)
             createDatabase(QStringLiteral("2014"));
     }
@@ -205,6 +202,30 @@ TEST_F(DataModuleTest, ProbeUsesTheDatabaseFolderOfTheKind)
     module.ConexaoAntBeforeConnect();
     EXPECT_EQ(module.ConexaoAnt.param(QStringLiteral("Database")), databaseFile(QStringLiteral("2013")));
     EXPECT_FALSE(module.ConexaoAnt.connected());
+}
+
+TEST_F(DataModuleTest, BuiltFromSettingsItReadsNoConfiguration)
+{
+    // No KORV.INI at all: the settings alone name the database.
+    createDatabase(QStringLiteral("2014"));
+    {
+        Tdm module({databaseFile(QStringLiteral("2014")), folder.file(QStringLiteral("dbxfb.so"))});
+        EXPECT_TRUE(module.Conexao.connected());
+        EXPECT_EQ(module.Conexao.vendorLib(), QStringLiteral("libfbclient.so.2"));
+        module.cdsCliente.open();
+        EXPECT_EQ(module.cdsCliente.fieldByName(QStringLiteral("MEXER")).asString(), QStringLiteral("2014"));
+    }
+    // A database that cannot be opened is the driver's error, not the
+    // program's fatal message.
+    try {
+        Tdm module(ConnectionSettings(databaseFile(QStringLiteral("2099"))));
+        ADD_FAILURE() << "the data module was created";
+    } catch (const FatalError&) {
+        ADD_FAILURE() << "a fatal error from explicit settings";
+    } catch (const DatabaseError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DataModuleTest, ServerModeConnectsThroughTheServer)

@@ -78,8 +78,10 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(window->Label1->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(window->spec().dataSets, c.dataSets);
+        // The computation defines the fields, except those of cdsQ7, which
+        // carries its stored calculated fields from the start.
         for (const QString& name : c.dataSets)
-            EXPECT_EQ(window->dataSet(name).fieldCount(), 0) << name.toStdString();
+            EXPECT_EQ(window->dataSet(name).fieldCount(), name == "cdsQ7" ? 18 : 0) << name.toStdString();
         EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMaximizeButtonHint), c.sizeable);
         EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint && !c.sizeable);
 

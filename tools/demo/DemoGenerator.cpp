@@ -211,7 +211,7 @@ void GenerateDemoFolder(const DemoOptions& options)
     QFile::remove(building);
     {
         SqlConnection db;
-        ConfiguraConexaoPara(db, building);
+        ConfiguraConexaoPara(db, {building});
         try {
             db.createDatabase();
             RunSqlScript(db, DemoSchemaText());

@@ -1,14 +1,12 @@
 #include "HeadlessDataModule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cstdio>
 
+#include "BaseDadosConfig.h"
 #include "KorvError.h"
-#include "ProgramFolder.h"
 #include "files/SaveFile.h"
 #include "firebird/Win1252.h"
 
@@ -25,35 +23,30 @@ StatementTables::StatementTables(const StatementRun& run)
         tables_.push_back(std::make_unique<DataSet>());
         pointers_ << tables_.back().get();
     }
+    if (run.defineFields)
+        run.defineFields(pointers_);
 }
 
 namespace {
 
-// A local-mode KORV.INI for a database file KORV<year>.FDB. The data module
-// opens <Caminho_Base_Dados>ARQ<year>/KORV<year>.FDB, so a file that does not
-// lie in such a folder is reached through a link in the tool's folder.
-QByteArray iniForDatabase(const QString& database, const QString& toolFolder)
+// A local-mode KORV.INI for a database file KORV<year>.FDB: the year, and a
+// data folder <Caminho_Base_Dados>ARQ<year>/ that is the file's own folder
+// when it is so named, otherwise one made in `toolFolder`.
+QByteArray iniForDatabase(const QFileInfo& file, const QString& toolFolder)
 {
-    const QFileInfo file(database);
-    if (!file.isFile())
-        throw KorvError(QStringLiteral("Database file not found: %1").arg(database));
     const QRegularExpressionMatch name =
         QRegularExpression(QStringLiteral("^KORV(\\d{4})\\.FDB$"), QRegularExpression::CaseInsensitiveOption)
             .match(file.fileName());
     if (!name.hasMatch())
-        throw KorvError(QStringLiteral("A database file is named KORV<year>.FDB: %1").arg(database));
+        throw KorvError(QStringLiteral("A database file is named KORV<year>.FDB: %1").arg(file.filePath()));
     const QString year = name.captured(1);
     const QString arq = QStringLiteral("ARQ") + year;
-    const QString fdb = QStringLiteral("KORV") + year + QStringLiteral(".FDB");
 
-    QString base = file.absoluteDir().absolutePath();
-    if (file.fileName() == fdb && file.absoluteDir().dirName() == arq) {
-        base = QFileInfo(base).absolutePath();
-    } else {
+    QString base = QFileInfo(file.absolutePath()).absolutePath();
+    if (file.absoluteDir().dirName() != arq) {
         base = toolFolder + QStringLiteral("base");
-        if (!QDir().mkpath(base + QLatin1Char('/') + arq) ||
-            !QFile::link(file.absoluteFilePath(), base + QLatin1Char('/') + arq + QLatin1Char('/') + fdb))
-            throw KorvError(QStringLiteral("Cannot link %1 into %2").arg(database, base));
+        if (!QDir().mkpath(base + QLatin1Char('/') + arq))
+            throw KorvError(QStringLiteral("Cannot create %1").arg(base));
     }
     // In the family's character set, as the data module reads it.
     return toWin1252(QStringLiteral("[KORV]\r\nano=%1\r\nCaminho_Base_Dados=%2/\r\n").arg(year, base));
@@ -63,33 +56,28 @@ QByteArray iniForDatabase(const QString& database, const QString& toolFolder)
 
 HeadlessDataModule::HeadlessDataModule(const QString& source)
 {
-    if (!programFolder_.isValid())
-        throw KorvError(QStringLiteral("Cannot create a temporary folder"));
-    const QString folder = programFolder_.path() + QLatin1Char('/');
-    const QString driverName = QFileInfo(DriverModuleFile()).fileName();
-    const QString driver = QCoreApplication::applicationDirPath() + QLatin1Char('/') + driverName;
-    if (!QFile::link(driver, folder + driverName))
-        throw KorvError(QStringLiteral("Cannot link the driver module %1").arg(driver));
-
+    ConnectionSettings settings;
     if (source.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)) {
-        QFile ini(source);
-        if (!ini.open(QIODevice::ReadOnly))
+        if (!QFileInfo(source).isFile())
             throw KorvError(QStringLiteral("Cannot read %1").arg(source));
-        WriteFileAtomically(folder + QStringLiteral("KORV.INI"), ini.readAll());
+        SetConfigurationFile(QFileInfo(source).absoluteFilePath());
     } else {
-        WriteFileAtomically(folder + QStringLiteral("KORV.INI"), iniForDatabase(source, folder));
+        const QFileInfo file(source);
+        if (!file.isFile())
+            throw KorvError(QStringLiteral("Database file not found: %1").arg(source));
+        if (!configurationFolder_.isValid())
+            throw KorvError(QStringLiteral("Cannot create a temporary folder"));
+        const QString folder = configurationFolder_.path() + QLatin1Char('/');
+        WriteFileAtomically(folder + QStringLiteral("KORV.INI"), iniForDatabase(file, folder));
+        SetConfigurationFile(folder + QStringLiteral("KORV.INI"));
+        settings.database = file.absoluteFilePath();
     }
-
-    SetProgramFolder(folder);
-    previousPresenter_ = SetMessagePresenter([](const MessageRequest& request) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(request.caption), qPrintable(request.text));
-        return int(MbOk);
-    });
     try {
-        module_ = std::make_unique<Tdm>();
+        if (settings.database.isEmpty())
+            settings = KorvConnectionSettings();
+        module_ = std::make_unique<Tdm>(settings);
     } catch (...) {
-        SetMessagePresenter(previousPresenter_);
-        SetProgramFolder(QString());
+        SetConfigurationFile(QString());
         throw;
     }
     dm = module_.get();
@@ -99,6 +87,5 @@ HeadlessDataModule::~HeadlessDataModule()
 {
     dm = nullptr;
     module_.reset();
-    SetMessagePresenter(previousPresenter_);
-    SetProgramFolder(QString());
+    SetConfigurationFile(QString());
 }

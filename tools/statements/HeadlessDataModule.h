@@ -1,8 +1,7 @@
 #pragma once
 // The data module of a headless tool: `dm` connected to a fiscal year's
 // database, given either a KORV.INI or the database file itself, while the
-// object lives. The tool's own folder (with the driver module) stands in for
-// the program folder; messages the data module would show go to stderr.
+// object lives, through the driver module of the tool's own folder.
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +11,6 @@
 
 #include "BaseDados.h"
 #include "StatementRun.h"
-#include "widgets/MessageDialogs.h"
 
 // Writes `bytes` to `path` through a temporary file renamed over the old one;
 // KorvError when that fails.
@@ -32,18 +30,19 @@ private:
 
 class HeadlessDataModule {
 public:
-    // `source`: a configuration file (its name ends in ".ini", any case), or
-    // a database file named KORV<year>.FDB. A database file that does not lie
-    // in a folder ARQ<year> is reached through a link in a temporary folder,
-    // which is then also where layout files go. Throws KorvError when the source
-    // cannot be used, ProgramTerminated when the database cannot be opened.
+    // `source`: a configuration file (its name ends in ".ini", any case),
+    // which is then the configuration the computations read, or a database
+    // file named KORV<year>.FDB, for which a configuration of the tool's own
+    // is written: the data folder is the file's folder when it is named
+    // ARQ<year>, otherwise a temporary folder, which is where layout files
+    // go. Throws KorvError when the source cannot be used, DatabaseError when
+    // the database cannot be opened.
     explicit HeadlessDataModule(const QString& source);
     ~HeadlessDataModule();
     HeadlessDataModule(const HeadlessDataModule&) = delete;
     HeadlessDataModule& operator=(const HeadlessDataModule&) = delete;
 
 private:
-    QTemporaryDir programFolder_;
-    MessagePresenter previousPresenter_;
+    QTemporaryDir configurationFolder_;
     std::unique_ptr<Tdm> module_;
 };

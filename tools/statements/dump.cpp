@@ -180,8 +180,6 @@ int main(int argc, char** argv)
                          qPrintable(reportFile));
         }
         return 0;
-    } catch (const ProgramTerminated& e) {
-        return e.exitCode();
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
