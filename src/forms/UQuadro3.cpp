@@ -75,46 +75,34 @@ void TFrmQuadro3::buildColumnHeads()
 
 void TFrmQuadro3::buildReportBody()
 {
-    // QUADRO: each line on pages of its own, its title and totals.
-    Group& quadro = Relatorio.addGroup(QStringLiteral("QUADRO"));
-    quadro.newPage = true;
-    Band& titulo = quadro.header();
-    Bold(titulo.addField(QStringLiteral("TITULO"), 5.29, 0.8, 163.25));
-    addAmounts(titulo, 0.8, true, &quadro);
-    titulo.height = 4.76;
-
-    Group& subfuncao = Relatorio.addGroup(QStringLiteral("SUBFUNCAO"));
-    Band& subfuncaoHeader = subfuncao.header();
-    Bold(subfuncaoHeader.addField(QStringLiteral("SUBFUNCAO"), 12.44, 0.2, 7.67));
-    Bold(subfuncaoHeader.addField(QStringLiteral("FUNCAONOME"), 21.17, 0.2, 147.37));
-    addAmounts(subfuncaoHeader, 0.2, true, &subfuncao);
-    subfuncaoHeader.height = 3.70;
-
-    Group& fongrupo = Relatorio.addGroup(QStringLiteral("FONGRUPO"));
-    Band& fonte = fongrupo.header();
-    Bold(fonte.addField(QStringLiteral("FONGRUPO"), 20.64, 0.6, 5.82));
-    Bold(fonte.addField(QStringLiteral("FONGRUPODESC"), 28.31, 0.6, 140.23));
-    addAmounts(fonte, 0.6, true, &fongrupo);
-    fonte.height = 4.50;
-
-    // VINGRUPO: only breaks, so that a tie code under another tie group is a group of its own.
-    Relatorio.addGroup(QStringLiteral("VINGRUPO"));
-
-    Group& vincodigo = Relatorio.addGroup(QStringLiteral("VINCODIGO"));
-    Band& vinculo = vincodigo.header();
-    Bold(vinculo.addField(QStringLiteral("VINGRUPO"), 28.31, 0.2, 7.67));
-    Bold(vinculo.addField(QStringLiteral("VINCODIGO"), 36.78, 0.2, 7.67));
-    Bold(vinculo.addField(QStringLiteral("VINCODIGONOME"), 45.51, 0.2, 139.44));
-    addAmounts(vinculo, 0.2, true, &vincodigo);
-    vinculo.height = 3.70;
-
-    Band& detail = Relatorio.detail();
-    ppShape2 = &detail.addShape(kBodyLeft, 0.27, kBodyWidth, 3.97, QColor(0xE9, 0xE9, 0xE9));
-    const struct {
+    struct Column {
         const char* field;
         double left;
         double width;
-    } columns[] = {{"FUNCAO", 5.29, 5.82},    {"SUBFUNCAO", 12.44, 7.67}, {"FONGRUPO", 20.64, 5.82},
+    };
+    // A group whose header shows `fields` in bold and the group's five totals.
+    auto totalled = [this](const char* field, std::initializer_list<Column> fields, double top,
+                           double height) -> Group& {
+        Group& group = Relatorio.addGroup(QLatin1String(field));
+        Band& header = group.header();
+        for (const Column& column : fields)
+            Bold(header.addField(QLatin1String(column.field), column.left, top, column.width));
+        addAmounts(header, top, true, &group);
+        header.height = height;
+        return group;
+    };
+    // QUADRO: each line on pages of its own, its title and totals.
+    totalled("QUADRO", {{"TITULO", 5.29, 163.25}}, 0.8, 4.76).newPage = true;
+    totalled("SUBFUNCAO", {{"SUBFUNCAO", 12.44, 7.67}, {"FUNCAONOME", 21.17, 147.37}}, 0.2, 3.70);
+    totalled("FONGRUPO", {{"FONGRUPO", 20.64, 5.82}, {"FONGRUPODESC", 28.31, 140.23}}, 0.6, 4.50);
+    // VINGRUPO: only breaks, so that a tie code under another tie group is a group of its own.
+    Relatorio.addGroup(QStringLiteral("VINGRUPO"));
+    totalled("VINCODIGO", {{"VINGRUPO", 28.31, 7.67}, {"VINCODIGO", 36.78, 7.67}, {"VINCODIGONOME", 45.51, 139.44}},
+             0.2, 3.70);
+
+    Band& detail = Relatorio.detail();
+    ppShape2 = &detail.addShape(kBodyLeft, 0.27, kBodyWidth, 3.97, QColor(0xE9, 0xE9, 0xE9));
+    const Column columns[] = {{"FUNCAO", 5.29, 5.82},    {"SUBFUNCAO", 12.44, 7.67}, {"FONGRUPO", 20.64, 5.82},
                    {"VINGRUPO", 28.31, 7.67}, {"VINCODIGO", 36.78, 7.67}, {"CATEC", 46.04, 18.26}};
     for (const auto& column : columns)
         detail.addField(QLatin1String(column.field), column.left, 0.6, column.width);

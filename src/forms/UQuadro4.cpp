@@ -118,35 +118,25 @@ void TFrmQuadro4::buildReportBody()
     ppGroupHeaderBand7->height = rowHeight;
     ppGroupHeaderBand7->beforePrint = [this] { ppGroupHeaderBand7BeforePrint(); };
 
-    Group& ug = Relatorio.addGroup(QStringLiteral("UG"));
-    Band& orgao = ug.header();
-    Bold(orgao.addLabel(QString::fromUtf8("Órgão:"), 8.2, kTop));
-    addHeading(orgao.addField(QStringLiteral("UG"), 19.1, kTop));
-    addHeading(orgao.addField(QStringLiteral("NOMEEMPRESA"), 25.4, kTop));
-    addSums(orgao, kTop, &ug);
-    orgao.height = rowHeight;
-
-    Group& fongrupo = Relatorio.addGroup(QStringLiteral("FONGRUPO"));
-    ppGroupHeaderBand3 = &fongrupo.header();
-    addHeading(ppGroupHeaderBand3->addField(QStringLiteral("FONGRUPO"), 26.7, kTop));
-    addHeading(ppGroupHeaderBand3->addField(QStringLiteral("FONGRUPODESC"), 36.2, kTop));
-    addSums(*ppGroupHeaderBand3, kTop, &fongrupo);
+    // A group whose header shows `fields` from their lefts (bold, widened to
+    // their text) and the group's four sums; `handler` runs before it prints.
+    auto heading = [&](const char* field, std::initializer_list<std::pair<const char*, double>> fields,
+                       std::function<void()> handler = {}) -> Band* {
+        Group& group = Relatorio.addGroup(QLatin1String(field));
+        Band& header = group.header();
+        for (const auto& [name, left] : fields)
+            addHeading(header.addField(QLatin1String(name), left, kTop));
+        addSums(header, kTop, &group);
+        header.height = rowHeight;
+        header.beforePrint = std::move(handler);
+        return &header;
+    };
+    Bold(heading("UG", {{"UG", 19.1}, {"NOMEEMPRESA", 25.4}})->addLabel(QString::fromUtf8("Órgão:"), 8.2, kTop));
+    ppGroupHeaderBand3 = heading("FONGRUPO", {{"FONGRUPO", 26.7}, {"FONGRUPODESC", 36.2}},
+                                 [this] { ppGroupHeaderBand3BeforePrint(); });
     ppGroupHeaderBand3->growWithContent = true;
-    ppGroupHeaderBand3->beforePrint = [this] { ppGroupHeaderBand3BeforePrint(); };
-
-    Group& grupo = Relatorio.addGroup(QStringLiteral("GRUPO"));
-    ppGroupHeaderBand4 = &grupo.header();
-    addHeading(ppGroupHeaderBand4->addField(QStringLiteral("GRUPO"), 26.7, kTop));
-    addSums(*ppGroupHeaderBand4, kTop, &grupo);
-    ppGroupHeaderBand4->height = rowHeight;
-    ppGroupHeaderBand4->beforePrint = [this] { ppGroupHeaderBand4BeforePrint(); };
-
-    Group& titulo = Relatorio.addGroup(QStringLiteral("TITULO"));
-    ppGroupHeaderBand5 = &titulo.header();
-    addHeading(ppGroupHeaderBand5->addField(QStringLiteral("TITULO"), 32.3, kTop));
-    addSums(*ppGroupHeaderBand5, kTop, &titulo);
-    ppGroupHeaderBand5->height = rowHeight;
-    ppGroupHeaderBand5->beforePrint = [this] { ppGroupHeaderBand5BeforePrint(); };
+    ppGroupHeaderBand4 = heading("GRUPO", {{"GRUPO", 26.7}}, [this] { ppGroupHeaderBand4BeforePrint(); });
+    ppGroupHeaderBand5 = heading("TITULO", {{"TITULO", 32.3}}, [this] { ppGroupHeaderBand5BeforePrint(); });
 
     Band& detail = Relatorio.detail();
     const struct {
