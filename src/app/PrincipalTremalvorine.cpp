@@ -16,6 +16,7 @@
 #include "BaseDados.h"
 #include "ProgramFolder.h"
 #include "UAnexoimprime.h"
+#include "UConsultaContas.h"
 #include "UParametros.h"
 #include "funcoes.h"
 #include "widgets/Banner.h"
@@ -305,6 +306,6 @@ void TFrmPrincipalTremalvorine::ConfiguraoparaoQuadro21Click()
 
 void TFrmPrincipalTremalvorine::ConsultaparaConferencia1Click()
 {
-    // Shows the journal lookup window modally; the window arrives with its
-    // own unit.
+    TFrmConsultaContas FrmConsultaContas(this);
+    ShowModal(FrmConsultaContas);
 }

@@ -163,6 +163,45 @@ TEST_F(DriverTest, PreparedStatementsTakeParametersOfEveryKind)
     EXPECT_EQ(one(QStringLiteral("select count(*) from P")), QStringLiteral("3"));
 }
 
+TEST_F(DriverTest, CursorsTakeParameterValuesThatNeverBecomeSql)
+{
+    db.execute(QStringLiteral("create table C (K varchar(4), D date, N varchar(3))"));
+    db.execute(QStringLiteral("insert into C values ('O''B', '10.01.2014', '361')"));
+    db.execute(QStringLiteral("insert into C values ('AB', '31.01.2014', '99')"));
+    const auto keys = [&](const QString& where, const QVariantList& values) {
+        SqlQuery q(&db);
+        q.setSql(QStringLiteral("select K from C where ") + where + QStringLiteral(" order by K"));
+        q.setParams(values);
+        q.open();
+        QStringList found;
+        for (q.first(); !q.eof(); q.next())
+            found << q.field(0).asString();
+        return found;
+    };
+    EXPECT_EQ(keys(QStringLiteral("K like ?"), {QStringLiteral("O'%")}), QStringList{QStringLiteral("O'B")});
+    EXPECT_EQ(keys(QStringLiteral("D between ? and ?"), {QDate(2014, 1, 10), QDate(2014, 1, 30)}),
+              QStringList{QStringLiteral("O'B")});
+    // Texts cast to numbers compare as numbers: 99 < 361.
+    EXPECT_EQ(keys(QStringLiteral("N >= cast(? as bigint)"), {QStringLiteral("100")}), QStringList{QStringLiteral("O'B")});
+    // A value longer than its column's text needs a cast to a wider type.
+    EXPECT_THROW(keys(QStringLiteral("K like ?"), {QStringLiteral("ABCDE%")}), DatabaseError);
+    const QString like = QStringLiteral("K like cast(? as varchar(255))");
+    EXPECT_EQ(keys(like, {QStringLiteral("' or ''='")}), QStringList());
+    EXPECT_EQ(keys(like, {QStringLiteral("%') or (1=1")}), QStringList());
+    EXPECT_EQ(keys(like, {QString(200, QLatin1Char('A'))}), QStringList());
+    EXPECT_THROW(keys(QStringLiteral("K like ?"), {}), DatabaseError);  // one value short
+
+    // A client dataset sends its command's values through its provider.
+    SqlQuery source(&db);
+    DataSetProvider provider(&source);
+    ClientDataSet client;
+    client.setProvider(&provider);
+    client.setCommandText(QStringLiteral("select count(*) from C where K starting with ?"));
+    client.setParams({QStringLiteral("A")});
+    client.open();
+    EXPECT_EQ(client.field(0).asInteger(), 1);
+}
+
 TEST_F(DriverTest, ExplicitTransactionsCommitAndRollBack)
 {
     db.execute(QStringLiteral("create table K (X integer)"));

@@ -23,26 +23,12 @@
 #include <map>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "DemoGenerator.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
 
 namespace {
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1.0e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // One full scan of the journal; answers its row count.
 qint64 scanJournal()

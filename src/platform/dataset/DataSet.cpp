@@ -27,24 +27,7 @@ QVariant Field::value() const
 
 QString Field::asString() const
 {
-    const QVariant v = value();
-    if (!v.isValid())
-        return QString();
-    switch (def().type) {
-    case FieldType::Float: return floatText(v.toDouble());
-    case FieldType::Bcd: return floatText(asFloat());
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::DateTime: {
-        const QDateTime stamp = v.toDateTime();
-        if (stamp.time() == QTime(0, 0))
-            return stamp.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return stamp.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Blob: return QString::fromLatin1(v.toByteArray());
-    default: return v.toString();
-    }
+    return fieldvalue::displayText(def(), value());
 }
 
 double Field::asFloat() const
@@ -253,6 +236,28 @@ QVariant DataSet::cell(int position, int column) const
     return rows_.at(view_.at(position)).at(column);
 }
 
+QVariant DataSet::sum(const QString& fieldName) const
+{
+    const int column = requiredField(fieldName);
+    const FieldDef& def = fields_[column];
+    if (!fieldvalue::isNumeric(def.type))
+        throw DataSetError(QStringLiteral("Field '%1' cannot be summed").arg(def.name));
+    ensureView();
+    if (view_.isEmpty())
+        return QVariant();
+    if (def.type == FieldType::Float) {
+        double total = 0;
+        for (const int row : view_)
+            total += rows_[row][column].toDouble();
+        return total;
+    }
+    // Whole numbers and scaled decimals add exactly; one division at the end.
+    qint64 total = 0;
+    for (const int row : view_)
+        total += rows_[row][column].toLongLong();
+    return def.type == FieldType::Bcd ? fieldvalue::number(def, total) : QVariant(total);
+}
+
 QVariant DataSet::currentValue(int column) const
 {
     requireActive();
@@ -267,5 +272,5 @@ QVariant DataSet::currentValue(int column) const
 void ClientDataSet::doOpen()
 {
     if (provider_)
-        provider_->provide(*this, commandText_);
+        provider_->provide(*this, commandText_, params_);
 }

@@ -103,6 +103,11 @@ public:
     Field fieldByName(const QString& name) const;  // throws when the field does not exist
     Field field(int index) const { return Field(*this, index); }
     QVariant cell(int position, int column) const;  // visible row at `position`
+    // Sum of a numeric field over the visible rows, Null counting as 0; Null
+    // (an invalid QVariant) when no row is visible. Whole numbers and
+    // decimals (Bcd) add exactly, so the sum of a million amounts in cents is
+    // the exact sum.
+    QVariant sum(const QString& fieldName) const;
 
     // Editing. A pending row (appended or edited) is stored by post(), and by
     // every operation that moves, filters, orders or saves.
@@ -206,8 +211,9 @@ class DataProvider {
 public:
     virtual ~DataProvider() = default;
     // Replaces `target`'s fields and rows with the result of `commandText`
-    // (or of the provider's own command when it is empty).
-    virtual void provide(DataSet& target, const QString& commandText) = 0;
+    // (or of the provider's own command when it is empty), run with the
+    // values of its parameters.
+    virtual void provide(DataSet& target, const QString& commandText, const QVariantList& params) = 0;
 };
 
 // A table that gets its rows from a provider when it opens.
@@ -217,6 +223,9 @@ public:
     DataProvider* provider() const { return provider_; }
     void setCommandText(const QString& text) { commandText_ = text; }
     QString commandText() const { return commandText_; }
+    // Values of the command's "?" parameters, in order.
+    void setParams(const QVariantList& values) { params_ = values; }
+    QVariantList params() const { return params_; }
 
 protected:
     void doOpen() override;
@@ -224,4 +233,5 @@ protected:
 private:
     DataProvider* provider_ = nullptr;
     QString commandText_;
+    QVariantList params_;
 };

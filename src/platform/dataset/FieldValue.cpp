@@ -124,6 +124,27 @@ QString key(const FieldDef& def, const QVariant& cell)
     return cell.toString();
 }
 
+QString displayText(const FieldDef& def, const QVariant& cell)
+{
+    if (!cell.isValid())
+        return QString();
+    switch (def.type) {
+    case FieldType::Float:
+    case FieldType::Bcd: return floatText(number(def, cell));
+    case FieldType::Date: return cell.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Time: return cell.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime: {
+        const QDateTime stamp = cell.toDateTime();
+        if (stamp.time() == QTime(0, 0))
+            return stamp.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return stamp.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case FieldType::Boolean: return cell.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob: return QString::fromLatin1(cell.toByteArray());
+    default: return cell.toString();
+    }
+}
+
 QString floatText(double value)
 {
     QString text = QString::number(value, 'g', 15);

@@ -27,6 +27,10 @@ int compare(const FieldDef& def, const QVariant& a, const QVariant& b);
 // as equal.
 QString key(const FieldDef& def, const QVariant& cell);
 
+// A stored cell as a field shows it: "" for Null, dates dd/MM/yyyy (with
+// the time when it is not midnight), decimals with a comma.
+QString displayText(const FieldDef& def, const QVariant& cell);
+
 // Floating-point text as the old platform wrote it (decimal comma) and its
 // reading (comma or point).
 QString floatText(double value);

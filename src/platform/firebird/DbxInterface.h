@@ -80,9 +80,9 @@ public:
 };
 
 // A statement prepared once and executed many times with parameters (bulk
-// loading: the demo generator). Values travel as text, which the engine
-// converts to each parameter's type: a QString, a number, a QDate or a
-// QDateTime; a null QVariant is SQL Null.
+// loading: the demo generator). Parameter values, here and of cursors, travel
+// as text, which the engine converts to each parameter's type: a QString, a
+// number, a QDate or a QDateTime; a null QVariant is SQL Null.
 class IStatement {
 public:
     virtual ~IStatement() = default;
@@ -109,8 +109,10 @@ public:
     virtual bool rollback(DbxError& error) = 0;
     virtual bool inTransaction() const = 0;
 
-    // Runs a SELECT; the cursor must be released before the connection closes.
-    virtual ICursor* openCursor(const QString& sql, DbxError& error) = 0;
+    // Runs a SELECT with the values of its "?" parameters (texts, numbers,
+    // dates, as IStatement takes them); the cursor must be released before
+    // the connection closes.
+    virtual ICursor* openCursor(const QString& sql, const Row& parameters, DbxError& error) = 0;
     // Runs any other statement; rowsAffected may be null.
     virtual bool execute(const QString& sql, qint64* rowsAffected, DbxError& error) = 0;
     // Prepares a statement with "?" parameters; it must be released before

@@ -159,11 +159,11 @@ bool SqlConnection::inTransaction() const
     return connection_ && connection_->inTransaction();
 }
 
-std::unique_ptr<dbx::ICursor> SqlConnection::openCursor(const QString& sql)
+std::unique_ptr<dbx::ICursor> SqlConnection::openCursor(const QString& sql, const dbx::Row& parameters)
 {
     ensureConnected();
     dbx::DbxError error;
-    std::unique_ptr<dbx::ICursor> cursor(connection_->openCursor(sql, error));
+    std::unique_ptr<dbx::ICursor> cursor(connection_->openCursor(sql, parameters, error));
     check(cursor != nullptr, error);
     return cursor;
 }

@@ -67,7 +67,8 @@ public:
     bool inTransaction() const;
 
     // Connect first when closed (which runs beforeConnect).
-    std::unique_ptr<dbx::ICursor> openCursor(const QString& sql);
+    // `parameters`: the values of the SELECT's "?" parameters, in order.
+    std::unique_ptr<dbx::ICursor> openCursor(const QString& sql, const dbx::Row& parameters = {});
     qint64 execute(const QString& sql);  // rows affected
     SqlStatement prepare(const QString& sql);
 

@@ -32,7 +32,7 @@ void SqlQuery::doOpen()
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("The query has no connection"));
-    std::unique_ptr<dbx::ICursor> cursor = connection_->openCursor(sql_);
+    std::unique_ptr<dbx::ICursor> cursor = connection_->openCursor(sql_, params_);
     clearFields();
     for (int i = 0; i < cursor->columnCount(); ++i) {
         const FieldDef def = fieldFor(cursor->column(i));
@@ -58,7 +58,7 @@ qint64 SqlQuery::execSql()
     return connection_->execute(sql_);
 }
 
-void DataSetProvider::provide(DataSet& target, const QString& commandText)
+void DataSetProvider::provide(DataSet& target, const QString& commandText, const QVariantList& params)
 {
     if (!source_)
         throw DatabaseError(QStringLiteral("The provider has no dataset"));
@@ -67,6 +67,7 @@ void DataSetProvider::provide(DataSet& target, const QString& commandText)
             throw DatabaseError(QStringLiteral("The provider does not allow command text"));
         source_->setSql(commandText);
     }
+    source_->setParams(params);
     source_->close();
     source_->open();
     target.copyFrom(*source_);

@@ -157,7 +157,7 @@ IStatement* FbConnection::prepare(ThrowStatusWrapper& status, ITransaction* tran
                                 dialect_, IStatement::PREPARE_PREFETCH_METADATA);
 }
 
-dbx::ICursor* FbConnection::openCursor(const QString& sql, dbx::DbxError& error)
+dbx::ICursor* FbConnection::openCursor(const QString& sql, const dbx::Row& parameters, dbx::DbxError& error)
 {
     if (!checkOpen(error))
         return nullptr;
@@ -174,8 +174,13 @@ dbx::ICursor* FbConnection::openCursor(const QString& sql, dbx::DbxError& error)
             error.set(QStringLiteral("The statement does not return rows"));
             return;
         }
+        TextParameters input(status, statement, parameters);
+        if (!input.fill(parameters, error))
+            return;
         metadata = statement->getOutputMetadata(&status);
-        IResultSet* resultSet = statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
+        IResultSet* resultSet =
+            input.count() ? statement->openCursor(&status, transaction, input.layout(), input.data(), metadata, 0)
+                          : statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
         cursor = new FbCursor(*this, statement, resultSet, metadata, transaction, own);
     });
     if (!cursor) {
@@ -215,8 +220,7 @@ dbx::IStatement* FbConnection::prepareStatement(const QString& sql, dbx::DbxErro
     std::unique_ptr<FbStatement> prepared;
     const bool ok = runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
         statement = prepare(status, transaction, sql);
-        IMessageMetadata* layout = FbStatement::textLayout(status, statement);
-        prepared = std::make_unique<FbStatement>(*this, statement, layout);
+        prepared = std::make_unique<FbStatement>(*this, statement, status);
         statement = nullptr;
     });
     if (statement)

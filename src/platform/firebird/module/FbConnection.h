@@ -19,7 +19,7 @@ public:
     bool rollback(dbx::DbxError& error) override;
     bool inTransaction() const override { return transaction_ != nullptr; }
 
-    dbx::ICursor* openCursor(const QString& sql, dbx::DbxError& error) override;
+    dbx::ICursor* openCursor(const QString& sql, const dbx::Row& parameters, dbx::DbxError& error) override;
     bool execute(const QString& sql, qint64* rowsAffected, dbx::DbxError& error) override;
     dbx::IStatement* prepareStatement(const QString& sql, dbx::DbxError& error) override;
 

@@ -15,6 +15,8 @@ namespace dbxfb {
 namespace {
 // Room for any number, date or timestamp written as text.
 constexpr unsigned kMinimumLength = 64;
+// The longest VARCHAR a message can hold.
+constexpr unsigned kMaximumLength = 32765;
 
 // The text the engine converts to the parameter's type; false for a value
 // that has no such text (binary data).
@@ -45,25 +47,33 @@ bool parameterText(const QVariant& value, QByteArray& text)
 }
 }  // namespace
 
-IMessageMetadata* FbStatement::textLayout(ThrowStatusWrapper& status, Firebird::IStatement* statement)
+TextParameters::TextParameters(ThrowStatusWrapper& status, Firebird::IStatement* statement, const dbx::Row& values)
 {
     IMessageMetadata* original = statement->getInputMetadata(&status);
     IMetadataBuilder* builder = nullptr;
-    IMessageMetadata* layout = nullptr;
     try {
         builder = original->getBuilder(&status);
         const unsigned count = original->getCount(&status);
         for (unsigned i = 0; i < count; ++i) {
             const unsigned type = original->getType(&status, i) & ~1u;
             const bool text = type == SQL_TEXT || type == SQL_VARYING;
-            const unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
+            unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
+            QByteArray value;
+            if (i < static_cast<unsigned>(values.size()) && parameterText(values[i], value))
+                length = qBound(length, static_cast<unsigned>(value.size()), kMaximumLength);
             builder->setType(&status, i, SQL_VARYING + 1);
             builder->setSubType(&status, i, 0);
             builder->setScale(&status, i, 0);
             builder->setLength(&status, i, length);
         }
-        layout = builder->getMetadata(&status);
+        layout_ = builder->getMetadata(&status);
+        buffer_.resize(static_cast<qsizetype>(layout_->getMessageLength(&status)));
+        for (unsigned i = 0; i < count; ++i)
+            slots_.append({layout_->getLength(&status, i), layout_->getOffset(&status, i),
+                           layout_->getNullOffset(&status, i)});
     } catch (...) {
+        if (layout_)
+            layout_->release();
         if (builder)
             builder->release();
         original->release();
@@ -71,30 +81,14 @@ IMessageMetadata* FbStatement::textLayout(ThrowStatusWrapper& status, Firebird::
     }
     builder->release();
     original->release();
-    return layout;
 }
 
-FbStatement::FbStatement(FbConnection& connection, Firebird::IStatement* statement, IMessageMetadata* input)
-    : connection_(connection), statement_(statement), input_(input)
+TextParameters::~TextParameters()
 {
-    ThrowStatusWrapper status(connection_.client()->master->getStatus());
-    const unsigned count = input_->getCount(&status);
-    buffer_.resize(static_cast<qsizetype>(input_->getMessageLength(&status)));
-    for (unsigned i = 0; i < count; ++i)
-        slots_.append({input_->getLength(&status, i), input_->getOffset(&status, i),
-                       input_->getNullOffset(&status, i)});
-    status.dispose();
+    layout_->release();
 }
 
-FbStatement::~FbStatement()
-{
-    input_->release();
-    dbx::DbxError ignored;
-    if (!guarded(*connection_.client(), ignored, [&](ThrowStatusWrapper& status) { statement_->free(&status); }))
-        statement_->release();
-}
-
-bool FbStatement::fill(const dbx::Row& parameters, dbx::DbxError& error)
+bool TextParameters::fill(const dbx::Row& parameters, dbx::DbxError& error)
 {
     if (parameters.size() != slots_.size()) {
         error.set(QStringLiteral("The statement takes %1 parameters, %2 were given")
@@ -125,12 +119,24 @@ bool FbStatement::fill(const dbx::Row& parameters, dbx::DbxError& error)
     return true;
 }
 
+FbStatement::FbStatement(FbConnection& connection, Firebird::IStatement* statement, ThrowStatusWrapper& status)
+    : connection_(connection), statement_(statement), parameters_(status, statement)
+{
+}
+
+FbStatement::~FbStatement()
+{
+    dbx::DbxError ignored;
+    if (!guarded(*connection_.client(), ignored, [&](ThrowStatusWrapper& status) { statement_->free(&status); }))
+        statement_->release();
+}
+
 bool FbStatement::execute(const dbx::Row& parameters, qint64* rowsAffected, dbx::DbxError& error)
 {
-    if (!connection_.checkOpen(error) || !fill(parameters, error))
+    if (!connection_.checkOpen(error) || !parameters_.fill(parameters, error))
         return false;
     return connection_.runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
-        statement_->execute(&status, transaction, input_, buffer_.data(), nullptr, nullptr);
+        statement_->execute(&status, transaction, parameters_.layout(), parameters_.data(), nullptr, nullptr);
         if (rowsAffected)
             *rowsAffected = static_cast<qint64>(statement_->getAffectedRecords(&status));
     });

@@ -7,22 +7,26 @@ namespace dbxfb {
 
 class FbConnection;
 
-// A prepared statement whose parameters all travel as VARCHAR text: the
-// engine converts each to the type of its column, so one message layout
-// serves numbers, dates and texts alike.
-class FbStatement final : public dbx::IStatement {
+// The input message of a statement whose parameters all travel as nullable
+// VARCHAR text: the engine converts each to the type the statement gives it,
+// so one message layout serves numbers, dates and texts alike.
+class TextParameters {
 public:
-    // Takes ownership of the statement and of the text-only input layout.
-    FbStatement(FbConnection& connection, Firebird::IStatement* statement, Firebird::IMessageMetadata* input);
-    ~FbStatement() override;
+    // The layout of `statement`'s parameters: each long enough for any number
+    // or date, for the texts of its column, and for `values` when given (the
+    // values of a statement run once).
+    TextParameters(Firebird::ThrowStatusWrapper& status, Firebird::IStatement* statement,
+                   const dbx::Row& values = {});
+    ~TextParameters();
+    TextParameters(const TextParameters&) = delete;
+    TextParameters& operator=(const TextParameters&) = delete;
 
-    int parameterCount() const override { return static_cast<int>(slots_.size()); }
-    bool execute(const dbx::Row& parameters, qint64* rowsAffected, dbx::DbxError& error) override;
-
-    // The statement's input layout with every parameter turned into a
-    // nullable VARCHAR long enough for its values.
-    static Firebird::IMessageMetadata* textLayout(Firebird::ThrowStatusWrapper& status,
-                                                  Firebird::IStatement* statement);
+    int count() const { return static_cast<int>(slots_.size()); }
+    // Writes `values` into the message; false, with the error set, when their
+    // number or a value does not fit.
+    bool fill(const dbx::Row& values, dbx::DbxError& error);
+    Firebird::IMessageMetadata* layout() const { return layout_; }
+    void* data() { return buffer_.data(); }
 
 private:
     struct Slot {
@@ -30,13 +34,25 @@ private:
         unsigned offset = 0;
         unsigned nullOffset = 0;
     };
-    bool fill(const dbx::Row& parameters, dbx::DbxError& error);
-
-    FbConnection& connection_;
-    Firebird::IStatement* statement_;
-    Firebird::IMessageMetadata* input_;
+    Firebird::IMessageMetadata* layout_ = nullptr;
     QVector<Slot> slots_;
     QByteArray buffer_;
+};
+
+// A prepared statement run many times with "?" parameters.
+class FbStatement final : public dbx::IStatement {
+public:
+    // Takes ownership of the statement.
+    FbStatement(FbConnection& connection, Firebird::IStatement* statement, Firebird::ThrowStatusWrapper& status);
+    ~FbStatement() override;
+
+    int parameterCount() const override { return parameters_.count(); }
+    bool execute(const dbx::Row& parameters, qint64* rowsAffected, dbx::DbxError& error) override;
+
+private:
+    FbConnection& connection_;
+    Firebird::IStatement* statement_;
+    TextParameters parameters_;
 };
 
 }  // namespace dbxfb

@@ -1,0 +1,404 @@
+#include "UConsultaContas.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "BaseDados.h"
+#include "UAguardeVista.h"
+#include "dataset/DataSetModel.h"
+#include "dataset/FieldValue.h"
+#include "report/NumberFormat.h"
+#include "widgets/DateEdit.h"
+#include "widgets/ErrorBoundary.h"
+#include "widgets/MessageDialogs.h"
+#include "widgets/WindowPlacement.h"
+
+namespace {
+
+// The query: one row per account, date, function, subfunction, source group,
+// tie group, tie code, category and category name, with the journal's
+// credits minus debits.
+const QString kBase = QStringLiteral(
+    "SELECT"
+    "        P.BALCO,"
+    "         P.DATAE,"
+    "         COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) AS \"FUNCAO\","
+    "         COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) AS \"SUBFUNCAO\","
+    "         P.FONGRUPO, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\","
+    "         COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\","
+    "         COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS \"CATEC\", T.NOME,"
+    "         CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"EMPENHADO\""
+    "         FROM CONDIA_TCE P"
+    "         LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO"
+    "         LEFT JOIN VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO"
+    "         LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES"
+    "         LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP"
+    "         LEFT JOIN TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)"
+    "         LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))"
+    "     WHERE (NOT P.BALCO IS NULL) ");
+const QString kGroupOrder =
+    QStringLiteral("        GROUP BY 1,2,3,4,5,6,7,8,9") + QStringLiteral("        ORDER BY 1,2,3,5,6,8");
+
+// The filters, in the order they are appended. The typed values travel as
+// parameters, never in the SQL text. The texts are prefixes: LIKE with a "%"
+// added to the value, which is cast so that it may be longer than the column
+// (a longer prefix finds nothing; it is no error). The function and
+// subfunction compare as numbers, as digits typed into the SQL did.
+const QString kFiltroConta = QStringLiteral(" AND (P.BALCO LIKE CAST(? AS VARCHAR(255))) ");
+const QString kFiltroDatas = QStringLiteral(" AND (P.DATAE >= ? AND P.DATAE <= ?)");
+const QString kFiltroSubFuncao =
+    QStringLiteral(" AND (((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= CAST(? AS BIGINT)) ")
+    + QStringLiteral("  AND  (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) <= CAST(? AS BIGINT)))) ");
+const QString kFiltroCatec = QStringLiteral(" AND (E.CATEC LIKE CAST(? AS VARCHAR(255))) ");
+const QString kFiltroFon = QStringLiteral(" AND (P.FONGRUPO LIKE CAST(? AS VARCHAR(255))) ");
+const QString kFiltroFuncao = QStringLiteral(
+    " AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) =  CAST(? AS BIGINT)) ");
+const QString kFiltroVinGrupo = QStringLiteral(" AND (P.VINGRUPO LIKE CAST(? AS VARCHAR(255))) ");
+const QString kFiltroVinCodigo = QStringLiteral(" AND (P.VINCODIGO LIKE CAST(? AS VARCHAR(255))) ");
+
+const QString kRegistros = QStringLiteral("  Registros Encontrados...");
+const QString kPesquisaFalhou = QStringLiteral("  Falha na Pesquisa");
+const QString kSomenteNumeros = QString::fromUtf8("O campo %1 aceita somente números.");
+
+const QColor kBlue(0, 0, 255);
+const QColor kNavy(0, 0, 128);
+
+// Reais as the Brazilian currency format writes them: "R$ 1.234,56", "-R$ 1.234,56".
+QString currencyText(double value)
+{
+    return FormatFloat(QStringLiteral("\"R$ \"#,##0.00;\"-R$ \"#,##0.00"), value);
+}
+
+QString likePrefix(const QString& text)
+{
+    return text + QLatin1Char('%');
+}
+
+bool onlyDigits(const QString& text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QLabel* caption(const QString& text, QWidget* parent, bool blue = false)
+{
+    auto* label = new QLabel(text, parent);
+    if (blue) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, kBlue);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+// The button's picture: a magnifying glass.
+QPixmap lupa()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 90, 90), 2.0));
+    painter.setBrush(QColor(200, 235, 235));
+    painter.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    painter.setPen(QPen(QColor(60, 40, 20), 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10.5, 10.5), QPointF(14, 14));
+    return pixmap;
+}
+
+}  // namespace
+
+TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
+    : QDialog(parent), dspConsulta(&sqlConsulta), dsConsulta(new DataSetModel(cdsConsulta, this))
+{
+    setObjectName(QStringLiteral("FrmConsultaContas"));
+    setWindowTitle(QStringLiteral("Consulta Contas do Plano de Contas"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(860, 520);
+
+    // The provider only reads and takes the window's command text.
+    sqlConsulta.setConnection(dm ? &dm->Conexao : nullptr);
+    dspConsulta.setAllowCommandText(true);
+    cdsConsulta.setProvider(&dspConsulta);
+
+    QWidget* filtros = buildFilterPanel();
+    buildGrid();
+
+    DBText1 = new QLabel(this);
+    DBText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBText1->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Bold));
+    QPalette navy = DBText1->palette();
+    navy.setColor(QPalette::WindowText, kNavy);
+    DBText1->setPalette(navy);
+    DBText1->setContentsMargins(0, 0, 24, 0);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->showMessage(QStringLiteral(" Registros Encontrados"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(filtros);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(DBText1);
+    layout->addWidget(StatusBar1);
+    CenterOnScreen(*this);
+}
+
+TFrmConsultaContas::~TFrmConsultaContas()
+{
+    // The model reads the dataset: it goes first.
+    DBGrid1->setModel(nullptr);
+    delete dsConsulta;
+}
+
+QWidget* TFrmConsultaContas::buildFilterPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+
+    edConta = new QLineEdit(panel);
+    edCatec = new QLineEdit(panel);
+    evDtINI = new DateEdit(panel);
+    EvDtFIM = new DateEdit(panel);
+    edFuncao = new QLineEdit(panel);
+    edSub1 = new QLineEdit(panel);
+    edSub2 = new QLineEdit(panel);
+    edFon = new QLineEdit(panel);
+    edVinGrupo = new QLineEdit(panel);
+    edVinGodigo = new QLineEdit(panel);
+    BitBtn1 = new QPushButton(QIcon(lupa()), QStringLiteral("Pesquisa"), panel);
+
+    struct Place {
+        QWidget* input;
+        QLabel* caption;  // above the input; or beside it, before it (the blue "até")
+        bool beside;
+        int width;
+    };
+    const Place places[] = {
+        {edConta, caption(QStringLiteral("Conta (Balco)"), panel), false, 100},
+        {edCatec, caption(QStringLiteral("Categoria (Catec)"), panel), false, 95},
+        {evDtINI, caption(QStringLiteral("Data"), panel, true), false, 100},
+        {EvDtFIM, caption(QString::fromUtf8("até"), panel, true), true, 100},
+        {edFuncao, caption(QString::fromUtf8("Função"), panel), false, 42},
+        {edSub1, caption(QString::fromUtf8("SubFunção"), panel, true), false, 42},
+        {edSub2, caption(QString::fromUtf8("até"), panel, true), true, 42},
+        {edFon, caption(QStringLiteral("FonGrupo"), panel), false, 48},
+        {edVinGrupo, caption(QStringLiteral("VinGrupo"), panel), false, 48},
+        {edVinGodigo, caption(QString::fromUtf8("VinGódigo"), panel), false, 52},
+    };
+    int column = 0;
+    for (const Place& place : places) {
+        if (place.beside)
+            grid->addWidget(place.caption, 1, column++);
+        else
+            grid->addWidget(place.caption, 0, column, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+        place.input->setFixedWidth(place.width);
+        grid->addWidget(place.input, 1, column++);
+        inputs_.append(place.input);
+    }
+    grid->addWidget(BitBtn1, 1, column++);
+    grid->setColumnStretch(column, 1);
+
+    QWidget* previous = nullptr;
+    for (QWidget* input : inputs_) {
+        if (previous)
+            setTabOrder(previous, input);
+        previous = input;
+    }
+    setTabOrder(previous, BitBtn1);
+
+    // The keys reach the line edit of a date edit, not the date edit.
+    for (QWidget*& input : inputs_) {
+        if (auto* date = qobject_cast<DateEdit*>(input))
+            input = date->lineEdit();
+        input->installEventFilter(this);
+    }
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { RunGuarded([this] { BitBtn1Click(); }); });
+    return panel;
+}
+
+void TFrmConsultaContas::buildGrid()
+{
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSortingEnabled(false);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->setTabKeyNavigation(false);
+
+    QHeaderView* titles = DBGrid1->horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setSectionsClickable(false);
+    titles->setHighlightSections(false);
+    // The row indicator: a narrow column of fixed rows that marks the current one.
+    QHeaderView* indicator = DBGrid1->verticalHeader();
+    indicator->setSectionResizeMode(QHeaderView::Fixed);
+    indicator->setDefaultSectionSize(fontMetrics().height() + 4);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+    indicator->setFixedWidth(12);
+    indicator->setHighlightSections(false);
+    indicator->setSectionsClickable(false);
+
+    DBGrid1->setModel(dsConsulta);
+    struct Column {
+        const char* field;
+        int width;  // 0: as wide as its title
+    };
+    const Column columns[] = {{"BALCO", 63},  {"DATAE", 68},    {"FUNCAO", 48}, {"SUBFUNCAO", 68}, {"FONGRUPO", 0},
+                              {"VINGRUPO", 59}, {"VINCODIGO", 0}, {"CATEC", 72},  {"NOME", 208},     {"EMPENHADO", 79}};
+    QVector<DataSetModel::Column> model;
+    for (const Column& c : columns) {
+        DataSetModel::Column column{QLatin1String(c.field), QLatin1String(c.field), {}};
+        if (column.fieldName == QLatin1String("EMPENHADO"))
+            column.text = [](const FieldDef& def, const QVariant& cell) {
+                return cell.isValid() ? currencyText(fieldvalue::number(def, cell)) : QString();
+            };
+        model.append(column);
+    }
+    dsConsulta->setColumns(model);
+    for (int i = 0; i < model.size(); ++i) {
+        const QFontMetrics metrics(titles->font());
+        const int width = columns[i].width ? columns[i].width : metrics.horizontalAdvance(model[i].title) + 8;
+        DBGrid1->setColumnWidth(i, width);
+    }
+
+    // The grid's current row is the dataset's current row.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { RunGuarded([&] { dsConsulta->setCurrentRow(current.row()); }); });
+}
+
+TFrmConsultaContas::Consulta TFrmConsultaContas::MontaConsulta() const
+{
+    Consulta consulta;
+    QString filtro;
+    const auto add = [&](const QString& condition, const QVariantList& values) {
+        filtro += condition;
+        consulta.params += values;
+    };
+    if (!edConta->text().isEmpty())
+        add(kFiltroConta, {likePrefix(edConta->text())});
+    if (!evDtINI->isEmpty() && !EvDtFIM->isEmpty())
+        add(kFiltroDatas, {evDtINI->date(), EvDtFIM->date()});
+    if (!edSub1->text().isEmpty() && !edSub2->text().isEmpty())
+        add(kFiltroSubFuncao, {edSub1->text(), edSub2->text()});
+    if (!edCatec->text().isEmpty())
+        add(kFiltroCatec, {likePrefix(edCatec->text())});
+    if (!edFon->text().isEmpty())
+        add(kFiltroFon, {likePrefix(edFon->text())});
+    if (!edFuncao->text().isEmpty())
+        add(kFiltroFuncao, {edFuncao->text()});
+    if (!edVinGrupo->text().isEmpty())
+        add(kFiltroVinGrupo, {likePrefix(edVinGrupo->text())});
+    if (!edVinGodigo->text().isEmpty())
+        add(kFiltroVinCodigo, {likePrefix(edVinGodigo->text())});
+    consulta.sql = kBase + filtro + kGroupOrder;
+    return consulta;
+}
+
+bool TFrmConsultaContas::numerosValidos()
+{
+    const std::pair<QLineEdit*, QString> numeros[] = {
+        {edFuncao, QString::fromUtf8("Função")},
+        {edSub1, QString::fromUtf8("SubFunção")},
+        {edSub2, QString::fromUtf8("SubFunção (até)")},
+    };
+    for (const auto& [input, nome] : numeros) {
+        if (!onlyDigits(input->text())) {
+            ShowMessage(kSomenteNumeros.arg(nome));
+            input->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFrmConsultaContas::BitBtn1Click()
+{
+    if (!numerosValidos())
+        return;
+    const Consulta consulta = MontaConsulta();
+    AguardeVista aguarde;
+    try {
+        cdsConsulta.close();
+        cdsConsulta.setCommandText(consulta.sql);
+        cdsConsulta.setParams(consulta.params);
+        cdsConsulta.open();
+    } catch (...) {
+        // The previous result is gone: say so rather than keep its count.
+        mostraResultado();
+        StatusBar1->showMessage(kPesquisaFalhou);
+        throw;
+    }
+    mostraResultado();
+    StatusBar1->showMessage(QStringLiteral("  ") + QString::number(cdsConsulta.recordCount()) + kRegistros);
+    DBGrid1->setFocus();
+}
+
+void TFrmConsultaContas::mostraResultado()
+{
+    dsConsulta->refresh();
+    const bool rows = cdsConsulta.active() && cdsConsulta.recordCount() > 0;
+    const QVariant total = rows ? cdsConsulta.sum(QStringLiteral("EMPENHADO")) : QVariant();
+    DBText1->setText(total.isValid() ? currencyText(total.toDouble()) : QString());
+    if (rows) {
+        cdsConsulta.first();
+        DBGrid1->setCurrentIndex(dsConsulta->index(0, 0));
+    }
+}
+
+void TFrmConsultaContas::edSub1Exit()
+{
+    if (edSub2->text().isEmpty())
+        edSub2->setText(edSub1->text());
+}
+
+bool TFrmConsultaContas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == edSub1) {
+        // Leaving for another control of the window, not the window losing the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            edSub1Exit();
+    }
+    if (event->type() == QEvent::KeyPress && inputs_.contains(qobject_cast<QWidget*>(watched))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:  // moves on; no beep and no default button
+            case Qt::Key_Down: focusNextPrevChild(true); return true;
+            case Qt::Key_Up: focusNextPrevChild(false); return true;
+            default: break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmConsultaContas::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no cancel button: Escape does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
