@@ -99,7 +99,9 @@ std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWid
 
 std::unique_ptr<StatementWindow> CreateHeadlessStatementWindow(const QString& numero, const StatementPeriod& period)
 {
-    std::unique_ptr<StatementWindow> window = CreateStatementWindow(QStringLiteral("FrmQuadro") + numero);
+    // Statement 5.1's window is FrmQuadro51.
+    std::unique_ptr<StatementWindow> window =
+        CreateStatementWindow(QStringLiteral("FrmQuadro") + QString(numero).remove(QLatin1Char('.')));
     if (!window || !HasReportBody(window->Relatorio))
         return nullptr;
     VersaoPlanilha = CurrentVersaoPlanilha();  // as the main window sets it

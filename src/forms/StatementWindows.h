@@ -16,7 +16,7 @@ StatementWindowSpec StatementWindowSpecOf(const QString& numero, QString* AnoExe
 // null for any other name.
 std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWidget* parent = nullptr);
 
-// The window of statement `numero` for a headless tool (a QApplication on
+// The window of statement `numero` ("1" ... "5.1" ... "9") for a headless tool (a QApplication on
 // the offscreen platform will do): made but never shown, the footer's version
 // set as the main window sets it, what the window reads when shown read,
 // the period's dates and unit put in its controls as the user sets them.

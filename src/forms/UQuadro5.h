@@ -1,5 +1,7 @@
 #pragma once
-// The window of statement 5.
+// The window of statement 5 and its report: the FUNDEB revenue box and the
+// retention box side by side, then the expense table with its deductions and
+// net rows.
 
 #include "StatementWindow.h"
 
@@ -13,4 +15,23 @@ extern TFrmQuadro5* FrmQuadro5;
 class TFrmQuadro5 : public UnitWindow<TFrmQuadro5, FrmQuadro5> {
 public:
     explicit TFrmQuadro5(QWidget* parent = nullptr);
+
+    // The revenue box's column heads and their rule, shown over the revenue
+    // group only.
+    TextItem* ppLabel2;
+    TextItem* ppLabel3;
+    TextItem* ppLabel4;
+    LineItem* ppLine6;
+    Band* ppGroupHeaderBand1;
+    Band* ppGroupFooterBand1;
+    Band* ppGroupHeaderBand5;
+
+    void ppGroupHeaderBand1BeforePrint();
+    void ppGroupFooterBand1BeforePrint();
+    void ppGroupHeaderBand5BeforePrint();
+
+private:
+    void buildReportBody();
+    void buildRevenueBox(Report& box);
+    void buildRetentionBox(Report& box);
 };

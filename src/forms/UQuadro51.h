@@ -1,5 +1,7 @@
 #pragma once
-// The window of statement 5.1.
+// The window of statement 5.1 and its report: the box of revenues still to
+// apply over the FUNDEF expense table, and the balance pending application
+// after it.
 
 #include "StatementWindow.h"
 
@@ -13,4 +15,7 @@ extern TFrmQuadro51* FrmQuadro51;
 class TFrmQuadro51 : public UnitWindow<TFrmQuadro51, FrmQuadro51> {
 public:
     explicit TFrmQuadro51(QWidget* parent = nullptr);
+
+private:
+    void buildReportBody();
 };

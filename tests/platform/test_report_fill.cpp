@@ -324,7 +324,7 @@ TEST_F(ReportFill, SubReportsSideBySideGrowTheirBandAndMoveTheRegionBelow)
     rightSub.report().detail().addField(QStringLiteral("T"), 0.0, 0.0, 90.0);
 
     RegionItem& region = band.addRegion(0.0, 1.5, 284.3, 5.0);
-    region.shiftBelow = &rightSub;
+    region.shiftBelow = {&leftSub, &rightSub};
     region.addLabel(QStringLiteral("BELOW"), 5.556, 1.5);
 
     report.detail().height = 5.0;
@@ -332,8 +332,8 @@ TEST_F(ReportFill, SubReportsSideBySideGrowTheirBandAndMoveTheRegionBelow)
 
     const ReportDocument document = FillReport(report);
 
-    // Left: 6.9 + 3 x 4 mm; right: 5 x 4 mm; the region moves down 20 mm and
-    // reaches 26.5 mm, the band's height.
+    // Left: 6.9 + 3 x 4 mm; right: 5 x 4 mm; the region moves down by the
+    // taller, 20 mm, and reaches 26.5 mm, the band's height.
     EXPECT_DOUBLE_EQ(FindTexts(document, QStringLiteral("a0"))[0].text.rect.top(), kBodyTop + 1.5 + 6.9);
     const FoundText b4 = FindTexts(document, QStringLiteral("b4"))[0];
     EXPECT_DOUBLE_EQ(b4.text.rect.left(), kMargin + 152.1);
@@ -347,6 +347,11 @@ TEST_F(ReportFill, SubReportsSideBySideGrowTheirBandAndMoveTheRegionBelow)
     const QList<FoundText> again = FindTexts(document, QStringLiteral("a0"));
     ASSERT_EQ(again.size(), 2);
     EXPECT_DOUBLE_EQ(again[1].text.rect.top(), kBodyTop + 26.5 + 5.0 + 1.5 + 6.9);
+
+    // With the left box the taller (6.9 + 6 x 4 mm), the region follows it.
+    for (const char* row : {"a3", "a4", "a5"})
+        left->appendRow({QString::fromLatin1(row)});
+    EXPECT_DOUBLE_EQ(FindTexts(FillReport(report), QStringLiteral("BELOW"))[0].text.rect.top(), kBodyTop + 1.5 + 30.9);
 }
 
 TEST_F(ReportFill, EmptySourceGivesOnePageWithItsFrameAndTheNoDataMessage)

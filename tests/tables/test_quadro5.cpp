@@ -9,7 +9,7 @@
 
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro5.h"
-#include "fixtures/StatementDatabase.h"
+#include "fixtures/FundJournals.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -18,44 +18,7 @@ const StatementPeriod kMarco{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(20
 
 class Quadro5Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto revenue = [](const char* balco, const char* codre, const char* fon, double debit, double credit) {
-            return JournalEntry{.BALCO = balco, .CODRE = codre, .FONGRUPO = fon, .VINGRUPO = "261",
-                                .VINCODIGO = "000", .DEBIT = debit, .CREDI = credit};
-        };
-        const auto expense = [](const char* balco, const char* fon, const char* vin, const char* sub,
-                                const char* catec, double debit, double credit) {
-            return JournalEntry{.BALCO = balco, .FONGRUPO = fon, .VINGRUPO = vin, .VINCODIGO = "000",
-                                .CDFUNCAO = "12", .CDSUBFUNCAO = sub, .CDCATEC = catec, .DEBIT = debit,
-                                .CREDI = credit};
-        };
-        db.addJournal({
-            // Statement 2, quadro 2: FUNDEB transfers (line 3) and their
-            // financial income (line 4), forecast and collected.
-            revenue("291110000", "17240100", "02", 0, 1000), revenue("191140000", "17240100", "02", 800, 0),
-            revenue("291110000", "13250102", "05", 0, 200), revenue("191140000", "13250102", "05", 200, 0),
-            // Statement 1, line 61: the deductions for the fund (lines 63 and 71).
-            {.BALCO = "291130000", .CODRE = "17210100", .DEBIT = 150},
-            {.BALCO = "191150000", .CODRE = "17210100", .CREDI = 120},
-            {.BALCO = "191150000", .CODRE = "17220101", .CREDI = 80.25},
-            // Statement 3: teaching staff (tie group 261, category 3.1.90.11)...
-            expense("192190000", "02", "261", "361", "3.1.90.11.00", 500, 0),
-            expense("292130100", "02", "261", "361", "3.1.90.11.00", 0, 400),
-            expense("292130200", "02", "261", "361", "3.1.90.11.00", 0, 300),
-            expense("193130102", "02", "261", "361", "3.1.90.11.00", 250, 0),
-            // ... others (tie group 262) ...
-            expense("192190000", "02", "262", "365", "3.3.90.30.00", 300, 0),
-            expense("292130100", "02", "262", "365", "3.3.90.30.00", 0, 200),
-            // ... a retirement of the teaching staff, a pension of the others ...
-            expense("292130100", "02", "261", "361", "3.1.90.01.00", 0, 50),
-            expense("292130200", "05", "260", "361", "3.1.90.03.00", 0, 33.33),
-            // ... and what the filters leave out: source group 01, a fourth
-            // part beginning with 91.
-            expense("292130100", "01", "261", "361", "3.1.90.11.00", 0, 999),
-            expense("292130100", "02", "261", "361", "3.1.90.91.00", 0, 77),
-        });
-    }
+    void SetUp() override { AddFundebJournal(db); }
 
     // Runs the statement as its window does.
     void run(const StatementPeriod& period = kMarco)

@@ -9,65 +9,16 @@
 
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro51.h"
-#include "fixtures/StatementDatabase.h"
+#include "fixtures/FundJournals.h"
 #include "support/QStringPrinter.h"
 
 namespace {
 
 const StatementPeriod kMarco{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1};
 
-// An entry of the FUNDEF balance account.
-JournalEntry balance(const char* date, const char* vin, int ie, double debit)
-{
-    return {.BALCO = "193290100", .DATAE = date, .IE = ie, .VINGRUPO = vin, .CDFUNCAO = "12", .DEBIT = debit};
-}
-
-// Financial income of the tied resources (statement 2, quadro 1, line 2;
-// source group 01, which line 1 does not take).
-JournalEntry income(const char* codre, const char* vin, double debit)
-{
-    return {.BALCO = "191140000", .CODRE = codre, .FONGRUPO = "01", .VINGRUPO = vin, .VINCODIGO = "000",
-            .DEBIT = debit};
-}
-
 class Quadro51Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto expense = [](const char* balco, const char* fon, const char* vin, const char* sub,
-                                const char* catec, double debit, double credit) {
-            return JournalEntry{.BALCO = balco, .FONGRUPO = fon, .VINGRUPO = vin, .VINCODIGO = "000",
-                                .CDFUNCAO = "12", .CDSUBFUNCAO = sub, .CDCATEC = catec, .DEBIT = debit,
-                                .CREDI = credit};
-        };
-        JournalEntry otherFunction = balance("10.01.2014", "251", 1, 333);
-        otherFunction.CDFUNCAO = "10";
-        db.addJournal({
-            // The balance: 8000 + 1000 on the last day of January; not the
-            // 1 February entry, a movement (IE 4), tie group 261 or function 10.
-            balance("02.01.2014", "251", 1, 8000), balance("31.01.2014", "253", 3, 1000),
-            balance("01.02.2014", "251", 1, 777), balance("10.01.2014", "252", 4, 555),
-            balance("10.01.2014", "261", 1, 444), otherFunction,
-            // Income of tie group 253 only: 400 + 600.
-            income("13250105", "253", 400), income("13250201", "253", 600), income("13250105", "220", 50),
-            // Statement 3: teaching staff (251), others (252 and 253) ...
-            expense("192190000", "02", "251", "361", "3.1.90.11.00", 2000, 0),
-            expense("292130100", "02", "251", "361", "3.1.90.11.00", 0, 1500),
-            expense("292130200", "02", "251", "361", "3.1.90.11.00", 0, 1000),
-            expense("193130102", "02", "251", "361", "3.1.90.11.00", 800, 0),
-            expense("192190000", "05", "252", "361", "3.3.90.30.00", 1000, 0),
-            expense("292130100", "05", "252", "361", "3.3.90.30.00", 0, 500),
-            // ... a retirement of the teaching staff, a pension of the others
-            // under another subfunction ...
-            expense("292130100", "02", "251", "361", "3.1.90.01.00", 0, 300),
-            expense("292130200", "02", "253", "365", "3.1.90.03.00", 0, 200),
-            // ... a budget the budget filters take whatever its tie group,
-            // and what no filter takes.
-            expense("192190000", "02", "261", "361", "3.3.90.30.00", 400, 0),
-            expense("192190000", "01", "220", "361", "3.1.90.11.00", 700, 0),
-            expense("292130100", "01", "220", "361", "3.1.90.11.00", 0, 50),
-        });
-    }
+    void SetUp() override { AddFundefJournal(db); }
 
     void run(const StatementPeriod& period = kMarco)
     {
@@ -120,9 +71,9 @@ TEST_F(Quadro51Test, TheTotalAddsTheRoundedBalanceToTheIncomeAsSummed)
 {
     // In thousands: the balance 9004.50 becomes 9.00 before it is added; the
     // income arrives as 0.1 and 0.2 from statement 2 and is added as summed.
-    db.addJournal({balance("15.01.2014", "251", 1, 4.5)});
+    db.addJournal({FundefBalance("15.01.2014", "251", 1, 4.5)});
     db.exec(QStringLiteral("delete from CONDIA_TCE where BALCO = '191140000';"));
-    db.addJournal({income("13250105", "253", 100.10), income("13250201", "253", 200.20)});
+    db.addJournal({FundefIncome("13250105", "253", 100.10), FundefIncome("13250201", "253", 200.20)});
     StatementPeriod milhares = kMarco;
     milhares.Divisor = 1000;
     run(milhares);

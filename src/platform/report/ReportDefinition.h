@@ -124,13 +124,14 @@ public:
 };
 
 // A group of items that moves together. Its items keep band coordinates;
-// with `shiftBelow` set, they move down by what that sub-report prints beyond
-// its designed height.
+// with sub-reports in `shiftBelow`, they move down by the most that any of
+// them prints beyond its designed height (below the taller of two boxes
+// side by side).
 class RegionItem : public ReportItem, public ItemContainer {
 public:
     using ItemContainer::ItemContainer;
 
-    const SubReportItem* shiftBelow = nullptr;
+    std::vector<const SubReportItem*> shiftBelow;
 };
 
 class SubReportItem : public ReportItem {

@@ -172,8 +172,8 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
             layout.bottom = qMax(layout.bottom, box.bottom());
         } else if (auto* region = dynamic_cast<const RegionItem*>(item)) {
             double shift = 0.0;
-            if (region->shiftBelow)  // a hidden sub-report prints nothing
-                shift = layout.printed.value(region->shiftBelow, 0.0) - region->shiftBelow->height;
+            for (const SubReportItem* sub : region->shiftBelow)  // a hidden sub-report prints nothing
+                shift = qMax(shift, layout.printed.value(sub, 0.0) - sub->height);
             layoutItems(*region, dy + shift, layout);
             layout.bottom = qMax(layout.bottom, top + shift + region->height);
         }
