@@ -102,24 +102,14 @@ bool JournalCoversPeriod(const QDate& DataFim)
 
 void UpdateRevenueCodes()
 {
-    SqlConnection& conexao = dm->Conexao;
-    conexao.startTransaction();
-    try {
-        dm->qrAtualiza.close();
-        dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
-                              QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
-                                             " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
-                              kRebuiltNumber + QStringLiteral(")"));
-        dm->qrAtualiza.execSql();
-        conexao.commit();
-    } catch (...) {
-        try {
-            conexao.rollback();
-        } catch (...) {
-            // The update's own error is the one to report.
-        }
-        throw;
-    }
+    SqlTransaction transaction(dm->Conexao);
+    dm->qrAtualiza.close();
+    dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
+                          QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
+                                         " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
+                          kRebuiltNumber + QStringLiteral(")"));
+    dm->qrAtualiza.execSql();
+    transaction.commit();
 }
 
 void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)

@@ -4,12 +4,14 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "firebird/DatabaseError.h"
 #include "firebird/SqlQuery.h"
 #include "fixtures/FixtureDatabase.h"
+#include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
 namespace {
@@ -251,6 +253,112 @@ TEST_F(DriverTest, ReadCommittedSeesOtherCommitsAndWaitsOnLocks)
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     // Committed by another attachment, seen by the next statement here.
     EXPECT_EQ(one(QStringLiteral("select X from W")), QStringLiteral("3"));
+}
+
+// What the attachment holds besides the query asking: its prepared
+// statements and its transactions, as the engine's monitoring tables list them.
+QString heldByTheAttachment(SqlConnection& db)
+{
+    SqlQuery q(&db);
+    q.setSql(QStringLiteral(
+        "select (select count(*) from MON$STATEMENTS s where s.MON$ATTACHMENT_ID = current_connection) - 1 "
+        "as S, (select count(*) from MON$TRANSACTIONS t where t.MON$ATTACHMENT_ID = current_connection) - 1 "
+        "as T from RDB$DATABASE"));
+    q.open();
+    return q.fieldByName("S").asString() + QStringLiteral(" statements, ") + q.fieldByName("T").asString() +
+           QStringLiteral(" transactions");
+}
+
+TEST_F(DriverTest, FailuresAndEarlyEndsLeaveNothingBehind)
+{
+    const QString nothing = QStringLiteral("0 statements, 0 transactions");
+    db.execute(QStringLiteral("create table R (X integer not null, B blob sub_type text)"));
+    db.execute(QStringLiteral("insert into R values (1, 'um')"));
+    db.execute(QStringLiteral("insert into R values (2, 'dois')"));
+    ASSERT_EQ(heldByTheAttachment(db), nothing);
+
+    const std::function<void()> failures[] = {
+        [&] { db.openCursor(QStringLiteral("update R set X = X")); },  // returns no rows
+        [&] { db.openCursor(QStringLiteral("select * from NOT_THERE")); },
+        [&] { db.openCursor(QStringLiteral("select * from R where X = ?"), {qint64(1), qint64(2)}); },
+        [&] { db.execute(QStringLiteral("insert into R (X) values (null)")); },
+        [&] { db.prepare(QStringLiteral("insert into NOT_THERE values (?)")); },
+        [&] { db.prepare(QStringLiteral("insert into R (X) values (?)")).execute({QVariant()}); },
+        [&] { db.prepare(QStringLiteral("insert into R (X) values (?)")).execute({qint64(1), qint64(2)}); },
+    };
+    for (const auto& failure : failures)
+        EXPECT_THROW(failure(), DatabaseError);
+    EXPECT_EQ(heldByTheAttachment(db), nothing);
+
+    // A cursor (with a blob read) released before its last row.
+    {
+        std::unique_ptr<dbx::ICursor> cursor = db.openCursor(QStringLiteral("select X, B from R order by X"));
+        dbx::Row row;
+        dbx::DbxError error;
+        ASSERT_TRUE(cursor->fetch(row, error));
+        EXPECT_EQ(row[1].toString(), QStringLiteral("um"));
+    }
+    EXPECT_EQ(heldByTheAttachment(db), nothing);
+
+    // Inside an explicit transaction only that transaction stays (the query
+    // asking runs in it).
+    db.startTransaction();
+    for (const auto& failure : failures)
+        EXPECT_THROW(failure(), DatabaseError);
+    EXPECT_EQ(heldByTheAttachment(db), nothing);
+    db.rollback();
+    EXPECT_EQ(heldByTheAttachment(db), nothing);
+}
+
+TEST_F(DriverTest, TransactionScopeRollsBackUnlessCommitted)
+{
+    db.execute(QStringLiteral("create table G (X integer)"));
+    try {
+        SqlTransaction transaction(db);
+        db.execute(QStringLiteral("insert into G values (1)"));
+        db.execute(QStringLiteral("insert into NOT_THERE values (1)"));
+        transaction.commit();
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NOT_THERE"))) << e.what();  // the statement's own error
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(one(QStringLiteral("select count(*) from G")), QStringLiteral("0"));
+
+    {
+        SqlTransaction transaction(db);
+        db.execute(QStringLiteral("insert into G values (2)"));
+        transaction.commit();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(one(QStringLiteral("select X from G")), QStringLiteral("2"));
+}
+
+TEST_F(DriverTest, OnlyTheWin1252CharacterSetIsAccepted)
+{
+    db.close();
+    for (const char* accepted : {"WIN1252", "win1252", ""}) {
+        SCOPED_TRACE(accepted);
+        db.setParam(QStringLiteral("ServerCharSet"), QString::fromLatin1(accepted));
+        EXPECT_EQ(one(QStringLiteral("select trim(c.RDB$CHARACTER_SET_NAME) from MON$ATTACHMENTS a "
+                                     "join RDB$CHARACTER_SETS c on c.RDB$CHARACTER_SET_ID = a.MON$CHARACTER_SET_ID "
+                                     "where a.MON$ATTACHMENT_ID = current_connection")),
+                  QStringLiteral("WIN1252"));
+        db.close();
+    }
+    for (const char* refused : {"UTF8", "ISO8859_1", "NONE"}) {
+        SCOPED_TRACE(refused);
+        db.setParam(QStringLiteral("ServerCharSet"), QString::fromLatin1(refused));
+        try {
+            db.open();
+            FAIL() << "connected";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The character set %1 is not supported: the connection reads and "
+                                                  "writes WIN1252 only")
+                                       .arg(QString::fromLatin1(refused)));
+        }
+        EXPECT_FALSE(db.connected());
+    }
 }
 
 TEST(DriverLoading, MissingPiecesRaiseErrorsNotCrashes)

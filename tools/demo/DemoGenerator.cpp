@@ -215,11 +215,11 @@ void GenerateDemoFolder(const DemoOptions& options)
         try {
             db.createDatabase();
             RunSqlScript(db, DemoSchemaText());
-            db.startTransaction();
+            SqlTransaction transaction(db);
             insertCodeTables(db, plan);
             insertMunicipality(db, options.year);
             insertJournal(db, plan);
-            db.commit();
+            transaction.commit();
         } catch (...) {
             db.close();
             QFile::remove(building);

@@ -2,13 +2,16 @@
 // The boundary between the program and its database driver module (dbxfb.so).
 // The module is built from the same sources and Qt, so plain C++ interfaces
 // cross it; errors never do as exceptions: every call reports failure through
-// a DbxError and the program side turns it into a DatabaseError.
+// a DbxError and the program side turns it into a DatabaseError. Objects
+// handed out are owned by the caller (std::unique_ptr) and deleted through
+// their virtual destructors, inside the module's own code.
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 namespace dbx {
 
@@ -51,19 +54,27 @@ struct ColumnInfo {
 
 using Row = QVector<QVariant>;  // a null QVariant stands for SQL Null
 
-// Everything a connection needs to attach. Names follow the connection
-// parameters of the program; the module reads what it understands.
+// The connection character set. Texts are converted to and from QString as
+// WIN1252 throughout the driver, so that is the only one.
+enum class CharSet { Win1252 };
+
+enum class Isolation {
+    ReadCommitted,  // each statement sees what others have committed
+    Snapshot,       // the transaction sees the database as it was at its start
+};
+
+// Everything a connection needs to attach, typed; the program's side turns
+// its named connection parameters into these.
 struct ConnectParams {
     QString clientLibrary;  // file name or path of the Firebird client library
     QString database;       // "path" (embedded) or "host:path" / "host/port:path"
     QString userName;
     QString password;
     QString roleName;
-    QString charSet;        // connection character set, e.g. WIN1252
+    CharSet charSet = CharSet::Win1252;
     int sqlDialect = 3;
-    bool readCommitted = true;
+    Isolation isolation = Isolation::ReadCommitted;
     bool waitOnLocks = true;
-    bool commitRetain = false;
     // Seconds a server may take to accept and answer an attach (a host that
     // accepts the connection but never answers would otherwise hold the
     // caller for the client library's three minutes).
@@ -110,20 +121,20 @@ public:
     virtual bool inTransaction() const = 0;
 
     // Runs a SELECT with the values of its "?" parameters (texts, numbers,
-    // dates, as IStatement takes them); the cursor must be released before
-    // the connection closes.
-    virtual ICursor* openCursor(const QString& sql, const Row& parameters, DbxError& error) = 0;
+    // dates, as IStatement takes them); null on error. The cursor must be
+    // released before the connection closes.
+    virtual std::unique_ptr<ICursor> openCursor(const QString& sql, const Row& parameters, DbxError& error) = 0;
     // Runs any other statement; rowsAffected may be null.
     virtual bool execute(const QString& sql, qint64* rowsAffected, DbxError& error) = 0;
-    // Prepares a statement with "?" parameters; it must be released before
-    // the connection closes.
-    virtual IStatement* prepareStatement(const QString& sql, DbxError& error) = 0;
+    // Prepares a statement with "?" parameters; null on error. It must be
+    // released before the connection closes.
+    virtual std::unique_ptr<IStatement> prepareStatement(const QString& sql, DbxError& error) = 0;
 };
 
 class IDriver {
 public:
     virtual ~IDriver() = default;
-    virtual IConnection* createConnection() = 0;
+    virtual std::unique_ptr<IConnection> createConnection() = 0;
 };
 
 }  // namespace dbx

@@ -85,15 +85,23 @@ dbx::ConnectParams SqlConnection::connectParams() const
     p.userName = param(QStringLiteral("User_Name"));
     p.password = param(QStringLiteral("Password"));
     p.roleName = param(QStringLiteral("RoleName"));
-    p.charSet = param(QStringLiteral("ServerCharSet"));
+    // Texts are converted as WIN1252 throughout the driver: a database read
+    // in any other character set would be mis-decoded.
+    const QString charSet = param(QStringLiteral("ServerCharSet")).trimmed();
+    if (!charSet.isEmpty() && charSet.compare(QLatin1String("WIN1252"), Qt::CaseInsensitive) != 0)
+        throw DatabaseError(
+            QStringLiteral("The character set %1 is not supported: the connection reads and writes WIN1252 only")
+                .arg(charSet));
+    p.charSet = dbx::CharSet::Win1252;
     bool ok = false;
     const int dialect = param(QStringLiteral("SQLDialect")).toInt(&ok);
     p.sqlDialect = ok ? dialect : 3;
     const QString isolation = param(QStringLiteral("IsolationLevel"));
-    p.readCommitted = isolation.isEmpty() || isolation.compare(QLatin1String("ReadCommitted"), Qt::CaseInsensitive) == 0;
+    p.isolation = isolation.isEmpty() || isolation.compare(QLatin1String("ReadCommitted"), Qt::CaseInsensitive) == 0
+                      ? dbx::Isolation::ReadCommitted
+                      : dbx::Isolation::Snapshot;
     const QString wait = param(QStringLiteral("WaitOnLocks"));
     p.waitOnLocks = wait.isEmpty() || isTrue(wait);
-    p.commitRetain = isTrue(param(QStringLiteral("CommitRetain")));
     return p;
 }
 
@@ -103,18 +111,21 @@ void SqlConnection::open()
         return;
     if (beforeConnect)
         beforeConnect();
-    std::unique_ptr<dbx::IConnection> connection(loadDriver()->createConnection());
-    dbx::DbxError error;
-    check(connection->open(connectParams(), error), error);
-    connection_ = std::move(connection);
+    attach(false, 0);
 }
 
 void SqlConnection::createDatabase(int pageSize)
 {
     close();
-    std::unique_ptr<dbx::IConnection> connection(loadDriver()->createConnection());
+    attach(true, pageSize);
+}
+
+void SqlConnection::attach(bool createNew, int pageSize)
+{
+    const dbx::ConnectParams params = connectParams();
+    std::unique_ptr<dbx::IConnection> connection = loadDriver()->createConnection();
     dbx::DbxError error;
-    check(connection->create(connectParams(), pageSize, error), error);
+    check(createNew ? connection->create(params, pageSize, error) : connection->open(params, error), error);
     connection_ = std::move(connection);
 }
 
@@ -163,7 +174,7 @@ std::unique_ptr<dbx::ICursor> SqlConnection::openCursor(const QString& sql, cons
 {
     ensureConnected();
     dbx::DbxError error;
-    std::unique_ptr<dbx::ICursor> cursor(connection_->openCursor(sql, parameters, error));
+    std::unique_ptr<dbx::ICursor> cursor = connection_->openCursor(sql, parameters, error);
     check(cursor != nullptr, error);
     return cursor;
 }
@@ -181,7 +192,7 @@ SqlStatement SqlConnection::prepare(const QString& sql)
 {
     ensureConnected();
     dbx::DbxError error;
-    std::unique_ptr<dbx::IStatement> statement(connection_->prepareStatement(sql, error));
+    std::unique_ptr<dbx::IStatement> statement = connection_->prepareStatement(sql, error);
     check(statement != nullptr, error);
     return SqlStatement(std::move(statement));
 }
@@ -192,4 +203,26 @@ qint64 SqlStatement::execute(const dbx::Row& parameters)
     qint64 rows = 0;
     check(statement_->execute(parameters, &rows, error), error);
     return rows;
+}
+
+SqlTransaction::SqlTransaction(SqlConnection& connection) : connection_(connection)
+{
+    connection_.startTransaction();
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (committed_)
+        return;
+    try {
+        connection_.rollback();
+    } catch (const DatabaseError&) {
+        // The error that left the scope is the one to report.
+    }
+}
+
+void SqlTransaction::commit()
+{
+    connection_.commit();
+    committed_ = true;
 }

@@ -4,7 +4,8 @@
 // driver module, the client library and a list of named parameters
 // (Database, User_Name, Password, RoleName, ServerCharSet, SQLDialect,
 // IsolationLevel, WaitOnLocks, CommitRetain...). Parameter names are matched
-// without regard to case.
+// without regard to case; at the connect they become the driver's typed
+// settings, and a ServerCharSet other than WIN1252 is refused.
 
 #include <QPair>
 #include <QString>
@@ -75,10 +76,28 @@ public:
 private:
     dbx::ConnectParams connectParams() const;
     dbx::IDriver* loadDriver() const;
+    void attach(bool createNew, int pageSize);
     void ensureConnected();
 
     QString driverLibrary_;
     QString vendorLib_;
     QVector<QPair<QString, QString>> params_;
     std::unique_ptr<dbx::IConnection> connection_;
+};
+
+// An explicit transaction for one scope: started by the constructor, rolled
+// back when the scope is left without commit() (an error on the way), the
+// rollback's own error dropped in favour of the one leaving the scope.
+class SqlTransaction {
+public:
+    explicit SqlTransaction(SqlConnection& connection);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
+
+    void commit();  // throws DatabaseError; a failed commit is still rolled back
+
+private:
+    SqlConnection& connection_;
+    bool committed_ = false;
 };

@@ -52,20 +52,4 @@ void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& 
     error.set(text.trimmed(), sql, gds);
 }
 
-void endQuietly(const FbClient& client, Firebird::ITransaction*& transaction, bool commit)
-{
-    if (!transaction)
-        return;
-    dbx::DbxError ignored;
-    const bool ended = guarded(client, ignored, [&](Firebird::ThrowStatusWrapper& status) {
-        if (commit)
-            transaction->commit(&status);
-        else
-            transaction->rollback(&status);
-    });
-    if (!ended)
-        transaction->release();
-    transaction = nullptr;
-}
-
 }  // namespace dbxfb

@@ -4,6 +4,7 @@
 #include "FbStatement.h"
 
 #include <memory>
+
 #include "firebird/Win1252.h"
 
 using namespace Firebird;
@@ -16,7 +17,7 @@ QByteArray transactionParameters(const dbx::ConnectParams& params)
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
     tpb.append(char(isc_tpb_write));
-    if (params.readCommitted) {
+    if (params.isolation == dbx::Isolation::ReadCommitted) {
         tpb.append(char(isc_tpb_read_committed));
         tpb.append(char(isc_tpb_rec_version));
     } else {
@@ -24,6 +25,15 @@ QByteArray transactionParameters(const dbx::ConnectParams& params)
     }
     tpb.append(char(params.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait));
     return tpb;
+}
+
+// The name the engine knows a character set by.
+const char* charSetName(dbx::CharSet charSet)
+{
+    switch (charSet) {
+    case dbx::CharSet::Win1252: return "WIN1252";
+    }
+    return "WIN1252";
 }
 
 }  // namespace
@@ -50,9 +60,9 @@ bool FbConnection::attach(const dbx::ConnectParams& params, int pageSize, bool c
     if (!client_)
         return false;
 
-    IXpbBuilder* dpb = nullptr;
-    guarded(*client_, error, [&](ThrowStatusWrapper& status) {
-        dpb = client_->util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)> dpb(nullptr, [](IXpbBuilder* b) { b->dispose(); });
+    const bool attached = guarded(*client_, error, [&](ThrowStatusWrapper& status) {
+        dpb.reset(client_->util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0));
         dpb->insertTag(&status, isc_dpb_utf8_filename);
         if (!params.userName.isEmpty())
             dpb->insertString(&status, isc_dpb_user_name, params.userName.toUtf8().constData());
@@ -60,26 +70,22 @@ bool FbConnection::attach(const dbx::ConnectParams& params, int pageSize, bool c
             dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
         if (!params.roleName.isEmpty())
             dpb->insertString(&status, isc_dpb_sql_role_name, params.roleName.toUtf8().constData());
-        if (!params.charSet.isEmpty())
-            dpb->insertString(&status, isc_dpb_lc_ctype, params.charSet.toLatin1().constData());
+        dpb->insertString(&status, isc_dpb_lc_ctype, charSetName(params.charSet));
         dpb->insertInt(&status, isc_dpb_sql_dialect, params.sqlDialect);
         if (params.connectTimeout > 0)
             dpb->insertInt(&status, isc_dpb_connect_timeout, params.connectTimeout);
         if (createNew) {
             if (pageSize > 0)
                 dpb->insertInt(&status, isc_dpb_page_size, pageSize);
-            if (!params.charSet.isEmpty())
-                dpb->insertString(&status, isc_dpb_set_db_charset, params.charSet.toLatin1().constData());
+            dpb->insertString(&status, isc_dpb_set_db_charset, charSetName(params.charSet));
         }
         const QByteArray path = params.database.toUtf8();
         const unsigned length = dpb->getBufferLength(&status);
         const unsigned char* buffer = dpb->getBuffer(&status);
-        attachment_ = createNew ? client_->provider->createDatabase(&status, path.constData(), length, buffer)
-                                : client_->provider->attachDatabase(&status, path.constData(), length, buffer);
+        attachment_.reset(createNew ? client_->provider->createDatabase(&status, path.constData(), length, buffer)
+                                    : client_->provider->attachDatabase(&status, path.constData(), length, buffer));
     });
-    if (dpb)
-        dpb->dispose();
-    if (!attachment_)
+    if (!attached)
         return false;
     tpb_ = transactionParameters(params);
     dialect_ = static_cast<unsigned>(params.sqlDialect);
@@ -90,19 +96,15 @@ void FbConnection::close()
 {
     if (!client_)
         return;
-    endQuietly(*client_, transaction_, false);
-    if (attachment_) {
-        dbx::DbxError ignored;
-        if (!guarded(*client_, ignored, [&](ThrowStatusWrapper& status) { attachment_->detach(&status); }))
-            attachment_->release();  // gone either way (lost server, open cursors)
-        attachment_ = nullptr;
-    }
+    transaction_.end(false);
+    // Gone either way (a lost server, open cursors): a failed detach releases.
+    endQuietly(*client_, attachment_, [](IAttachment* a, ThrowStatusWrapper* status) { a->detach(status); });
 }
 
-ITransaction* FbConnection::beginTransaction(ThrowStatusWrapper& status)
+FbTransaction FbConnection::beginTransaction(ThrowStatusWrapper& status)
 {
-    return attachment_->startTransaction(&status, static_cast<unsigned>(tpb_.size()),
-                                         reinterpret_cast<const unsigned char*>(tpb_.constData()));
+    return FbTransaction(*client_, attachment_->startTransaction(&status, static_cast<unsigned>(tpb_.size()),
+                                                                 reinterpret_cast<const unsigned char*>(tpb_.constData())));
 }
 
 bool FbConnection::checkOpen(dbx::DbxError& error) const
@@ -128,69 +130,52 @@ bool FbConnection::commit(dbx::DbxError& error)
     if (!transaction_)
         return true;
     // A failed commit leaves the transaction active, so it can be rolled back.
-    return guarded(*client_, error, [&](ThrowStatusWrapper& status) {
-        transaction_->commit(&status);  // commit releases the interface
-        transaction_ = nullptr;
-    });
+    return guarded(*client_, error, [&](ThrowStatusWrapper& status) { transaction_.commit(status); });
 }
 
 bool FbConnection::rollback(dbx::DbxError& error)
 {
     if (!transaction_)
         return true;
-    const bool ok = guarded(*client_, error, [&](ThrowStatusWrapper& status) {
-        transaction_->rollback(&status);
-        transaction_ = nullptr;
-    });
-    if (transaction_) {
-        transaction_->release();
-        transaction_ = nullptr;
-    }
+    const bool ok = guarded(*client_, error, [&](ThrowStatusWrapper& status) { transaction_.rollback(status); });
+    transaction_.drop();  // ended either way
     return ok;
 }
 
-IStatement* FbConnection::prepare(ThrowStatusWrapper& status, ITransaction* transaction, const QString& sql)
+FbRef<IStatement> FbConnection::prepare(ThrowStatusWrapper& status, ITransaction* transaction, const QString& sql)
 {
     // The statement text travels in the connection's character set.
     const QByteArray text = toWin1252(sql);
-    return attachment_->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
-                                dialect_, IStatement::PREPARE_PREFETCH_METADATA);
+    return FbRef<IStatement>(attachment_->prepare(&status, transaction, static_cast<unsigned>(text.size()),
+                                                  text.constData(), dialect_, IStatement::PREPARE_PREFETCH_METADATA));
 }
 
-dbx::ICursor* FbConnection::openCursor(const QString& sql, const dbx::Row& parameters, dbx::DbxError& error)
+std::unique_ptr<dbx::ICursor> FbConnection::openCursor(const QString& sql, const dbx::Row& parameters,
+                                                       dbx::DbxError& error)
 {
     if (!checkOpen(error))
         return nullptr;
-    ITransaction* transaction = transaction_;
-    const bool own = transaction == nullptr;
-    IStatement* statement = nullptr;
-    IMessageMetadata* metadata = nullptr;
-    dbx::ICursor* cursor = nullptr;
+    std::unique_ptr<dbx::ICursor> cursor;
     guarded(*client_, error, [&](ThrowStatusWrapper& status) {
-        if (own)
-            transaction = beginTransaction(status);
-        statement = prepare(status, transaction, sql);
+        FbTransaction own;
+        if (!transaction_)
+            own = beginTransaction(status);
+        ITransaction* transaction = own ? own.get() : transaction_.get();
+        FbRef<IStatement> statement = prepare(status, transaction, sql);
         if (!(statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR)) {
             error.set(QStringLiteral("The statement does not return rows"));
             return;
         }
-        TextParameters input(status, statement, parameters);
+        TextParameters input(status, statement.get(), parameters);
         if (!input.fill(parameters, error))
             return;
-        metadata = statement->getOutputMetadata(&status);
-        IResultSet* resultSet =
-            input.count() ? statement->openCursor(&status, transaction, input.layout(), input.data(), metadata, 0)
-                          : statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
-        cursor = new FbCursor(*this, statement, resultSet, metadata, transaction, own);
+        FbRef<IMessageMetadata> metadata(statement->getOutputMetadata(&status));
+        FbRef<IResultSet> resultSet(
+            input.count() ? statement->openCursor(&status, transaction, input.layout(), input.data(), metadata.get(), 0)
+                          : statement->openCursor(&status, transaction, nullptr, nullptr, metadata.get(), 0));
+        cursor = std::make_unique<FbCursor>(*this, std::move(statement), std::move(resultSet), std::move(metadata),
+                                            transaction, std::move(own));
     });
-    if (!cursor) {
-        if (metadata)
-            metadata->release();
-        if (statement)
-            statement->release();
-        if (own)
-            endQuietly(*client_, transaction, false);
-    }
     return cursor;
 }
 
@@ -198,34 +183,27 @@ bool FbConnection::execute(const QString& sql, qint64* rowsAffected, dbx::DbxErr
 {
     if (!checkOpen(error))
         return false;
-    IStatement* statement = nullptr;
-    const bool ok = runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
-        statement = prepare(status, transaction, sql);
+    return runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
+        FbRef<IStatement> statement = prepare(status, transaction, sql);
         statement->execute(&status, transaction, nullptr, nullptr, nullptr, nullptr);
         if (rowsAffected)
             *rowsAffected = static_cast<qint64>(statement->getAffectedRecords(&status));
         statement->free(&status);
-        statement = nullptr;
+        (void)statement.release();  // free released it
     });
-    if (statement)
-        statement->release();
-    return ok;
 }
 
-dbx::IStatement* FbConnection::prepareStatement(const QString& sql, dbx::DbxError& error)
+std::unique_ptr<dbx::IStatement> FbConnection::prepareStatement(const QString& sql, dbx::DbxError& error)
 {
     if (!checkOpen(error))
         return nullptr;
-    IStatement* statement = nullptr;
     std::unique_ptr<FbStatement> prepared;
     const bool ok = runInTransaction(error, [&](ThrowStatusWrapper& status, ITransaction* transaction) {
-        statement = prepare(status, transaction, sql);
-        prepared = std::make_unique<FbStatement>(*this, statement, status);
-        statement = nullptr;
+        prepared = std::make_unique<FbStatement>(*this, prepare(status, transaction, sql), status);
     });
-    if (statement)
-        statement->release();
-    return ok ? prepared.release() : nullptr;
+    if (!ok)
+        return nullptr;
+    return prepared;
 }
 
 }  // namespace dbxfb

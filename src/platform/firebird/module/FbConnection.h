@@ -17,11 +17,12 @@ public:
     bool startTransaction(dbx::DbxError& error) override;
     bool commit(dbx::DbxError& error) override;
     bool rollback(dbx::DbxError& error) override;
-    bool inTransaction() const override { return transaction_ != nullptr; }
+    bool inTransaction() const override { return static_cast<bool>(transaction_); }
 
-    dbx::ICursor* openCursor(const QString& sql, const dbx::Row& parameters, dbx::DbxError& error) override;
+    std::unique_ptr<dbx::ICursor> openCursor(const QString& sql, const dbx::Row& parameters,
+                                             dbx::DbxError& error) override;
     bool execute(const QString& sql, qint64* rowsAffected, dbx::DbxError& error) override;
-    dbx::IStatement* prepareStatement(const QString& sql, dbx::DbxError& error) override;
+    std::unique_ptr<dbx::IStatement> prepareStatement(const QString& sql, dbx::DbxError& error) override;
 
     // Runs body(status, transaction) in the explicit transaction, or in one
     // of its own that is committed when the body succeeds and rolled back
@@ -29,37 +30,30 @@ public:
     template <typename Body>
     bool runInTransaction(dbx::DbxError& error, Body&& body)
     {
-        Firebird::ITransaction* transaction = transaction_;
-        const bool own = transaction == nullptr;
-        const bool ok = guarded(*client_, error, [&](Firebird::ThrowStatusWrapper& status) {
+        FbTransaction own;
+        return guarded(*client_, error, [&](Firebird::ThrowStatusWrapper& status) {
+            if (!transaction_)
+                own = beginTransaction(status);
+            body(status, own ? own.get() : transaction_.get());
             if (own)
-                transaction = beginTransaction(status);
-            body(status, transaction);
-            if (own) {
-                transaction->commit(&status);  // commit releases the interface
-                transaction = nullptr;
-            }
+                own.commit(status);
         });
-        if (own)
-            endQuietly(*client_, transaction, false);
-        return ok;
     }
 
     // Used by the cursor and the prepared statement.
     bool checkOpen(dbx::DbxError& error) const;  // false, with the error set, when closed
-    Firebird::ITransaction* beginTransaction(Firebird::ThrowStatusWrapper& status);
-    Firebird::IAttachment* attachment() const { return attachment_; }
+    FbTransaction beginTransaction(Firebird::ThrowStatusWrapper& status);
+    Firebird::IAttachment* attachment() const { return attachment_.get(); }
     FbClient* client() const { return client_; }
-    unsigned dialect() const { return dialect_; }
 
 private:
     bool attach(const dbx::ConnectParams& params, int pageSize, bool createNew, dbx::DbxError& error);
-    Firebird::IStatement* prepare(Firebird::ThrowStatusWrapper& status, Firebird::ITransaction* transaction,
-                                  const QString& sql);
+    FbRef<Firebird::IStatement> prepare(Firebird::ThrowStatusWrapper& status, Firebird::ITransaction* transaction,
+                                        const QString& sql);
 
     FbClient* client_ = nullptr;
-    Firebird::IAttachment* attachment_ = nullptr;
-    Firebird::ITransaction* transaction_ = nullptr;  // explicit transaction, if any
+    FbRef<Firebird::IAttachment> attachment_;
+    FbTransaction transaction_;  // explicit transaction, if any
     QByteArray tpb_;
     unsigned dialect_ = 3;
 };

@@ -43,12 +43,13 @@ dbx::ColumnKind integerKind(unsigned type, int scale)
 }
 }  // namespace
 
-FbCursor::FbCursor(FbConnection& connection, IStatement* statement, IResultSet* resultSet,
-                   IMessageMetadata* metadata, ITransaction* transaction, bool ownTransaction)
-    : connection_(connection), statement_(statement), resultSet_(resultSet), metadata_(metadata),
-      transaction_(transaction), ownTransaction_(ownTransaction)
+FbCursor::FbCursor(FbConnection& connection, FbRef<IStatement> statement, FbRef<IResultSet> resultSet,
+                   FbRef<IMessageMetadata> metadata, ITransaction* transaction, FbTransaction ownTransaction)
+    : connection_(connection), ownTransaction_(std::move(ownTransaction)), transaction_(transaction),
+      statement_(std::move(statement)), metadata_(std::move(metadata)), resultSet_(std::move(resultSet))
 {
-    ThrowStatusWrapper status(connection_.client()->master->getStatus());
+    FbStatus scoped(*connection_.client());
+    ThrowStatusWrapper& status = *scoped;
     const unsigned count = metadata_->getCount(&status);
     buffer_.resize(static_cast<qsizetype>(metadata_->getMessageLength(&status)));
     for (unsigned i = 0; i < count; ++i) {
@@ -92,7 +93,6 @@ FbCursor::FbCursor(FbConnection& connection, IStatement* statement, IResultSet* 
         cells_.append(slot);
         columns_.append(info);
     }
-    status.dispose();
 }
 
 FbCursor::~FbCursor()
@@ -103,41 +103,25 @@ FbCursor::~FbCursor()
 void FbCursor::finish(bool commit)
 {
     const FbClient& client = *connection_.client();
-    if (resultSet_) {
-        dbx::DbxError ignored;
-        if (!guarded(client, ignored, [&](ThrowStatusWrapper& status) { resultSet_->close(&status); }))
-            resultSet_->release();
-        resultSet_ = nullptr;
-    }
-    if (metadata_) {
-        metadata_->release();
-        metadata_ = nullptr;
-    }
-    if (statement_) {
-        statement_->release();
-        statement_ = nullptr;
-    }
-    if (ownTransaction_)
-        endQuietly(client, transaction_, commit);
+    endQuietly(client, resultSet_, [](IResultSet* r, ThrowStatusWrapper* status) { r->close(status); });
+    metadata_.reset();
+    statement_.reset();
+    ownTransaction_.end(commit);
 }
 
 bool FbCursor::fetch(dbx::Row& row, dbx::DbxError& error)
 {
     if (!resultSet_)
         return false;
-    ThrowStatusWrapper status(connection_.client()->master->getStatus());
     bool got = false;
-    try {
+    guarded(*connection_.client(), error, [&](ThrowStatusWrapper& status) {
         if (resultSet_->fetchNext(&status, buffer_.data()) == IStatus::RESULT_OK) {
             row.resize(columns_.size());
             for (int i = 0; i < columns_.size(); ++i)
                 row[i] = readValue(cells_[i], columns_[i], status);
             got = true;
         }
-    } catch (const FbException& e) {
-        setError(*connection_.client(), e.getStatus(), error);
-    }
-    status.dispose();
+    });
     if (!got)
         finish(!error.failed);
     return got;
@@ -184,22 +168,18 @@ QVariant FbCursor::readValue(const Slot& slot, const dbx::ColumnInfo& info, Thro
 
 QByteArray FbCursor::readBlob(ISC_QUAD id, ThrowStatusWrapper& status)
 {
-    IBlob* blob = connection_.attachment()->openBlob(&status, transaction_, &id, 0, nullptr);
+    FbRef<IBlob> blob(connection_.attachment()->openBlob(&status, transaction_, &id, 0, nullptr));
     QByteArray bytes;
     char chunk[32768];
-    try {
-        for (;;) {
-            unsigned got = 0;
-            const int result = blob->getSegment(&status, sizeof chunk, chunk, &got);
-            if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
-                break;
-            bytes.append(chunk, got);
-        }
-        blob->close(&status);
-    } catch (...) {
-        blob->release();
-        throw;
+    for (;;) {
+        unsigned got = 0;
+        const int result = blob->getSegment(&status, sizeof chunk, chunk, &got);
+        if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
+            break;
+        bytes.append(chunk, got);
     }
+    blob->close(&status);
+    (void)blob.release();  // close released it
     return bytes;
 }
 

@@ -11,10 +11,12 @@ class FbConnection;
 // it when the last row has been read or when the cursor is released.
 class FbCursor final : public dbx::ICursor {
 public:
-    // Takes ownership of the statement and result set; `ownTransaction` is
-    // committed at the end when not null.
-    FbCursor(FbConnection& connection, Firebird::IStatement* statement, Firebird::IResultSet* resultSet,
-             Firebird::IMessageMetadata* metadata, Firebird::ITransaction* transaction, bool ownTransaction);
+    // Reads `resultSet` of `statement` in `transaction`; `ownTransaction`,
+    // when there is one, is that transaction, committed at the end. What it
+    // is handed is released also when the constructor throws.
+    FbCursor(FbConnection& connection, FbRef<Firebird::IStatement> statement, FbRef<Firebird::IResultSet> resultSet,
+             FbRef<Firebird::IMessageMetadata> metadata, Firebird::ITransaction* transaction,
+             FbTransaction ownTransaction);
     ~FbCursor() override;
 
     int columnCount() const override { return static_cast<int>(columns_.size()); }
@@ -34,11 +36,13 @@ private:
     void finish(bool commit);
 
     FbConnection& connection_;
-    Firebird::IStatement* statement_;
-    Firebird::IResultSet* resultSet_;
-    Firebird::IMessageMetadata* metadata_;
+    // Declared so that they go in the order they must: the result set, the
+    // metadata and the statement before the transaction ends.
+    FbTransaction ownTransaction_;
     Firebird::ITransaction* transaction_;
-    bool ownTransaction_;
+    FbRef<Firebird::IStatement> statement_;
+    FbRef<Firebird::IMessageMetadata> metadata_;
+    FbRef<Firebird::IResultSet> resultSet_;
     QVector<dbx::ColumnInfo> columns_;
     QVector<Slot> cells_;
     QByteArray buffer_;

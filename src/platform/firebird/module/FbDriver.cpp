@@ -5,7 +5,7 @@
 namespace {
 class FbDriver final : public dbx::IDriver {
 public:
-    dbx::IConnection* createConnection() override { return new dbxfb::FbConnection; }
+    std::unique_ptr<dbx::IConnection> createConnection() override { return std::make_unique<dbxfb::FbConnection>(); }
 };
 }  // namespace
 

@@ -49,43 +49,26 @@ bool parameterText(const QVariant& value, QByteArray& text)
 
 TextParameters::TextParameters(ThrowStatusWrapper& status, Firebird::IStatement* statement, const dbx::Row& values)
 {
-    IMessageMetadata* original = statement->getInputMetadata(&status);
-    IMetadataBuilder* builder = nullptr;
-    try {
-        builder = original->getBuilder(&status);
-        const unsigned count = original->getCount(&status);
-        for (unsigned i = 0; i < count; ++i) {
-            const unsigned type = original->getType(&status, i) & ~1u;
-            const bool text = type == SQL_TEXT || type == SQL_VARYING;
-            unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
-            QByteArray value;
-            if (i < static_cast<unsigned>(values.size()) && parameterText(values[i], value))
-                length = qBound(length, static_cast<unsigned>(value.size()), kMaximumLength);
-            builder->setType(&status, i, SQL_VARYING + 1);
-            builder->setSubType(&status, i, 0);
-            builder->setScale(&status, i, 0);
-            builder->setLength(&status, i, length);
-        }
-        layout_ = builder->getMetadata(&status);
-        buffer_.resize(static_cast<qsizetype>(layout_->getMessageLength(&status)));
-        for (unsigned i = 0; i < count; ++i)
-            slots_.append({layout_->getLength(&status, i), layout_->getOffset(&status, i),
-                           layout_->getNullOffset(&status, i)});
-    } catch (...) {
-        if (layout_)
-            layout_->release();
-        if (builder)
-            builder->release();
-        original->release();
-        throw;
+    FbRef<IMessageMetadata> original(statement->getInputMetadata(&status));
+    FbRef<IMetadataBuilder> builder(original->getBuilder(&status));
+    const unsigned count = original->getCount(&status);
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned type = original->getType(&status, i) & ~1u;
+        const bool text = type == SQL_TEXT || type == SQL_VARYING;
+        unsigned length = text ? qMax(original->getLength(&status, i), kMinimumLength) : kMinimumLength;
+        QByteArray value;
+        if (i < static_cast<unsigned>(values.size()) && parameterText(values[i], value))
+            length = qBound(length, static_cast<unsigned>(value.size()), kMaximumLength);
+        builder->setType(&status, i, SQL_VARYING + 1);
+        builder->setSubType(&status, i, 0);
+        builder->setScale(&status, i, 0);
+        builder->setLength(&status, i, length);
     }
-    builder->release();
-    original->release();
-}
-
-TextParameters::~TextParameters()
-{
-    layout_->release();
+    layout_.reset(builder->getMetadata(&status));
+    buffer_.resize(static_cast<qsizetype>(layout_->getMessageLength(&status)));
+    for (unsigned i = 0; i < count; ++i)
+        slots_.append({layout_->getLength(&status, i), layout_->getOffset(&status, i),
+                       layout_->getNullOffset(&status, i)});
 }
 
 bool TextParameters::fill(const dbx::Row& parameters, dbx::DbxError& error)
@@ -119,16 +102,16 @@ bool TextParameters::fill(const dbx::Row& parameters, dbx::DbxError& error)
     return true;
 }
 
-FbStatement::FbStatement(FbConnection& connection, Firebird::IStatement* statement, ThrowStatusWrapper& status)
-    : connection_(connection), statement_(statement), parameters_(status, statement)
+FbStatement::FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
+                         ThrowStatusWrapper& status)
+    : connection_(connection), statement_(std::move(statement)), parameters_(status, statement_.get())
 {
 }
 
 FbStatement::~FbStatement()
 {
-    dbx::DbxError ignored;
-    if (!guarded(*connection_.client(), ignored, [&](ThrowStatusWrapper& status) { statement_->free(&status); }))
-        statement_->release();
+    endQuietly(*connection_.client(), statement_,
+               [](Firebird::IStatement* s, ThrowStatusWrapper* status) { s->free(status); });
 }
 
 bool FbStatement::execute(const dbx::Row& parameters, qint64* rowsAffected, dbx::DbxError& error)

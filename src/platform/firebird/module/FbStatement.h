@@ -17,15 +17,12 @@ public:
     // values of a statement run once).
     TextParameters(Firebird::ThrowStatusWrapper& status, Firebird::IStatement* statement,
                    const dbx::Row& values = {});
-    ~TextParameters();
-    TextParameters(const TextParameters&) = delete;
-    TextParameters& operator=(const TextParameters&) = delete;
 
     int count() const { return static_cast<int>(slots_.size()); }
     // Writes `values` into the message; false, with the error set, when their
     // number or a value does not fit.
     bool fill(const dbx::Row& values, dbx::DbxError& error);
-    Firebird::IMessageMetadata* layout() const { return layout_; }
+    Firebird::IMessageMetadata* layout() const { return layout_.get(); }
     void* data() { return buffer_.data(); }
 
 private:
@@ -34,7 +31,7 @@ private:
         unsigned offset = 0;
         unsigned nullOffset = 0;
     };
-    Firebird::IMessageMetadata* layout_ = nullptr;
+    FbRef<Firebird::IMessageMetadata> layout_;
     QVector<Slot> slots_;
     QByteArray buffer_;
 };
@@ -42,8 +39,9 @@ private:
 // A prepared statement run many times with "?" parameters.
 class FbStatement final : public dbx::IStatement {
 public:
-    // Takes ownership of the statement.
-    FbStatement(FbConnection& connection, Firebird::IStatement* statement, Firebird::ThrowStatusWrapper& status);
+    // Runs `statement`, whose parameters' layout it reads with `status`.
+    FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
+                Firebird::ThrowStatusWrapper& status);
     ~FbStatement() override;
 
     int parameterCount() const override { return parameters_.count(); }
@@ -51,7 +49,7 @@ public:
 
 private:
     FbConnection& connection_;
-    Firebird::IStatement* statement_;
+    FbRef<Firebird::IStatement> statement_;
     TextParameters parameters_;
 };
 
