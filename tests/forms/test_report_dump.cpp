@@ -92,6 +92,28 @@ TEST_F(ReportDumpTest, WritesTheWindowsReportInTheFormatOfTheExtension)
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("cdsQ1.json"))));  // the datasets as before
 }
 
+TEST_F(ReportDumpTest, WritesEveryFormatOfStatementOne)
+{
+    for (const ReportExporter* format : ReportFileFormats()) {
+        const QString suffix = format->suffix();
+        SCOPED_TRACE(suffix.toStdString());
+        const QString file = out.filePath(QStringLiteral("Quadro1.") + suffix);
+        const DumpResult result = dump({QStringLiteral("--report"), file});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("2 pages"))) << result.err.toStdString();
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_GT(bytes.size(), 100);
+        // A format of a file a page has the second page beside the first.
+        const bool perPage = QStringList{"html", "xhtml", "png", "bmp", "jpg"}.contains(suffix);
+        EXPECT_EQ(QFile::exists(out.filePath(QStringLiteral("Quadro1_2.") + suffix)), perPage);
+        if (QStringList{"html", "xhtml", "rtf", "txt"}.contains(suffix)) {
+            EXPECT_TRUE(bytes.contains("Receitas de Impostos"));
+        }
+    }
+}
+
 TEST_F(ReportDumpTest, AnUnknownExtensionOrAnUnwritableFileFailsAndLeavesNoFile)
 {
     QDir(out.path()).mkdir(QStringLiteral("taken.pdf"));  // a folder where the file would go
