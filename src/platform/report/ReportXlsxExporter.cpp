@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NumberFormat.h"
 #include "ReportError.h"
 #include "ReportFiles.h"
+#include "dataset/NumberFormat.h"
 
 namespace {
 
