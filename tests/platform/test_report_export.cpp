@@ -129,6 +129,16 @@ TEST_F(ReportExport, RtfHasASectionAPageWithTextsInFramesAndTheLogo)
     EXPECT_EQ(count("\\\\sect(?![a-z])") + 1, 2);
     EXPECT_EQ(count("\\\\sectd\\\\sbkpage\\\\lndscpsxn\\\\pgwsxn16838\\\\pghsxn11906"), 2);
     EXPECT_TRUE(rtf.contains("\\paperw16838\\paperh11906"));
+    // Each page's texts in its own section, before the page's one body
+    // paragraph, which readers anchor the section's frames to.
+    const QStringList sections =
+        QString::fromLatin1(rtf).split(QRegularExpression(QStringLiteral("\\\\sect(?![a-z])")));
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_TRUE(sections[0].contains(QStringLiteral("Receita 11")));
+    EXPECT_TRUE(sections[1].contains(QStringLiteral("TOTAL L\\u205\\'cdQUIDO")));
+    for (const QString& section : sections)
+        EXPECT_GT(section.lastIndexOf(QStringLiteral("{\\pard\\plain\\fs2 ")),
+                  section.lastIndexOf(QStringLiteral("\\posx")));
     // Braces balance (escaped ones aside): the reader sees one document.
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
