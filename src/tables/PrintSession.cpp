@@ -35,6 +35,39 @@ void copyTable(const DataSet& from, DataSet& to)
         to.close();
 }
 
+// The units' values as they stand, to be put back.
+class SavedUnits {
+public:
+    explicit SavedUnits(const UnitState& units) : units_(units)
+    {
+        for (const PeriodGlobals& unit : units.periods)
+            periods_ << Period{unit.Exercicio, unit.DataIni, unit.DataFim, unit.Divisor};
+        for (const double* value : units.values)
+            values_ << *value;
+    }
+    void restore() const
+    {
+        for (int i = 0; i < periods_.size(); ++i) {
+            const PeriodGlobals& unit = units_.periods[i];
+            unit.Exercicio = periods_[i].Exercicio;
+            unit.DataIni = periods_[i].DataIni;
+            unit.DataFim = periods_[i].DataFim;
+            unit.Divisor = periods_[i].Divisor;
+        }
+        for (int i = 0; i < values_.size(); ++i)
+            *units_.values[i] = values_[i];
+    }
+
+private:
+    struct Period {
+        QString Exercicio, DataIni, DataFim;
+        qint32 Divisor;
+    };
+    const UnitState& units_;
+    QVector<Period> periods_;
+    QVector<double> values_;
+};
+
 }  // namespace
 
 PrintStatistics LastPrintStatistics()
@@ -85,25 +118,9 @@ void PrintSession::plan(const UnitState& units, const std::function<void()>& wal
 {
     // The walk writes the units' values as the print does; put back, they
     // end as the print leaves them even where it fails half-way.
-    struct Period {
-        QString Exercicio, DataIni, DataFim;
-        qint32 Divisor;
-    };
-    QVector<Period> periods;
-    for (const PeriodGlobals& unit : units.periods)
-        periods << Period{unit.Exercicio, unit.DataIni, unit.DataFim, unit.Divisor};
-    QVector<double> values;
-    for (const double* value : units.values)
-        values << *value;
+    const SavedUnits saved(units);
     learn(walk);
-    for (int i = 0; i < periods.size(); ++i) {
-        units.periods[i].Exercicio = periods[i].Exercicio;
-        units.periods[i].DataIni = periods[i].DataIni;
-        units.periods[i].DataFim = periods[i].DataFim;
-        units.periods[i].Divisor = periods[i].Divisor;
-    }
-    for (int i = 0; i < values.size(); ++i)
-        *units.values[i] = values[i];
+    saved.restore();
     fetchAhead();
 }
 
@@ -195,16 +212,15 @@ void PrintSession::compose(const PeriodGlobals& called, const std::function<void
     if (planning_) {
         // Its SELECTs are learnt once, as it is computed once; a repeat
         // still lays out its (empty) table for the composing computation.
-        const bool repeat = !planned_.insert(key).second;
-        const bool outer = repeating_;
-        repeating_ = outer || repeat;
+        // A basic statement composes no other.
+        repeating_ = !planned_.insert(key).second;
         try {
             entryPoint(table);
         } catch (...) {
-            repeating_ = outer;
+            repeating_ = false;
             throw;
         }
-        repeating_ = outer;
+        repeating_ = false;
         return;
     }
     if (const auto found = computed_.find(key); found != computed_.end()) {

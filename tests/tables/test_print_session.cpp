@@ -202,6 +202,18 @@ TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsA
     dm->Conexao.execute(QStringLiteral("delete from CONDIA_TCE where CODRE = '17240100' and DEBIT = 1000"));
 }
 
+TEST_F(PrintSessionTest, TheReadsOfStatement1SeeItsRevenueTableUpdate)
+{
+    // Numbers left wrong since the last print: the update puts them right
+    // before the extra attachments read a single row.
+    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    const StatementRun& quadro1 = *FindStatementRun(QStringLiteral("1"));
+    const Outcome right = print(quadro1, year, PrintStrategy::Plain);
+    dm->Conexao.execute(QStringLiteral("update RECTAB set CODRENUMERO = '0' || CODRENUMERO"));
+    EXPECT_EQ(print(quadro1, year, PrintStrategy::Fast).shown, right.shown);
+    EXPECT_GT(LastPrintStatistics().workers, 0);
+}
+
 TEST_F(PrintSessionTest, ACopiedBasicStatementIsItsComputedTableInEveryRespect)
 {
     struct Basic {
