@@ -12,8 +12,10 @@ namespace {
 PrintSession* installed = nullptr;
 PrintStatistics statistics;
 
-// Extra attachments of one print at most, whatever the cores.
-constexpr int kMaxWorkers = 7;
+// Extra attachments of one print at most, whatever the cores: with the
+// asking thread, five reads at once already cover the longest read of the
+// largest print; more would only crowd the engine's page cache.
+constexpr int kMaxWorkers = 4;
 
 // A rough cost of a SELECT: its joins. The costliest go first, so that the
 // longest reads start early and the print waits least for them.
