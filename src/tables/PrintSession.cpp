@@ -24,6 +24,23 @@ int estimatedCost(const QString& select)
     return static_cast<int>(select.count(QStringLiteral(" JOIN ")));
 }
 
+// Reads at once pay only while the engine's page cache holds a good part
+// of the database (measured: from a quarter up); below that they evict each
+// other's pages and take longer together than one after the other.
+bool readsOverlapWell()
+{
+    try {
+        const std::shared_ptr<const FetchedRows> cache =
+            FetchAll(dm->Conexao, QStringLiteral("SELECT MON$PAGE_BUFFERS, MON$PAGES FROM MON$DATABASE"));
+        if (cache->rows.isEmpty())
+            return false;
+        const dbx::Row& row = cache->rows.constFirst();
+        return row.at(0).toLongLong() * 4 >= row.at(1).toLongLong();
+    } catch (const std::exception&) {
+        return false;  // not told: one read at a time
+    }
+}
+
 // `to` as `from` stands: fields, rows, order, filter, state.
 void copyTable(const DataSet& from, DataSet& to)
 {
@@ -147,7 +164,10 @@ void PrintSession::fetchAhead()
     });
 
     // The asking thread reads too, so one core is left to it.
-    const int workers = std::clamp(std::min(QThread::idealThreadCount() - 1, int(jobs.size()) - 1), 0, kMaxWorkers);
+    const int workers = readsOverlapWell() ? std::clamp(std::min(QThread::idealThreadCount() - 1,
+                                                                 int(jobs.size()) - 1),
+                                                        0, kMaxWorkers)
+                                           : 0;
     prefetch_ = std::make_unique<QueryPrefetch>(dm->Conexao, workers);
     prefetch_->submit(jobs);
 }
