@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds from a clean build
-# folder, starts a Firebird server on 127.0.0.1 for the server-mode tests and
-# runs every CTest test. Exits non-zero on any failure.
+# folder with warnings as errors, starts a Firebird server on 127.0.0.1 for
+# the server-mode tests and runs every CTest test. Exits non-zero on any
+# failure.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build-test}"
+# The test build treats compiler warnings as errors.
+export KORV_WERROR=ON
 
 rm -rf "$BUILD_DIR"
 bash "$ROOT/scripts/bootstrap.sh"

@@ -9,10 +9,12 @@
 // CONDIA_TCE" and each statement as its window runs it (statement 1 with its
 // revenue-table update) for the whole fiscal year in reais. It prints the
 // median of each time and the ratio of a statement's time to the scan's.
-// A benchmark, not a test: it never fails on a figure.
+// Before the journals it prints the in-memory table's and the report
+// engine's figures (EngineBench.h). A benchmark, not a test: it never fails
+// on a figure.
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -25,8 +27,10 @@
 
 #include "BenchTiming.h"
 #include "DemoGenerator.h"
+#include "EngineBench.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
+#include "widgets/FontSubstitutions.h"
 
 namespace {
 
@@ -76,7 +80,11 @@ void bench(const QString& folder, int year, qint64 rows, int repeat)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The report engine measures its texts: a GUI application, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times statements 1 to 4 on generated journals."));
     parser.addHelpOption();
@@ -94,6 +102,7 @@ int main(int argc, char** argv)
     QTemporaryDir temporary;
     const QString base = parser.isSet(folder) ? parser.value(folder) : temporary.path();
     try {
+        BenchEngine(std::max(1, parser.value(repeat).toInt()));
         for (const QString& size : parser.value(rows).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bench(QDir(base).filePath(size.trimmed()), parser.value(year).toInt(), size.trimmed().toLongLong(),
                   std::max(1, parser.value(repeat).toInt()));
