@@ -12,7 +12,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsimpleini-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2
-  xdg-utils xvfb xauth poppler-utils
+  xdg-utils xvfb xauth poppler-utils unzip
 )
 
 missing=()

@@ -8,7 +8,9 @@
 #include "UClasseEnsinoQuadro4.h"
 #include "UClasseEnsinoQuadro5.h"
 #include "UClasseEnsinoQuadro51.h"
+#include "UClasseEnsinoQuadro6.h"
 #include "UClasseEnsinoQuadro7.h"
+#include "UClasseEnsinoQuadro9.h"
 #include "funcoes.h"
 
 namespace {
@@ -52,11 +54,37 @@ void computeQuadro51(const QVector<DataSet*>& dataSets)
     TEnsinoQ51::GeraQuadroC(*dataSets[2]);
 }
 
+void computeQuadro6(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ6::GeraQuadroA(*dataSets[0]);
+    TEnsinoQ6::GeraQuadroB(*dataSets[1]);
+    TEnsinoQ6::GeraQuadroC(*dataSets[2]);
+}
+
 // The window shows statement 7 by source group, tie group and tie code.
 void computeQuadro7(const QVector<DataSet*>& dataSets)
 {
     TEnsinoQ7::GeraQuadro(*dataSets[0]);
     dataSets[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+}
+
+// Section A's rows go to two columns: cdsQ9A1 shows those up to SEQ 21,
+// cdsQ9A2, a copy of all of them, those above.
+void computeQuadro9(const QVector<DataSet*>& dataSets)
+{
+    DataSet& cdsQ9A1 = *dataSets[0];
+    DataSet& cdsQ9A2 = *dataSets[1];
+    TEnsinoQ9::GeraQuadroA(cdsQ9A1);
+    TEnsinoQ9::GeraQuadroB(*dataSets[2]);
+    cdsQ9A2.copyFrom(cdsQ9A1);
+    const std::pair<DataSet*, QString> colunas[] = {{&cdsQ9A1, QStringLiteral(" (SEQ  <= 21) ")},
+                                                    {&cdsQ9A2, QStringLiteral(" (SEQ  > 21) ")}};
+    for (const auto& [coluna, filtro] : colunas) {
+        coluna->setFilter(filtro);
+        coluna->setFiltered(true);
+        coluna->setIndexFieldNames(QStringLiteral("SEQ"));
+        coluna->open();
+    }
 }
 
 void defineQuadro7(const QVector<DataSet*>& dataSets)
@@ -142,8 +170,12 @@ const QVector<StatementRun>& StatementRuns()
          UClasseEnsinoQuadro5::periodGlobals, computeQuadro5},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
          UClasseEnsinoQuadro51::periodGlobals, computeQuadro51},
+        {QStringLiteral("6"), {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
+         UClasseEnsinoQuadro6::periodGlobals, computeQuadro6},
         {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
          defineQuadro7},
+        {QStringLiteral("9"), {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")},
+         UClasseEnsinoQuadro9::periodGlobals, computeQuadro9},
     };
     return runs;
 }

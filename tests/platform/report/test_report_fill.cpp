@@ -269,6 +269,12 @@ TEST_F(ReportFill, HeaderReprintedOnContinuationPagesOnlyWhenAsked)
         grouped.group.reprintHeader = reprint;
         grouped.group.header().addSum(QStringLiteral("VAL"), 100.0, 0.0, 30.0, &grouped.group);
         grouped.report.detail().addField(QStringLiteral("NAME"), 10.0, 0.0);
+        // The header's handler runs again for a reprint, on the group's first row.
+        TextItem& printing = grouped.group.header().addLabel(QString(), 150.0, 0.0, 40.0);
+        int prints = 0;
+        grouped.group.header().beforePrint = [&] {
+            printing.caption = QStringLiteral("print %1 of %2").arg(++prints).arg(grouped.table->recNo());
+        };
 
         const ReportDocument document = FillReport(grouped.report);
 
@@ -284,6 +290,8 @@ TEST_F(ReportFill, HeaderReprintedOnContinuationPagesOnlyWhenAsked)
             EXPECT_DOUBLE_EQ(row32.text.rect.top(), kBodyTop + 6.0);
             // The reprinted total is the group's total (1000.5 x 1225).
             EXPECT_EQ(FindTexts(document, QStringLiteral("1225612,5")).size(), 2);
+            EXPECT_EQ(FindTexts(document, QStringLiteral("print 1 of 0"))[0].page, 0);
+            EXPECT_EQ(FindTexts(document, QStringLiteral("print 2 of 0"))[0].page, 1);
         } else {
             EXPECT_EQ(r1.size(), 1);
             EXPECT_DOUBLE_EQ(row32.text.rect.top(), kBodyTop);
