@@ -147,7 +147,6 @@ TEST_F(Quadro1ReportTest, ALongRevenueNameEndsAtItsBoxAndLeavesTheAmountsOfItsRo
     ASSERT_EQ(rows.size(), 1u);
     const PageText& titulo = rows[0];
     const QString printed = document.printedText(titulo, 0);
-    std::cerr << "WIDTH " << TextWidthMm(titulo.font, titulo.text) << " " << TextWidthMm(titulo.font, "MMMMMMMMMM") << " " << TextWidthMm(ReportFont{"Roman 20cpi", 8, true}, titulo.text) << std::endl;
     EXPECT_TRUE(titulo.clip);
     EXPECT_TRUE(titulo.text.startsWith(printed));
     EXPECT_LT(printed.size(), titulo.text.size());

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 // A pdftotext that cannot run, does not finish or reports an error fails the
 // calling test, and the text is then empty.
@@ -22,4 +24,13 @@ inline QString PdfText(const QString& path)
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A line of that layout: the pieces in order, any run of blanks between them.
+inline QRegularExpression PdfLine(const QStringList& pieces)
+{
+    QStringList escaped;
+    for (const QString& piece : pieces)
+        escaped << QRegularExpression::escape(piece);
+    return QRegularExpression(escaped.join(QStringLiteral(" +")));
 }

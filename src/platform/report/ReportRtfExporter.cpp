@@ -79,18 +79,20 @@ QByteArray frame(const QRectF& box)
 
 QByteArray page(const ReportDocument& document, int index, FontTable& fonts)
 {
-    constexpr double kSlack = 1.0;  // mm: room for a reader's own glyph widths
     QByteArray shapes;
     QByteArray frames;
     for (const PageOp& op : document.pages[index].ops) {
         if (const auto* text = std::get_if<PageText>(&op)) {
+            // Frames wrap what does not fit them: room for a reader's own
+            // glyph widths, on the side the text grows to.
             QRectF box = document.printedRect(*text, index);
+            const double slack = 1.0 + 0.05 * box.width();
             if (text->align == TextAlign::Right)
-                box.setLeft(box.left() - kSlack);
+                box.setLeft(box.left() - slack);
             else if (text->align == TextAlign::Center)
-                box.adjust(-kSlack / 2, 0, kSlack / 2, 0);
+                box.adjust(-slack / 2, 0, slack / 2, 0);
             else
-                box.setRight(box.right() + kSlack);
+                box.setRight(box.right() + slack);
             const char* align = text->align == TextAlign::Right    ? "\\qr"
                                 : text->align == TextAlign::Center ? "\\qc"
                                                                    : "\\ql";
@@ -125,8 +127,9 @@ QByteArray page(const ReportDocument& document, int index, FontTable& fonts)
                       QByteArray::number(twips(image->rect.height())) + "\n" + png.toHex() + "}\\par}\n";
         }
     }
-    // The shapes hang on an empty paragraph at the top of the page.
-    return "{\\pard\\plain\\fs2 " + shapes + "\\par}\n" + frames;
+    // The frames and the shapes hang on the page's one paragraph of body
+    // text, empty, after them.
+    return frames + "{\\pard\\plain\\fs2 " + shapes + "\\par}\n";
 }
 
 }  // namespace

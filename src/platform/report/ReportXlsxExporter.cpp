@@ -91,27 +91,43 @@ public:
         check(worksheet_set_column(sheet_, 0, static_cast<lxw_col_t>(qMax(0, count - 1)), (pixels - 5.0) / 7.0, nullptr));
     }
 
-    // One row: its pieces by column, texts in one cell joined by a blank.
+    // One row. A number has a cell of its own, so it stays a number: where
+    // its column is taken by another number it moves right, and a text in
+    // a number's cell moves to the next free one. Texts that meet in a
+    // cell are joined by a blank.
     void writeRow(int row, QList<Piece> pieces)
     {
         std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.left < b.left; });
-        QMap<int, QList<Piece>> cells;
-        for (const Piece& piece : pieces)
-            cells[piece.column].append(piece);
-        for (auto it = cells.begin(); it != cells.end(); ++it) {
-            const QList<Piece>& inCell = it.value();
-            const Piece& first = inCell.first();
-            lxw_format* style = format(inCell.size() == 1 ? first.pattern : QString(), first.bold, first.italic);
-            const auto r = static_cast<lxw_row_t>(row);
-            const auto c = static_cast<lxw_col_t>(it.key());
-            if (inCell.size() == 1 && first.value) {
-                check(worksheet_write_number(sheet_, r, c, *first.value, style));
-            } else {
-                QStringList texts;
-                for (const Piece& piece : inCell)
-                    texts.append(piece.text);
-                check(worksheet_write_string(sheet_, r, c, texts.join(QLatin1Char(' ')).toUtf8().constData(), style));
-            }
+        QMap<int, Piece> numbers;
+        for (const Piece& piece : pieces) {
+            int column = piece.column;
+            while (piece.value && numbers.contains(column))
+                ++column;
+            if (piece.value)
+                numbers.insert(column, piece);
+        }
+        QMap<int, QList<Piece>> texts;
+        for (const Piece& piece : pieces) {
+            int column = piece.column;
+            while (!piece.value && numbers.contains(column))
+                ++column;
+            if (!piece.value)
+                texts[column].append(piece);
+        }
+        const auto r = static_cast<lxw_row_t>(row);
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+            const Piece& number = it.value();
+            check(worksheet_write_number(sheet_, r, static_cast<lxw_col_t>(it.key()), *number.value,
+                                         format(number.pattern, number.bold, number.italic)));
+        }
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            QStringList joined;
+            for (const Piece& piece : it.value())
+                joined.append(piece.text);
+            const Piece& first = it.value().first();
+            check(worksheet_write_string(sheet_, r, static_cast<lxw_col_t>(it.key()),
+                                         joined.join(QLatin1Char(' ')).toUtf8().constData(),
+                                         format(QString(), first.bold, first.italic)));
         }
     }
 

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include "StatementLikeReport.h"
+#include "dataset/NumberFormat.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
@@ -129,6 +130,16 @@ TEST_F(ReportExport, RtfHasASectionAPageWithTextsInFramesAndTheLogo)
     EXPECT_EQ(count("\\\\sect(?![a-z])") + 1, 2);
     EXPECT_EQ(count("\\\\sectd\\\\sbkpage\\\\lndscpsxn\\\\pgwsxn16838\\\\pghsxn11906"), 2);
     EXPECT_TRUE(rtf.contains("\\paperw16838\\paperh11906"));
+    // Each page's texts in its own section, before the page's one body
+    // paragraph, which readers anchor the section's frames to.
+    const QStringList sections =
+        QString::fromLatin1(rtf).split(QRegularExpression(QStringLiteral("\\\\sect(?![a-z])")));
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_TRUE(sections[0].contains(QStringLiteral("Receita 11")));
+    EXPECT_TRUE(sections[1].contains(QStringLiteral("TOTAL L\\u205\\'cdQUIDO")));
+    for (const QString& section : sections)
+        EXPECT_GT(section.lastIndexOf(QStringLiteral("{\\pard\\plain\\fs2 ")),
+                  section.lastIndexOf(QStringLiteral("\\posx")));
     // Braces balance (escaped ones aside): the reader sees one document.
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
@@ -172,6 +183,24 @@ TEST_F(ReportExport, SpreadsheetWritesAmountsAsNumbersShownByTheirPattern)
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<v>987654.321</v>"))));
 }
 
+TEST_F(ReportExport, SpreadsheetGivesANumberACellOfItsOwn)
+{
+    // A balance and its side letter fall in one column (L: 186.3 to 203.2 mm).
+    const ReportFont font{QStringLiteral("Roman 20cpi"), 8.0};
+    PageText balance{QRectF(180.0, 20.0, 18.0, 3.0), QStringLiteral("5.000,00"), font, TextAlign::Right};
+    balance.value = -5000.0;
+    balance.pattern = QStringLiteral("#,0.00;#,0.00");
+    ReportDocument page;
+    page.pages.append(ReportPage{{balance, PageText{QRectF(198.5, 20.0, 4.0, 3.0), QStringLiteral("C"), font,
+                                                    TextAlign::Right}}});
+    const QString file = path(QStringLiteral("Side.xlsx"));
+    exporterFor(QStringLiteral("xlsx")).write(page, file);
+    const QString sheet = QString::fromUtf8(unzipped(file, "xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"L1\" s=\"[0-9]+\"><v>-5000</v></c>"))))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"M1\"( s=\"[0-9]+\")? t=\"s\">"))));
+}
+
 TEST_F(ReportExport, ImagesArePagesAt96DpiIn8BitPngAndBmpAndInJpeg)
 {
     const struct {
@@ -211,6 +240,33 @@ TEST_F(ReportExport, TextPutsThePageOnAGridOfTenColumnsAndSixLinesAnInch)
     EXPECT_TRUE(pages[1].contains(PageCountText(2, 2)));
     for (const QString& line : lines)
         EXPECT_LE(line.size(), 117);  // 297 mm at 10 a inch
+}
+
+TEST_F(ReportExport, TextKeepsDenseRowsApartAndNumbersWhole)
+{
+    // Rows 3 mm apart (closer than a grid line) whose amounts are wider at
+    // 10 characters an inch than their boxes, beside a long name.
+    const ReportFont font{QStringLiteral("Roman 20cpi"), 8.0};
+    auto amount = [&](double right, double top, double value) {
+        PageText text{QRectF(right - 18.0, top, 18.0, 3.0), FormatFloat(QStringLiteral("#,0.00"), value), font,
+                      TextAlign::Right};
+        text.value = value;
+        text.pattern = QStringLiteral("#,0.00");
+        return text;
+    };
+    ReportDocument dense;
+    dense.pages.append(ReportPage{{
+        PageText{QRectF(10.0, 20.0, 60.0, 3.0), QStringLiteral("A NAME LONGER THAN ITS PLACE ON THE GRID"), font},
+        amount(80.0, 20.0, 123456789.01),
+        amount(100.0, 20.0, 2222222.22),
+        PageText{QRectF(10.0, 23.0, 60.0, 3.0), QStringLiteral("NEXT ROW"), font},
+        amount(80.0, 23.0, 3.5),
+    }});
+    const QStringList lines = ReportAsText(dense).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_TRUE(lines[5].contains(QRegularExpression(QStringLiteral("^ +A NAME [A-Z ]+ 123\\.456\\.789,01 2\\.222\\.222,22$"))))
+        << lines[5].toStdString();
+    EXPECT_TRUE(lines[6].contains(QRegularExpression(QStringLiteral("^ +NEXT ROW +3,50$")))) << lines[6].toStdString();
 }
 
 TEST_F(ReportExport, EveryFormatFailsIntoAReadOnlyFolderAndLeavesNothing)
