@@ -148,7 +148,7 @@ void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
     unit.Divisor = period.Divisor;
 }
 
-void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period) const
+void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period, PrintStrategy strategy) const
 {
     if (updatesRevenueCodes)
         UpdateRevenueCodes();
@@ -156,6 +156,20 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
     for (DataSet* table : tables)
         if (table->active())
             table->emptyRows();
+    // The basic statements: their rows follow from the period, the option
+    // and the journal alone.
+    const QVector<PeriodGlobals> basic = {UClasseEnsinoQuadro1::periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
+                                          UClasseEnsinoQuadro3::periodGlobals(), UClasseEnsinoQuadro4::periodGlobals()};
+    UnitState units;
+    for (const StatementRun& unit : StatementRuns()) {
+        units.periods << unit.globals();
+        units.values << unit.unitValues;
+    }
+    // The walk that learns the print's SELECTs runs on datasets of its own.
+    const PrintSession print(strategy, basic, units, [this] {
+        const StatementTables scratch(*this);
+        compute(scratch.pointers());
+    });
     compute(tables);
 }
 
@@ -167,17 +181,32 @@ const QVector<StatementRun>& StatementRuns()
         {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
         {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
         {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5},
+         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5, false, nullptr,
+         {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
+          &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51},
+         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51, false, nullptr,
+         {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}},
         {QStringLiteral("6"), {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
-         UClasseEnsinoQuadro6::periodGlobals, computeQuadro6},
+         UClasseEnsinoQuadro6::periodGlobals, computeQuadro6, false, nullptr,
+         {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}},
         {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
          defineQuadro7},
         {QStringLiteral("9"), {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")},
-         UClasseEnsinoQuadro9::periodGlobals, computeQuadro9},
+         UClasseEnsinoQuadro9::periodGlobals, computeQuadro9, false, nullptr,
+         {&UClasseEnsinoQuadro9::TotalVinculados}},
     };
     return runs;
+}
+
+StatementTables::StatementTables(const StatementRun& run)
+{
+    for (int i = 0; i < run.dataSets.size(); ++i) {
+        tables_.push_back(std::make_unique<DataSet>());
+        pointers_ << tables_.back().get();
+    }
+    if (run.defineFields)
+        run.defineFields(pointers_);
 }
 
 const StatementRun* FindStatementRun(const QString& number)

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMap>
+#include <mutex>
 
 #include "DatabaseError.h"
 
@@ -50,8 +51,11 @@ bool SqlConnection::connected() const
 
 dbx::IDriver* SqlConnection::loadDriver() const
 {
-    // Modules stay loaded for the life of the process.
+    // Modules stay loaded for the life of the process. Connections of
+    // several threads may load at once.
+    static std::mutex mutex;
     static QMap<QString, dbx::IDriver*> drivers;
+    const std::lock_guard<std::mutex> lock(mutex);
     if (dbx::IDriver* driver = drivers.value(driverLibrary_))
         return driver;
     auto* library = new QLibrary(driverLibrary_);
@@ -102,6 +106,7 @@ dbx::ConnectParams SqlConnection::connectParams() const
                       : dbx::Isolation::Snapshot;
     const QString wait = param(QStringLiteral("WaitOnLocks"));
     p.waitOnLocks = wait.isEmpty() || isTrue(wait);
+    p.readOnly = readOnly_;
     return p;
 }
 
@@ -127,6 +132,22 @@ void SqlConnection::attach(bool createNew, int pageSize)
     dbx::DbxError error;
     check(createNew ? connection->create(params, pageSize, error) : connection->open(params, error), error);
     connection_ = std::move(connection);
+}
+
+void SqlConnection::copySettingsFrom(const SqlConnection& other)
+{
+    connectionName = other.connectionName;
+    driverName = other.driverName;
+    getDriverFunc = other.getDriverFunc;
+    driverLibrary_ = other.driverLibrary_;
+    vendorLib_ = other.vendorLib_;
+    params_ = other.params_;
+}
+
+void SqlConnection::cancel()
+{
+    if (connection_)
+        connection_->cancel();
 }
 
 void SqlConnection::close()

@@ -13,6 +13,7 @@ public:
     bool create(const dbx::ConnectParams& params, int pageSize, dbx::DbxError& error) override;
     void close() override;
     bool isOpen() const override { return attachment_ != nullptr; }
+    void cancel() override;
 
     bool startTransaction(dbx::DbxError& error) override;
     bool commit(dbx::DbxError& error) override;
