@@ -21,6 +21,10 @@ trap cleanup EXIT INT TERM
 KORV_TEST_SERVER="$(bash "$ROOT/scripts/firebird-server.sh" start "$STATE")"
 export KORV_TEST_SERVER
 echo "test.sh: Firebird server for the server-mode tests at $KORV_TEST_SERVER"
+# The embedded engine of the tests keeps its lock files here, so a program
+# elsewhere on the machine that holds the shared lock cannot stall them.
+export FIREBIRD_LOCK="$STATE/embedded-lock"
+mkdir -p "$FIREBIRD_LOCK"
 
 cd "$BUILD_DIR"
 ctest --output-on-failure --stop-on-failure -j "$(nproc)" --timeout 600
