@@ -16,10 +16,12 @@
 // prints the median of each time, its ratio to the scan, the ratio of the
 // two ways, the slowest single SELECT of the plain print (the floor of the
 // fast way) with the fast time's ratio to it, and the peak memory of the
-// process. A benchmark, not a test: it never fails on a figure.
+// process. Before the journals it prints the in-memory table's and the
+// report engine's figures (EngineBench.h). A benchmark, not a test: it never
+// fails on a figure.
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,8 +36,10 @@
 
 #include "BenchTiming.h"
 #include "DemoGenerator.h"
+#include "EngineBench.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
+#include "widgets/FontSubstitutions.h"
 
 namespace {
 
@@ -144,7 +148,11 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The report engine measures its texts: a GUI application, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times every statement's print on generated journals."));
     parser.addHelpOption();
@@ -169,6 +177,7 @@ int main(int argc, char** argv)
     const QString base = parser.isSet(folder) ? parser.value(folder) : temporary.path();
     const QStringList chosen = parser.value(statements).split(QLatin1Char(','), Qt::SkipEmptyParts);
     try {
+        BenchEngine(std::max(1, parser.value(repeat).toInt()));
         for (const QString& size : parser.value(rows).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const DemoOptions options{QDir(base).filePath(size.trimmed()), parser.value(year).toInt(),
                                       size.trimmed().toLongLong(), parser.value(seed).toUInt()};

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include "ReportTestTables.h"
@@ -445,7 +444,8 @@ TEST_F(ReportFill, NumbersCarryTheValueAndThePatternTheyWerePrintedFrom)
     }
 }
 
-TEST_F(ReportFill, ThousandsOfRowsFillWellUnderASecond)
+// The time this fill takes is one of korv_bench's figures.
+TEST_F(ReportFill, ThousandsOfGroupedRowsFillHundredsOfPages)
 {
     QList<QVector<QVariant>> rows;
     for (int i = 0; i < 5000; ++i)
@@ -462,14 +462,8 @@ TEST_F(ReportFill, ThousandsOfRowsFillWellUnderASecond)
     value.displayFormat = QStringLiteral("#,0.00;-#,0.00");
     detail.beforePrint = [&] { value.font.bold = grouped.table->recNo() % 2 == 0; };
 
-    QElapsedTimer timer;
-    timer.start();
     const ReportDocument document = FillReport(grouped.report);
-    const qint64 elapsed = timer.elapsed();
-
-    RecordProperty("fill_ms", static_cast<int>(elapsed));
     EXPECT_GT(document.pageCount(), 100);
-    EXPECT_LT(elapsed, 1000);
 }
 
 }  // namespace

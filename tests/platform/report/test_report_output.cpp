@@ -2,6 +2,7 @@
 // back by the engine, PNG pages, and the preview window's paths (search,
 // save, print, e-mail) through its seams.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -81,6 +82,11 @@ TEST_F(ReportOutput, PdfHoldsTheReportAsTextReadBackWithPdftotext)
     EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))))
         << details.toStdString();
     EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Report"))));
+}
+
+TEST(PdfReadBack, AFailingPdftotextFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(PdfText(QStringLiteral("/nonexistent/Report.pdf")), "pdftotext failed");
 }
 
 // Dark pixels of `image` in the column at `x` between rows `top` and `bottom`.
