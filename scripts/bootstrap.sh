@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then
-# configures and builds the project into build/ (or $BUILD_DIR).
+# configures and builds the project into build/ (or $BUILD_DIR); KORV_WERROR=ON
+# makes compiler warnings errors.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -11,7 +12,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsimpleini-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2
-  xdg-utils xvfb xauth poppler-utils
+  xdg-utils xvfb xauth poppler-utils unzip
   clang libclang-rt-14-dev
 )
 
@@ -33,5 +34,6 @@ if ((${#missing[@]})); then
 fi
 
 if [ "${BOOTSTRAP_NO_BUILD:-0}" = 1 ]; then exit 0; fi
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  -DKORV_WERROR="${KORV_WERROR:-OFF}"
 cmake --build "$BUILD_DIR" -j "$(nproc)"

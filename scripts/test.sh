@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds from a clean build
-# folder, starts a Firebird server on 127.0.0.1 for the server-mode tests and
-# runs every CTest test; then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer in a folder of its own and runs every test there
-# (leaks included); then runs each fuzz target for 30 seconds. Exits non-zero
-# on any failure.
+# folder with warnings as errors, starts a Firebird server on 127.0.0.1 for
+# the server-mode tests and runs every CTest test; then builds again with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own and
+# runs every test there (leaks included); then runs each fuzz target for 30
+# seconds. Exits non-zero on any failure.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build-test}"
 SANITIZE_BUILD_DIR="${SANITIZE_BUILD_DIR:-$BUILD_DIR-sanitize}"
 export FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$BUILD_DIR-fuzz}"
+# The test build treats compiler warnings as errors.
+export KORV_WERROR=ON
 
 rm -rf "$BUILD_DIR" "$SANITIZE_BUILD_DIR" "$FUZZ_BUILD_DIR"
 bash "$ROOT/scripts/bootstrap.sh"
@@ -23,6 +25,10 @@ trap cleanup EXIT INT TERM
 KORV_TEST_SERVER="$(bash "$ROOT/scripts/firebird-server.sh" start "$STATE")"
 export KORV_TEST_SERVER
 echo "test.sh: Firebird server for the server-mode tests at $KORV_TEST_SERVER"
+# The embedded engine of the tests keeps its lock files here, so a program
+# elsewhere on the machine that holds the shared lock cannot stall them.
+export FIREBIRD_LOCK="$STATE/embedded-lock"
+mkdir -p "$FIREBIRD_LOCK"
 
 run_tests() {
   (cd "$1" && ctest --output-on-failure --stop-on-failure -j "$(nproc)" --timeout 600)

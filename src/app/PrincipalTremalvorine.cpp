@@ -188,9 +188,12 @@ void TFrmPrincipalTremalvorine::buildGroupBar()
     SpeedButton9->setAutoRaise(true);
     SpeedButton9->setCursor(Qt::PointingHandCursor);
     SpeedButton9->setFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    // White on the group's teal; pressed, the button sinks into a darker teal
+    // so that its white caption stays readable.
     QPalette white = SpeedButton9->palette();
     white.setColor(QPalette::ButtonText, Qt::white);
     white.setColor(QPalette::WindowText, Qt::white);
+    white.setColor(QPalette::Button, kTeal.darker(140));
     SpeedButton9->setPalette(white);
     Rz1->addWidget(SpeedButton9);
     connect(SpeedButton9, &QToolButton::clicked, this, [this] { RunGuarded([this] { SpeedButton9Click(); }); });

@@ -15,7 +15,7 @@
 #include "UAguardeVista.h"
 #include "dataset/DataSetModel.h"
 #include "dataset/FieldValue.h"
-#include "report/NumberFormat.h"
+#include "dataset/NumberFormat.h"
 #include "widgets/DateEdit.h"
 #include "widgets/ErrorBoundary.h"
 #include "widgets/MessageDialogs.h"

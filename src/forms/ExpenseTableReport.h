@@ -1,9 +1,12 @@
 #pragma once
-// The expense table that the reports of statements 5, 5.1 and 6 print: the
-// title and column heads over the four amount-and-percentage pairs, the
-// GRUPO and SUBGRUPO headings and the detail line of a TabelaDespesas row.
+// What the reports of statements 5, 5.1 and 6 share: the boxes above the
+// expense table (a revenue box and a box of captioned value pairs, printed
+// side by side as sub-reports), and the expense table itself: the title and
+// column heads over the four amount-and-percentage pairs, the GRUPO and
+// SUBGRUPO headings and the detail line of a TabelaDespesas row.
 
 #include <QString>
+#include <vector>
 
 #include "report/ReportDefinition.h"
 
@@ -13,6 +16,41 @@ constexpr double kExpenseRuleWidth = 273.315;
 
 // The report font at `size`, bold or not.
 ReportFont ExpenseFont(double size, bool bold);
+
+// The revenue box on `box`'s source (a TabelaReceitas): a GRUPO group whose
+// header shows the GRUPO centred in bold 9 pt over a thick rule, then the
+// heads "Previsão Atualizada" and "Arrecadação" / "até o Período" over a
+// thin rule, and whose footer shows `totalCaption` and the group's sums of
+// VALOR1 and VALOR2; one line per row, TITULO and both amounts. Amounts in
+// `format`.
+struct RevenueBox {
+    Group* grupo;
+    TextItem* heads[3];
+    LineItem* headRule;
+};
+RevenueBox AddRevenueBox(Report& box, const QString& totalCaption, const QString& format);
+
+// Fills `footer` with a thin rule over the amounts, `caption` in bold and
+// the bold sums of VALOR1 and VALOR2 over `group`, as the revenue box's
+// footer.
+void AddRevenueSums(Band& footer, const Group& group, const QString& caption, const QString& format);
+
+// The box of captioned value pairs on `box`'s source (a TabelaColunas): a
+// GRUPO group with its heading over a thick rule, and per row the bold
+// COLUNA1 and COLUNA2 over VALOR1 and VALOR2 ("#,0.00;-#,0.00"). The
+// group's footer is left empty.
+Group& AddColumnsBox(Report& box);
+
+// The eight amount and percentage fields of a TabelaDespesas row at `top`,
+// in field order (DOTACAO, DOTACAO_PER, EMPENHADO, ...): amounts in
+// "#,0.00;-#,0.00" aligned as `amounts`, percentages right-aligned in
+// "0.00 %".
+std::vector<TextItem*> AddExpenseFields(Band& band, double top, const ReportFont& font, TextAlign amounts);
+
+// The same columns as sums over `group`, right-aligned, the percentages a
+// little narrower; in the group's header they are its totals ahead of its
+// rows.
+std::vector<TextItem*> AddExpenseSums(Band& band, double top, const ReportFont& font, const Group& group);
 
 // Adds to `container`, from `top`: a thin rule across the page, `title`
 // centred in bold 9 pt over a thick rule, the two-line heads of the four

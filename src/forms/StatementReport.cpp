@@ -155,6 +155,19 @@ void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrame
 
 }  // namespace
 
+TextItem& Bold(TextItem& item)
+{
+    item.font.bold = true;
+    return item;
+}
+
+TextItem& Amount(TextItem& item, const QString& displayFormat)
+{
+    item.displayFormat = displayFormat;
+    item.alignment = TextAlign::Right;
+    return item;
+}
+
 const StatementFrame& StatementFrameOf(const QString& numero)
 {
     static const QHash<QString, StatementFrame> table = frames();

@@ -29,6 +29,15 @@ struct StatementFrame {
     double footerRuleTop = 6.88;
 };
 
+// Display formats of the amounts: with the minus sign of a negative, and
+// without it.
+inline const QString kAmountSigned = QStringLiteral("#,0.00;-#,0.00");
+inline const QString kAmountUnsigned = QStringLiteral("#,0.00;#,0.00");
+
+// Styles of the body items, applied to an item just added.
+TextItem& Bold(TextItem& item);
+TextItem& Amount(TextItem& item, const QString& displayFormat);  // right-aligned, in that format
+
 // The frame of statement `numero` ("1", "2", ... "51" for 5.1, "9").
 const StatementFrame& StatementFrameOf(const QString& numero);
 

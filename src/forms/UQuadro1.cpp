@@ -9,7 +9,6 @@ QString AnoExercicio;
 TFrmQuadro1* FrmQuadro1 = nullptr;
 
 namespace {
-const QString kSemSinal = QStringLiteral("#,0.00;#,0.00");  // negatives print without their sign
 const double kAmountWidth = 30.96;
 const double kPrevInicial = 164.84;
 const double kPrevAtual = 197.12;
@@ -31,8 +30,7 @@ void TFrmQuadro1::buildReportBody()
     Band& headings = quadro.header();
     const double top = 0.8;
     auto heading = [&headings, top](const QString& caption, double left, double width, TextAlign alignment) {
-        TextItem& item = headings.addLabel(caption, left, top, width);
-        item.font.bold = true;
+        TextItem& item = Bold(headings.addLabel(caption, left, top, width));
         item.alignment = alignment;
         return &item;
     };
@@ -47,11 +45,9 @@ void TFrmQuadro1::buildReportBody()
     Band& detail = Relatorio.detail();
     detail.height = line + 0.6;
     TITULO = &detail.addField(QStringLiteral("TITULO"), 19.05, 0.3, 137.85);
+    // Negatives print without their sign.
     auto amount = [&detail](const QString& field, double left) {
-        TextItem& item = detail.addField(field, left, 0.3, kAmountWidth);
-        item.displayFormat = kSemSinal;
-        item.alignment = TextAlign::Right;
-        return &item;
+        return &Amount(detail.addField(field, left, 0.3, kAmountWidth), kAmountUnsigned);
     };
     PREV_INICIAL = amount(QStringLiteral("PREV_INICIAL"), kPrevInicial);
     PREV_ATUAL = amount(QStringLiteral("PREV_ATUAL"), kPrevAtual);

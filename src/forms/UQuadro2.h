@@ -1,5 +1,8 @@
 #pragma once
-// The window of statement 2.
+// The window of statement 2 and its report: one page group per quadro under
+// its title, each line kept together on a page, the source groups and tie
+// codes with their totals ahead of their rows, a subtotal per quadro and the
+// grand total.
 
 #include "StatementWindow.h"
 
@@ -13,4 +16,11 @@ extern TFrmQuadro2* FrmQuadro2;
 class TFrmQuadro2 : public UnitWindow<TFrmQuadro2, FrmQuadro2> {
 public:
     explicit TFrmQuadro2(QWidget* parent = nullptr);
+
+    TextItem* ppLblTitulo;  // the quadro's title, set by the QUADRO header's handler
+
+    void ppGroupHeaderBand1BeforePrint();
+
+private:
+    void buildReportBody();
 };

@@ -1,5 +1,7 @@
 #pragma once
-// The window of statement 3.
+// The window of statement 3 and its report: the column heads on every page,
+// one page group per line, the subfunction, source group and tie code with
+// their totals ahead of their rows, alternately shaded rows and the total.
 
 #include "StatementWindow.h"
 
@@ -13,4 +15,12 @@ extern TFrmQuadro3* FrmQuadro3;
 class TFrmQuadro3 : public UnitWindow<TFrmQuadro3, FrmQuadro3> {
 public:
     explicit TFrmQuadro3(QWidget* parent = nullptr);
+
+    ShapeItem* ppShape2;  // the detail's shading
+
+    void ppDetailBand1BeforePrint();
+
+private:
+    void buildColumnHeads();
+    void buildReportBody();
 };

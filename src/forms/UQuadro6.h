@@ -1,5 +1,10 @@
 #pragma once
-// The window of statement 6.
+// The window of statement 6 and its report: the revenue box and the
+// constitutional minimum side by side, then the expense table with each
+// group's totals above its rows; the budget columns show only for the total
+// expenses.
+
+#include <vector>
 
 #include "StatementWindow.h"
 
@@ -13,4 +18,24 @@ extern TFrmQuadro6* FrmQuadro6;
 class TFrmQuadro6 : public UnitWindow<TFrmQuadro6, FrmQuadro6> {
 public:
     explicit TFrmQuadro6(QWidget* parent = nullptr);
+
+    Band* ppGroupFooterBand2;  // the revenue box's "Subtotal"
+    Band* ppGroupHeaderBand4;
+    Band* ppGroupFooterBand4;
+    Band* ppGroupHeaderBand5;
+    Band* ppDetailBand1;
+    // The budget items (DOTACAO and DOTACAO_PER) of the detail, of the
+    // SUBGRUPO header, and of the GRUPO header and footer.
+    std::vector<TextItem*> dotacao;
+
+    void ppGroupFooterBand2BeforePrint();
+    void ppGroupHeaderBand4BeforePrint();
+    void ppGroupHeaderBand5BeforePrint();
+    void ppDetailBand1BeforePrint();
+    void ppGroupFooterBand4BeforePrint();
+
+private:
+    void buildReportBody();
+    void buildExpenseTable();
+    QString expenseField(const char* name) const;  // of the current row of cdsQ6C
 };

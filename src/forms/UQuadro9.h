@@ -1,5 +1,6 @@
 #pragma once
-// The window of statement 9.
+// The window of statement 9 and its report: section A's two columns side by
+// side under one title, then section B's applications.
 
 #include "StatementWindow.h"
 
@@ -13,4 +14,7 @@ extern TFrmQuadro9* FrmQuadro9;
 class TFrmQuadro9 : public UnitWindow<TFrmQuadro9, FrmQuadro9> {
 public:
     explicit TFrmQuadro9(QWidget* parent = nullptr);
+
+private:
+    void buildReportBody();
 };

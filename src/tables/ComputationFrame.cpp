@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "BaseDadosConfig.h"
+#include "PrintSession.h"
 #include "funcoes.h"
 
 void CopyPeriod(const PeriodGlobals& from, const PeriodGlobals& to)
@@ -183,7 +184,10 @@ TemporaryTable::TemporaryTable(const PeriodGlobals& caller, const PeriodGlobals&
                                const std::function<void(DataSet& CDS)>& entryPoint)
 {
     CopyPeriod(caller, called);
-    entryPoint(table_);
+    if (PrintSession* print = PrintSession::current())
+        print->compose(called, entryPoint, table_);
+    else
+        entryPoint(table_);
 }
 
 TemporaryTable::TemporaryTable(const DataSet& source)
@@ -227,5 +231,7 @@ QVector<double> TemporaryTable::Difference(const QString& plus, const QString& m
 
 void SaveLayoutFile(DataSet& CDS, const QString& fileName)
 {
+    if (const PrintSession* print = PrintSession::current(); print && print->planning())
+        return;
     CDS.saveToFile(RetornaDiretorio(QStringLiteral("D")) + fileName);
 }

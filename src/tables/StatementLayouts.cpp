@@ -54,6 +54,44 @@ QVector<FieldDef> TabelaSaldos()
     return {integer("ORDEM"), text("TITULO", 80), number("VALOR")};
 }
 
+QVector<FieldDef> TabelaResumo()
+{
+    return {integer("QUADRO"), integer("SEQ"), text("GRUPO", 100), text("TITULO", 100), text("VALOR", 25)};
+}
+
+QVector<FieldDef> TabelaAplicacao()
+{
+    return {integer("QUADRO"),        integer("ORDEM"),    text("GRUPO", 255),      text("TITULO", 255),
+            number("EMPENHADO"),      number("EMPENHADO_PER"), number("LIQUIDADO"), number("LIQUIDADO_PER"),
+            number("PAGO"),           number("PAGO_PER")};
+}
+
+void AppendRevenueRow(DataSet& CDS, int Ordem, const QString& Grupo, const QString& Subgrupo, const QString& Titulo,
+                      double Valor1, double Valor2)
+{
+    CDS.append();
+    CDS.setFieldValue(QStringLiteral("ORDEM"), Ordem);
+    CDS.setFieldValue(QStringLiteral("GRUPO"), Grupo);
+    CDS.setFieldValue(QStringLiteral("SUBGRUPO"), Subgrupo);
+    CDS.setFieldValue(QStringLiteral("TITULO"), Titulo);
+    CDS.setFieldValue(QStringLiteral("VALOR1"), Valor1);
+    CDS.setFieldValue(QStringLiteral("VALOR2"), Valor2);
+    CDS.post();
+}
+
+void AppendColumnsRow(DataSet& CDS, int Ordem, const QString& Grupo, const QVariant& Coluna1,
+                      const QString& Coluna2, const QVariant& Valor1, double Valor2)
+{
+    CDS.append();
+    CDS.setFieldValue(QStringLiteral("ORDEM"), Ordem);
+    CDS.setFieldValue(QStringLiteral("GRUPO"), Grupo);
+    CDS.setFieldValue(QStringLiteral("COLUNA1"), Coluna1);
+    CDS.setFieldValue(QStringLiteral("COLUNA2"), Coluna2);
+    CDS.setFieldValue(QStringLiteral("VALOR1"), Valor1);
+    CDS.setFieldValue(QStringLiteral("VALOR2"), Valor2);
+    CDS.post();
+}
+
 const QStringList ExecutionFields = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"),
                                      QStringLiteral("PAGO")};
 

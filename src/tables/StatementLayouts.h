@@ -1,5 +1,5 @@
 #pragma once
-// The dataset layouts that statements 5, 5.1, 6 and 9 share, and the rules
+// The dataset layouts of statements 5, 5.1, 6 and 9, and the rules
 // of the expense tables: the percentage of each amount over a base and the
 // net rows taken from a snapshot of the table's stored values.
 
@@ -16,6 +16,18 @@ QVector<FieldDef> TabelaColunas();
 QVector<FieldDef> TabelaDespesas();
 // A box of balances: ORDEM, TITULO, VALOR.
 QVector<FieldDef> TabelaSaldos();
+// The summary's bases: QUADRO, SEQ, GRUPO, TITULO, VALOR (the amount as text).
+QVector<FieldDef> TabelaResumo();
+// The summary's applications: QUADRO, ORDEM, GRUPO, TITULO, then each of
+// EMPENHADO, LIQUIDADO, PAGO followed by its percentage.
+QVector<FieldDef> TabelaAplicacao();
+
+// Appends a row of a revenue box.
+void AppendRevenueRow(DataSet& CDS, int Ordem, const QString& Grupo, const QString& Subgrupo, const QString& Titulo,
+                      double Valor1, double Valor2);
+// Appends a row of a box of captioned value pairs; an invalid QVariant is Null.
+void AppendColumnsRow(DataSet& CDS, int Ordem, const QString& Grupo, const QVariant& Coluna1,
+                      const QString& Coluna2, const QVariant& Valor1, double Valor2);
 
 // EMPENHADO, LIQUIDADO, PAGO: the execution amounts of an expense row.
 extern const QStringList ExecutionFields;

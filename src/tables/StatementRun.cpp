@@ -8,7 +8,9 @@
 #include "UClasseEnsinoQuadro4.h"
 #include "UClasseEnsinoQuadro5.h"
 #include "UClasseEnsinoQuadro51.h"
+#include "UClasseEnsinoQuadro6.h"
 #include "UClasseEnsinoQuadro7.h"
+#include "UClasseEnsinoQuadro9.h"
 #include "funcoes.h"
 
 namespace {
@@ -52,11 +54,37 @@ void computeQuadro51(const QVector<DataSet*>& dataSets)
     TEnsinoQ51::GeraQuadroC(*dataSets[2]);
 }
 
+void computeQuadro6(const QVector<DataSet*>& dataSets)
+{
+    TEnsinoQ6::GeraQuadroA(*dataSets[0]);
+    TEnsinoQ6::GeraQuadroB(*dataSets[1]);
+    TEnsinoQ6::GeraQuadroC(*dataSets[2]);
+}
+
 // The window shows statement 7 by source group, tie group and tie code.
 void computeQuadro7(const QVector<DataSet*>& dataSets)
 {
     TEnsinoQ7::GeraQuadro(*dataSets[0]);
     dataSets[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+}
+
+// Section A's rows go to two columns: cdsQ9A1 shows those up to SEQ 21,
+// cdsQ9A2, a copy of all of them, those above.
+void computeQuadro9(const QVector<DataSet*>& dataSets)
+{
+    DataSet& cdsQ9A1 = *dataSets[0];
+    DataSet& cdsQ9A2 = *dataSets[1];
+    TEnsinoQ9::GeraQuadroA(cdsQ9A1);
+    TEnsinoQ9::GeraQuadroB(*dataSets[2]);
+    cdsQ9A2.copyFrom(cdsQ9A1);
+    const std::pair<DataSet*, QString> colunas[] = {{&cdsQ9A1, QStringLiteral(" (SEQ  <= 21) ")},
+                                                    {&cdsQ9A2, QStringLiteral(" (SEQ  > 21) ")}};
+    for (const auto& [coluna, filtro] : colunas) {
+        coluna->setFilter(filtro);
+        coluna->setFiltered(true);
+        coluna->setIndexFieldNames(QStringLiteral("SEQ"));
+        coluna->open();
+    }
 }
 
 void defineQuadro7(const QVector<DataSet*>& dataSets)
@@ -120,7 +148,7 @@ void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
     unit.Divisor = period.Divisor;
 }
 
-void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period) const
+void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period, PrintStrategy strategy) const
 {
     if (updatesRevenueCodes)
         UpdateRevenueCodes();
@@ -131,6 +159,20 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
                 table->emptyRows();
     };
     empty();
+    // The basic statements: their rows follow from the period, the option
+    // and the journal alone.
+    const QVector<PeriodGlobals> basic = {UClasseEnsinoQuadro1::periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
+                                          UClasseEnsinoQuadro3::periodGlobals(), UClasseEnsinoQuadro4::periodGlobals()};
+    UnitState units;
+    for (const StatementRun& unit : StatementRuns()) {
+        units.periods << unit.globals();
+        units.values << unit.unitValues;
+    }
+    // The walk that learns the print's SELECTs runs on datasets of its own.
+    const PrintSession print(strategy, basic, units, [this] {
+        const StatementTables scratch(*this);
+        compute(scratch.pointers());
+    });
     try {
         compute(tables);
     } catch (...) {
@@ -147,13 +189,32 @@ const QVector<StatementRun>& StatementRuns()
         {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
         {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
         {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5},
+         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5, false, nullptr,
+         {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
+          &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51},
+         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51, false, nullptr,
+         {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}},
+        {QStringLiteral("6"), {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
+         UClasseEnsinoQuadro6::periodGlobals, computeQuadro6, false, nullptr,
+         {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}},
         {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
          defineQuadro7},
+        {QStringLiteral("9"), {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")},
+         UClasseEnsinoQuadro9::periodGlobals, computeQuadro9, false, nullptr,
+         {&UClasseEnsinoQuadro9::TotalVinculados}},
     };
     return runs;
+}
+
+StatementTables::StatementTables(const StatementRun& run)
+{
+    for (int i = 0; i < run.dataSets.size(); ++i) {
+        tables_.push_back(std::make_unique<DataSet>());
+        pointers_ << tables_.back().get();
+    }
+    if (run.defineFields)
+        run.defineFields(pointers_);
 }
 
 const StatementRun* FindStatementRun(const QString& number)

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
+#include <vector>
 
 #include "ComputationFrame.h"
+#include "PrintSession.h"
 
 // The period and unit a window hands to its computation unit.
 struct StatementPeriod {
@@ -55,11 +58,30 @@ struct StatementRun {
     // The fields the window's datasets carry before any run (statement 7's
     // stored calculated fields); null when the computation defines them all.
     void (*defineFields)(const QVector<DataSet*>& dataSets) = nullptr;
+    // The values its unit keeps between runs besides the period values
+    // (totals a later section or print reads).
+    QVector<double*> unitValues = {};
 
     // Statement 1's revenue-table update when it has one, the period into
-    // the unit's globals, the open datasets emptied, then the computation;
-    // when that fails, the datasets are emptied again before the error goes on.
-    void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period) const;
+    // the unit's globals, the open datasets emptied, then the computation,
+    // as one print (PrintSession) whose reads start after the update; when
+    // the computation fails, the datasets are emptied again before the error
+    // goes on.
+    void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period,
+             PrintStrategy strategy = PrintStrategy::Fast) const;
+};
+
+// The datasets a statement's window would own, empty, in its order, with
+// the fields the window defines on them.
+class StatementTables {
+public:
+    explicit StatementTables(const StatementRun& run);
+    const QVector<DataSet*>& pointers() const { return pointers_; }
+    DataSet& operator[](int i) const { return *pointers_[i]; }
+
+private:
+    std::vector<std::unique_ptr<DataSet>> tables_;
+    QVector<DataSet*> pointers_;
 };
 
 // Every statement that can run so far, in the order of the statement list.

@@ -31,32 +31,6 @@ double absRound(double x)
     return x >= 0 ? round2(x) : round2(x) * (-1);
 }
 
-void appendRevenue(DataSet& CDS, int Ordem, const QString& Grupo, const QString& Subgrupo, const QString& Titulo,
-                   double Valor1, double Valor2)
-{
-    CDS.append();
-    CDS.setFieldValue(QStringLiteral("ORDEM"), Ordem);
-    CDS.setFieldValue(QStringLiteral("GRUPO"), Grupo);
-    CDS.setFieldValue(QStringLiteral("SUBGRUPO"), Subgrupo);
-    CDS.setFieldValue(QStringLiteral("TITULO"), Titulo);
-    CDS.setFieldValue(QStringLiteral("VALOR1"), Valor1);
-    CDS.setFieldValue(QStringLiteral("VALOR2"), Valor2);
-    CDS.post();
-}
-
-void appendColumns(DataSet& CDS, int Ordem, const QString& Grupo, const QVariant& Coluna1, const QString& Coluna2,
-                   const QVariant& Valor1, double Valor2)
-{
-    CDS.append();
-    CDS.setFieldValue(QStringLiteral("ORDEM"), Ordem);
-    CDS.setFieldValue(QStringLiteral("GRUPO"), Grupo);
-    CDS.setFieldValue(QStringLiteral("COLUNA1"), Coluna1);
-    CDS.setFieldValue(QStringLiteral("COLUNA2"), Coluna2);
-    CDS.setFieldValue(QStringLiteral("VALOR1"), Valor1);
-    CDS.setFieldValue(QStringLiteral("VALOR2"), Valor2);
-    CDS.post();
-}
-
 // Statement 2 on a temporary, with this unit's period.
 TemporaryTable quadro2()
 {
@@ -108,19 +82,19 @@ void TEnsinoQ5::GeraQuadroA(DataSet& CDS)
 
     const QVector<double> transferencias = T.Sum(QStringLiteral("QUADRO = 2 AND SEQ = 0003"), campos);
     const double P1 = transferencias[0], C1 = transferencias[1];
-    appendRevenue(CDS, 1, receitas, QStringLiteral("RECEITAS"), QString::fromUtf8("Receitas de Transferências"),
+    AppendRevenueRow(CDS, 1, receitas, QStringLiteral("RECEITAS"), QString::fromUtf8("Receitas de Transferências"),
                   round2(P1), round2(C1));
     const QVector<double> aplicacoesFinanceiras = T.Sum(QStringLiteral("QUADRO = 2 AND SEQ = 0004"), campos);
     const double P2 = aplicacoesFinanceiras[0], C2 = aplicacoesFinanceiras[1];
-    appendRevenue(CDS, 2, receitas, QStringLiteral("RECEITAS"), QStringLiteral("Receitas de Aplic. Financeiras"),
+    AppendRevenueRow(CDS, 2, receitas, QStringLiteral("RECEITAS"), QStringLiteral("Receitas de Aplic. Financeiras"),
                   round2(P2), round2(C2));
 
     TotalAcumuladoExercicio = C1 + C2;
-    appendRevenue(CDS, 4, aplicacoes, QString::fromUtf8("APLICAÇÕES"), QStringLiteral("TOTAL"), round2(P1 + P2),
+    AppendRevenueRow(CDS, 4, aplicacoes, QString::fromUtf8("APLICAÇÕES"), QStringLiteral("TOTAL"), round2(P1 + P2),
                   round2(C1 + C2));
     TotalPrevAtual = round2(P1 + P2);
     TotalAcumulado = round2(C1 + C2);
-    appendRevenue(CDS, 5, aplicacoes, QString::fromUtf8("APLICAÇÕES"), QString::fromUtf8("MAGISTÉRIO (60%)"),
+    AppendRevenueRow(CDS, 5, aplicacoes, QString::fromUtf8("APLICAÇÕES"), QString::fromUtf8("MAGISTÉRIO (60%)"),
                   round2((P1 + P2) * 60 / 100), round2((C1 + C2) * 60 / 100));
 }
 
@@ -134,17 +108,17 @@ void TEnsinoQ5::GeraQuadroB(DataSet& CDS)
     const QVector<double> retencoes =
         T1.Sum(QStringLiteral("SEQ = 0061"), {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")});
     const double P = retencoes[0], R = retencoes[1];
-    appendColumns(CDS, 1, QString::fromUtf8("RETENÇÕES AO FUNDEB"), QStringLiteral("Prev. Atualizada"),
+    AppendColumnsRow(CDS, 1, QString::fromUtf8("RETENÇÕES AO FUNDEB"), QStringLiteral("Prev. Atualizada"),
                   QString::fromUtf8("Retido até Período"), absRound(P), absRound(R));
 
     TemporaryTable T2 = quadro2();
     const double S = T2.Sum(QStringLiteral("QUADRO = 2 AND SEQ = 0003"), QStringLiteral("ACUMULADO"));
-    appendColumns(CDS, 2, QString::fromUtf8("APURAÇÃO DO RESULTADO DO FUNDEB ATÉ O PERÍODO"),
+    AppendColumnsRow(CDS, 2, QString::fromUtf8("APURAÇÃO DO RESULTADO DO FUNDEB ATÉ O PERÍODO"),
                   QString::fromUtf8("Transferências Recebidas"), QString::fromUtf8("Retenções"), absRound(S),
                   absRound(R));
 
     // The caption follows the unrounded difference: exactly 0 is a loss.
-    appendColumns(CDS, 3, QString::fromUtf8("Diferenças"), QVariant(),
+    AppendColumnsRow(CDS, 3, QString::fromUtf8("Diferenças"), QVariant(),
                   S + R > 0 ? QStringLiteral("Recebido - Retido: (GANHO)") : QStringLiteral("Recebido - Retido: (PERDA)"),
                   QVariant(), round2(S + R));
 }

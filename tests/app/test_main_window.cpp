@@ -2,6 +2,9 @@
 // bar, menus, focus colouring and the parameters menu.
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <cmath>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -130,6 +133,39 @@ TEST_F(MainWindowTest, LayoutMenusAndGroupBarAsTheSystemHasThem)
     EXPECT_EQ(top[1]->menu(), nullptr);
 }
 
+// Relative luminance of a colour, as contrast ratios are measured.
+double luminance(const QColor& colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+TEST_F(MainWindowTest, DemonstrativosCaptionStaysReadableWhilePressed)
+{
+    auto window = shown(kArguments);
+    for (const bool down : {false, true}) {
+        SCOPED_TRACE(down);
+        window->SpeedButton9->setDown(down);
+        const QImage button = window->SpeedButton9->grab().toImage();
+        // In the caption's strip: the most common colour is the background,
+        // and the caption is drawn white on it.
+        QHash<QRgb, int> counts;
+        bool white = false;
+        for (int y = button.height() * 2 / 3; y < button.height() - 4; ++y)
+            for (int x = 4; x < button.width() - 4; ++x) {
+                const QColor pixel = button.pixelColor(x, y);
+                ++counts[pixel.rgb()];
+                white = white || luminance(pixel) > 0.9;
+            }
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(background))
+                background = it.key();
+        EXPECT_TRUE(white);
+        EXPECT_GE(1.05 / (luminance(QColor(background)) + 0.05), 4.5) << QColor(background).name().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, BannerCloseButtonClosesTheChildThenTheProgram)
 {
     auto window = shown(kArguments);
@@ -232,3 +268,4 @@ TEST_F(MainWindowTest, ParametersMenuRoundTripKeepsTheRestOfTheFile)
 }
 
 }  // namespace
+

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "support/Seams.h"
 #include "widgets/DateEdit.h"
 #include "widgets/FontSubstitutions.h"
+#include "widgets/RadioGroup.h"
 
 class WindowFixture : public ::testing::Test {
 protected:
@@ -65,6 +67,21 @@ protected:
     {
         window.evDataIni->setDate(inicio);
         window.evDataFim->setDate(fim);
+    }
+
+    // Prints the first quarter in the unit of item `unit` of grUnid as the
+    // user does (the window shown first); answers the preview's document.
+    ReportDocument print(StatementWindow& window, int unit = 0)
+    {
+        if (!window.isVisible())
+            window.show();
+        pickQuarter(window, 0);
+        window.grUnid->setItemIndex(unit);
+        const size_t before = previews.size();
+        window.BtnImprimir->click();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(previews.size(), before + 1);
+        return previews.size() > before ? previews.back() : ReportDocument();
     }
 
     StatementDatabase db;

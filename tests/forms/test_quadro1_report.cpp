@@ -11,6 +11,7 @@
 
 #include "StatementWindows.h"
 #include "UQuadro1.h"
+#include "ReportPages.h"
 #include "WindowFixture.h"
 #include "support/PdfText.h"
 #include "report/ReportExporters.h"
@@ -19,26 +20,6 @@
 #include "widgets/RadioGroup.h"
 
 namespace {
-
-// The texts of a page that begin with `start`.
-std::vector<PageText> textsStartingWith(const ReportPage& page, const QString& start)
-{
-    std::vector<PageText> found;
-    for (const PageOp& op : page.ops)
-        if (const auto* text = std::get_if<PageText>(&op); text && text->text.trimmed().startsWith(start))
-            found.push_back(*text);
-    return found;
-}
-
-// The texts of a page as they print, the page count resolved.
-QStringList pageTexts(const ReportDocument& document, int page)
-{
-    QStringList texts;
-    for (const PageOp& op : document.pages[page].ops)
-        if (const auto* text = std::get_if<PageText>(&op))
-            texts << document.textOf(*text, page);
-    return texts;
-}
 
 class Quadro1ReportTest : public WindowFixture {
 protected:
@@ -59,13 +40,7 @@ protected:
     ReportDocument print(int unit = 0)
     {
         TFrmQuadro1 window;
-        window.show();
-        pickQuarter(window, 0);
-        window.grUnid->setItemIndex(unit);
-        window.BtnImprimir->click();
-        EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(previews.size(), 1u);
-        return previews.empty() ? ReportDocument() : previews.back();
+        return WindowFixture::print(window, unit);
     }
 };
 
@@ -110,7 +85,7 @@ TEST_F(Quadro1ReportTest, HeadingsAndFormulaRowsAreBoldAndDetailRowsRegular)
     ASSERT_EQ(document.pageCount(), 2);
     const ReportPage& first = document.pages[0];
 
-    const auto heading = textsStartingWith(first, QString::fromUtf8("A) RECEITAS TOTAIS"));
+    const auto heading = TextsStartingWith(first, QString::fromUtf8("A) RECEITAS TOTAIS"));
     ASSERT_EQ(heading.size(), 1u);
     EXPECT_TRUE(heading[0].font.bold);
     // Its amounts are Null and print as nothing: no amount beside it.
@@ -121,11 +96,11 @@ TEST_F(Quadro1ReportTest, HeadingsAndFormulaRowsAreBoldAndDetailRowsRegular)
         }
     }
 
-    const auto detail = textsStartingWith(first, QStringLiteral("11120200 - IPTU"));
+    const auto detail = TextsStartingWith(first, QStringLiteral("11120200 - IPTU"));
     ASSERT_EQ(detail.size(), 1u);
     EXPECT_FALSE(detail[0].font.bold);
     EXPECT_TRUE(detail[0].text.startsWith(QString(11, QLatin1Char(' '))));  // leading blanks kept
-    const auto amounts = textsStartingWith(first, QStringLiteral("1.234.567,89"));
+    const auto amounts = TextsStartingWith(first, QStringLiteral("1.234.567,89"));
     ASSERT_FALSE(amounts.empty());
     bool regularAmount = false;
     bool boldAmount = false;
@@ -136,7 +111,7 @@ TEST_F(Quadro1ReportTest, HeadingsAndFormulaRowsAreBoldAndDetailRowsRegular)
     EXPECT_TRUE(regularAmount);  // the IPTU row
     EXPECT_TRUE(boldAmount);     // the formula rows above it
 
-    const auto total = textsStartingWith(document.pages[1], QString::fromUtf8("TOTAL LÍQUIDO"));
+    const auto total = TextsStartingWith(document.pages[1], QString::fromUtf8("TOTAL LÍQUIDO"));
     ASSERT_EQ(total.size(), 1u);
     EXPECT_TRUE(total[0].font.bold);
 }
@@ -152,14 +127,14 @@ TEST_F(Quadro1ReportTest, AQuadroLongerThanAPageGoesOnWithoutItsHeadingsAndEvery
 
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page + 1);
-        const QStringList texts = pageTexts(document, page);
+        const QStringList texts = PageTexts(document, page);
         EXPECT_TRUE(texts.contains(QStringLiteral("Receitas de Impostos")));
         EXPECT_TRUE(texts.contains(QStringLiteral("Página %1 de 3").arg(page + 1)));
         // The headings open each quadro and are not printed again where it goes on.
         EXPECT_EQ(texts.contains(QString::fromUtf8("Discriminação")), page != 1);
     }
-    EXPECT_FALSE(textsStartingWith(document.pages[1], QStringLiteral("11120049 -")).empty());
-    EXPECT_FALSE(textsStartingWith(document.pages[2], QString::fromUtf8("B) DEDUÇÕES")).empty());
+    EXPECT_FALSE(TextsStartingWith(document.pages[1], QStringLiteral("11120049 -")).empty());
+    EXPECT_FALSE(TextsStartingWith(document.pages[2], QString::fromUtf8("B) DEDUÇÕES")).empty());
 }
 
 TEST_F(Quadro1ReportTest, ALongRevenueNameEndsAtItsBoxAndLeavesTheAmountsOfItsRowReadable)
@@ -168,11 +143,10 @@ TEST_F(Quadro1ReportTest, ALongRevenueNameEndsAtItsBoxAndLeavesTheAmountsOfItsRo
     const QString name = QStringLiteral("IMPOSTO ") + QString(52, QLatin1Char('W'));
     db.exec(QStringLiteral("update RECTAB set NOMRE = '%1' where CODRE = '1112.02.00.00';\n").arg(name));
     const ReportDocument document = print();
-    const auto rows = textsStartingWith(document.pages[0], QStringLiteral("11120200 - ") + name);
+    const auto rows = TextsStartingWith(document.pages[0], QStringLiteral("11120200 - ") + name);
     ASSERT_EQ(rows.size(), 1u);
     const PageText& titulo = rows[0];
     const QString printed = document.printedText(titulo, 0);
-    std::cerr << "WIDTH " << TextWidthMm(titulo.font, titulo.text) << " " << TextWidthMm(titulo.font, "MMMMMMMMMM") << " " << TextWidthMm(ReportFont{"Roman 20cpi", 8, true}, titulo.text) << std::endl;
     EXPECT_TRUE(titulo.clip);
     EXPECT_TRUE(titulo.text.startsWith(printed));
     EXPECT_LT(printed.size(), titulo.text.size());
@@ -204,7 +178,7 @@ TEST_F(Quadro1ReportTest, ThousandsShowTheUnitAndTheDividedAmounts)
     const ReportDocument document = print(1);
     QStringList texts;
     for (int page = 0; page < document.pageCount(); ++page)
-        texts << pageTexts(document, page);
+        texts << PageTexts(document, page);
     EXPECT_TRUE(texts.contains(QStringLiteral("R$ 1000")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1.234,57")));
     EXPECT_FALSE(texts.contains(QStringLiteral("R$ 1")));

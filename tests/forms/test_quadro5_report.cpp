@@ -58,15 +58,6 @@ int rulesFrom(const ReportPage& page, double left)
     return count;
 }
 
-// A line of the PDF text: the pieces with blanks between them.
-QRegularExpression pdfLine(const QStringList& pieces)
-{
-    QStringList escaped;
-    for (const QString& piece : pieces)
-        escaped << QRegularExpression::escape(piece);
-    return QRegularExpression(escaped.join(QStringLiteral(" +")));
-}
-
 class FundReportTest : public WindowFixture {
 protected:
     // Prints from the window (first quarter); the PDF's text goes to `text`.
@@ -104,15 +95,15 @@ TEST_F(FundReportTest, Statement5PrintsTheTwoBoxesAndTheExpenseTableUnderThem)
     // The revenue box: heads and "Total da Receita" over the revenue group only.
     EXPECT_EQ(textsEqualTo(page, QString::fromUtf8("Previsão Atualizada")).size(), 1u);
     EXPECT_EQ(textsEqualTo(page, QStringLiteral("Total da Receita")).size(), 1u);
-    EXPECT_TRUE(text.contains(pdfLine({"Total da Receita", "1.200,00", "1.000,00"})));
-    EXPECT_TRUE(text.contains(pdfLine({"MAGISTÉRIO (60%)", "720,00", "600,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"Total da Receita", "1.200,00", "1.000,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"MAGISTÉRIO (60%)", "720,00", "600,00"})));
     // The retention box beside it: retentions without their sign, the signed
     // difference under its caption.
     const PageText retencoes = textOf(page, QString::fromUtf8("RETENÇÕES AO FUNDEB"));
     EXPECT_GT(retencoes.rect.left(), kMargin + 151.871);
     EXPECT_DOUBLE_EQ(retencoes.rect.top(), textOf(page, QStringLiteral("RECEITAS DO FUNDEB")).rect.top());
-    EXPECT_TRUE(text.contains(pdfLine({"Transferências Recebidas", "Retenções"})));
-    EXPECT_TRUE(text.contains(pdfLine({"800,00", "200,25"})));
+    EXPECT_TRUE(text.contains(PdfLine({"Transferências Recebidas", "Retenções"})));
+    EXPECT_TRUE(text.contains(PdfLine({"800,00", "200,25"})));
     EXPECT_TRUE(text.contains(QStringLiteral("Recebido - Retido: (GANHO)")));
 
     // The expense title and heads below both boxes, once.
@@ -125,9 +116,9 @@ TEST_F(FundReportTest, Statement5PrintsTheTwoBoxesAndTheExpenseTableUnderThem)
 
     // The table: centred amounts, "0.00 %" percentages, Null cells blank,
     // sub-headings only over the deductions.
-    EXPECT_TRUE(text.contains(pdfLine({"TOTAL", "800,00", "66,67 %", "983,33", "98,33 %", "333,33", "33,33 %",
+    EXPECT_TRUE(text.contains(PdfLine({"TOTAL", "800,00", "66,67 %", "983,33", "98,33 %", "333,33", "33,33 %",
                                        "250,00", "25,00 %"})));
-    EXPECT_TRUE(text.contains(pdfLine({"(-) Desp.c/ Aposent. (3.1.90.01.00)", "50,00", "5,00 %", "0,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"(-) Desp.c/ Aposent. (3.1.90.01.00)", "50,00", "5,00 %", "0,00"})));
     EXPECT_EQ(textOf(page, QStringLiteral("983,33")).align, TextAlign::Center);
     EXPECT_EQ(textOf(page, QStringLiteral("98,33 %")).align, TextAlign::Right);
     EXPECT_EQ(boldCount(page, QString::fromUtf8("MAGISTÉRIO")), 1);
@@ -145,7 +136,7 @@ TEST_F(FundReportTest, Statement5WithoutRevenuesPrintsTheAmountsWithoutPercentag
     const ReportDocument document = print<TFrmQuadro5>(text);
     ASSERT_EQ(document.pageCount(), 1);
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d %"))));
-    EXPECT_TRUE(text.contains(pdfLine({"TOTAL", "800,00", "983,33", "333,33", "250,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"TOTAL", "800,00", "983,33", "333,33", "250,00"})));
     // Nothing received: the loss keeps its minus sign.
     EXPECT_TRUE(text.contains(QStringLiteral("Recebido - Retido: (PERDA)")));
     EXPECT_TRUE(text.contains(QStringLiteral("-200,25")));
@@ -173,13 +164,13 @@ TEST_F(FundReportTest, Statement51PrintsBoxAThenTheTableThenBoxC)
     EXPECT_LT(title, table);
     EXPECT_LT(table, boxC);
     EXPECT_LT(textOf(page, QStringLiteral("3.000,00")).rect.bottom(), boxC);
-    EXPECT_TRUE(text.contains(pdfLine({"TOTAL DAS RECEITAS A APLICAR NO EXERCÍCIO", "10.000,00"})));
-    EXPECT_TRUE(text.contains(pdfLine({"SALDO PENDENTE DE APLICAÇÃO", "7.000,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"TOTAL DAS RECEITAS A APLICAR NO EXERCÍCIO", "10.000,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"SALDO PENDENTE DE APLICAÇÃO", "7.000,00"})));
     EXPECT_TRUE(textOf(page, QStringLiteral("7.000,00")).font.bold);
 
-    EXPECT_TRUE(text.contains(pdfLine({"TOTAL", "3.400,00", "34,00 %", "3.500,00", "35,00 %", "1.200,00", "12,00 %",
+    EXPECT_TRUE(text.contains(PdfLine({"TOTAL", "3.400,00", "34,00 %", "3.500,00", "35,00 %", "1.200,00", "12,00 %",
                                        "800,00", "8,00 %"})));
-    EXPECT_TRUE(text.contains(pdfLine({"(-) Desp.c/ Pensões (3.1.90.03.00)", "200,00", "2,00 %", "200,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"(-) Desp.c/ Pensões (3.1.90.03.00)", "200,00", "2,00 %", "200,00"})));
     // Every SUBGRUPO break prints its heading, the empty ones as a rule.
     EXPECT_EQ(rulesFrom(page, 5.291), 4);
 }
@@ -191,7 +182,7 @@ TEST_F(FundReportTest, Statement51WithNothingToApplyPrintsANegativeBalance)
     QString text;
     print<TFrmQuadro51>(text);
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d %"))));
-    EXPECT_TRUE(text.contains(pdfLine({"SALDO PENDENTE DE APLICAÇÃO", "-3.000,00"})));
+    EXPECT_TRUE(text.contains(PdfLine({"SALDO PENDENTE DE APLICAÇÃO", "-3.000,00"})));
 }
 
 TEST_F(FundReportTest, TheHeadlessWindowsLayOutWhatThePrintsShow)

@@ -57,16 +57,6 @@ protected:
     }
 };
 
-// A line of pdftotext's layout: the texts in order, any run of blanks
-// between them.
-QRegularExpression line(const QStringList& texts)
-{
-    QStringList quoted;
-    for (const QString& text : texts)
-        quoted << QRegularExpression::escape(text);
-    return QRegularExpression(quoted.join(QStringLiteral(" +")));
-}
-
 TEST_F(Quadro7ReportTest, GroupsGoOnWithTheirHeadsAndFullTotalsOnTheNextPage)
 {
     const ReportDocument document = print();
@@ -91,26 +81,26 @@ TEST_F(Quadro7ReportTest, GroupsGoOnWithTheirHeadsAndFullTotalsOnTheNextPage)
               "(Layout de acordo com Quadro 7 - AUDESP) - Planilha - Versão 2011-2)"})
             EXPECT_TRUE(onPage.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(onPage.contains(QStringLiteral("Página %1 de 2").arg(page + 1)));
-        EXPECT_TRUE(onPage.contains(line(QStringList{"05", "UNIAO"} + total820))) << onPage.toStdString();
-        EXPECT_TRUE(onPage.contains(line(QStringList{"220", "001", "MERENDA"} + total820)));
+        EXPECT_TRUE(onPage.contains(PdfLine(QStringList{"05", "UNIAO"} + total820))) << onPage.toStdString();
+        EXPECT_TRUE(onPage.contains(PdfLine(QStringList{"220", "001", "MERENDA"} + total820)));
     }
     // The rows before source group 05: the empty source group first, then 01
     // with its negative amounts, then 02.
     const QString& first = pages[0];
-    const qsizetype empty = first.indexOf(line({"220", "001", "MERENDA", "0,00", "0,00", "0,00", "0,00", "0,00",
+    const qsizetype empty = first.indexOf(PdfLine({"220", "001", "MERENDA", "0,00", "0,00", "0,00", "0,00", "0,00",
                                                 "0,00", "0,00", "0,00", "0,00", "5,00"}));
     const qsizetype tesouro =
-        first.indexOf(line({"01", "TESOURO", "0,00", "0,00", "0,00", "40,00", "-40,00", "0,00", "0,00", "0,00",
+        first.indexOf(PdfLine({"01", "TESOURO", "0,00", "0,00", "0,00", "40,00", "-40,00", "0,00", "0,00", "0,00",
                             "0,00", "0,00"}));
-    const qsizetype estado = first.indexOf(line({"02", "ESTADO", "7,00"}));
+    const qsizetype estado = first.indexOf(PdfLine({"02", "ESTADO", "7,00"}));
     EXPECT_GE(empty, 0);
     EXPECT_GT(tesouro, empty);
     EXPECT_GT(estado, tesouro);
-    EXPECT_TRUE(first.contains(line({"05", "220", "001", "-", "APLICAÇÃO", "1,00"})));
-    EXPECT_FALSE(pages[1].contains(line({"02", "ESTADO"})));  // its group ended on page 1
-    EXPECT_TRUE(pages[1].contains(line({"05", "220", "001", "-", "APLICAÇÃO", "40,00"})));
+    EXPECT_TRUE(first.contains(PdfLine({"05", "220", "001", "-", "APLICAÇÃO", "1,00"})));
+    EXPECT_FALSE(pages[1].contains(PdfLine({"02", "ESTADO"})));  // its group ended on page 1
+    EXPECT_TRUE(pages[1].contains(PdfLine({"05", "220", "001", "-", "APLICAÇÃO", "40,00"})));
     EXPECT_FALSE(first.contains(QStringLiteral("TOTAL:")));
-    EXPECT_TRUE(pages[1].contains(line({"TOTAL:", "827,00", "0,00", "827,00", "40,00", "787,00", "0,00", "827,00",
+    EXPECT_TRUE(pages[1].contains(PdfLine({"TOTAL:", "827,00", "0,00", "827,00", "40,00", "787,00", "0,00", "827,00",
                                         "0,00", "827,00", "5,00"})))
         << pages[1].toStdString();
 }

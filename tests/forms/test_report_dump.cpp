@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "StatementWindows.h"
@@ -14,7 +13,6 @@
 #include "report/ReportExporters.h"
 #include "support/PdfText.h"
 #include "support/TestProgramFolder.h"
-#include "widgets/RadioGroup.h"
 
 namespace {
 
@@ -38,12 +36,7 @@ protected:
     ReportDocument windowPrint(int unit)
     {
         TFrmQuadro1 window;
-        window.show();
-        pickQuarter(window, 0);
-        window.grUnid->setItemIndex(unit);
-        window.BtnImprimir->click();
-        EXPECT_EQ(previews.size(), 1u);
-        return previews.empty() ? ReportDocument() : previews.back();
+        return print(window, unit);
     }
 
     // korv_dump on the fixture database; the test's own attachment is
@@ -99,6 +92,28 @@ TEST_F(ReportDumpTest, WritesTheWindowsReportInTheFormatOfTheExtension)
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("cdsQ1.json"))));  // the datasets as before
 }
 
+TEST_F(ReportDumpTest, WritesEveryFormatOfStatementOne)
+{
+    for (const ReportExporter* format : ReportFileFormats()) {
+        const QString suffix = format->suffix();
+        SCOPED_TRACE(suffix.toStdString());
+        const QString file = out.filePath(QStringLiteral("Quadro1.") + suffix);
+        const DumpResult result = dump({QStringLiteral("--report"), file});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("2 pages"))) << result.err.toStdString();
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_GT(bytes.size(), 100);
+        // A format of a file a page has the second page beside the first.
+        const bool perPage = QStringList{"html", "xhtml", "png", "bmp", "jpg"}.contains(suffix);
+        EXPECT_EQ(QFile::exists(out.filePath(QStringLiteral("Quadro1_2.") + suffix)), perPage);
+        if (QStringList{"html", "xhtml", "rtf", "txt"}.contains(suffix)) {
+            EXPECT_TRUE(bytes.contains("Receitas de Impostos"));
+        }
+    }
+}
+
 TEST_F(ReportDumpTest, AnUnknownExtensionOrAnUnwritableFileFailsAndLeavesNoFile)
 {
     QDir(out.path()).mkdir(QStringLiteral("taken.pdf"));  // a folder where the file would go
@@ -123,10 +138,17 @@ TEST_F(ReportDumpTest, AnUnknownExtensionOrAnUnwritableFileFailsAndLeavesNoFile)
     EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("taken.pdf"))).isDir());
 }
 
-TEST_F(ReportDumpTest, AStatementWithoutAReportBodyHasNoHeadlessWindow)
+TEST_F(ReportDumpTest, OnlyAStatementWithAReportBodyHasAHeadlessWindow)
 {
-    EXPECT_FALSE(CreateHeadlessStatementWindow(QStringLiteral("9"), StatementPeriod{}));
-    EXPECT_FALSE(CreateHeadlessStatementWindow(QStringLiteral("8"), StatementPeriod{}));
+    for (const char* numero : {"1", "2", "3", "4"})
+        EXPECT_TRUE(CreateHeadlessStatementWindow(QString::fromUtf8(numero), StatementPeriod{})) << numero;
+    EXPECT_FALSE(CreateHeadlessStatementWindow(QStringLiteral("8"), StatementPeriod{}));  // no window
+
+    Report frameOnly;
+    BuildStatementFrame(frameOnly, StatementFrameOf(QStringLiteral("9")));
+    EXPECT_FALSE(HasReportBody(frameOnly));
+    frameOnly.summary().addLabel(QStringLiteral("TOTAL:"), 0.0, 0.0);
+    EXPECT_TRUE(HasReportBody(frameOnly));
 }
 
 }  // namespace

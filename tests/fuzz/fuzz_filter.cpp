@@ -43,8 +43,7 @@ void fill(DataSet& t)
 DataSet& table()
 {
     static DataSet ds;
-    static const bool filled = (fill(ds), true);
-    (void)filled;
+    [[maybe_unused]] static const bool filled = (fill(ds), true);
     return ds;
 }
 

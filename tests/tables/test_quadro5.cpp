@@ -114,9 +114,9 @@ TEST_F(Quadro5Test, TheDifferenceKeepsItsSignAndAZeroIsALoss)
     for (const Case& c : cases) {
         db.exec(QStringLiteral("delete from CONDIA_TCE where BALCO = '191150000' and CODRE = '17210100';"));
         db.addJournal({{.BALCO = "191150000", .CODRE = "17210100", .DEBIT = c.debit, .CREDI = c.credit}});
-        DataSet cdsQ5B;
-        TEnsinoQ5::GeraQuadroB(cdsQ5B);
-        const QStringList rows = TableRows(cdsQ5B);
+        DataSet quadroB;
+        TEnsinoQ5::GeraQuadroB(quadroB);
+        const QStringList rows = TableRows(quadroB);
         ASSERT_EQ(rows.size(), 3);
         EXPECT_EQ(rows[0], QString::fromUtf8(c.row1));
         EXPECT_EQ(rows[2], QString::fromUtf8(c.row3));

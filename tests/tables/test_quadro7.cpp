@@ -143,6 +143,23 @@ TEST_F(Quadro7Test, WritesStatementTwosWholeTableWhateverTheFilter)
     EXPECT_EQ(ties, QStringList({"220/000", "251/005", "270/001", "220/001", "220/001"}));
 }
 
+TEST(Quadro7KeyTest, AnEmptyAndANullSourceGroupAreOneKey)
+{
+    // A registered account without a source group: statement 4 lists it
+    // in section 1 (no source group) and again in line 6 (the register's,
+    // empty); both balances of 7.00 meet in one row.
+    StatementDatabase db;
+    db.exec(QStringLiteral("insert into DESCON (CONTA, BANCO, AGENCIA, RECUR, FONGRUPO, VINGRUPO, VINCODIGO) values "
+                           "('0009', '001', '1', 'CONVENIO', NULL, '220', '002');\n"));
+    db.addJournal({{.BALCO = "111120100", .IE = 2, .UG = 1, .CONTA = "0009", .DEBIT = 7}});
+    DataSet T;
+    SetPeriod(UClasseEnsinoQuadro7::periodGlobals(),
+              {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1});
+    TEnsinoQ7::GeraQuadro(T);
+    EXPECT_EQ(TableRows(T).join(QLatin1Char('\n')).toStdString(),
+              "0 | 1 | APLICAÇÃO | null | null | 220 | 002 |  | 0 | 0 | 0 | 0 | 0 | 14");
+}
+
 TEST(Quadro7CalcFieldsTest, EachSumIsStoredToTwoDecimals)
 {
     DataSet cdsQ7;

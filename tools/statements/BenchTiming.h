@@ -15,8 +15,11 @@ inline double milliseconds(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1.0e6;
 }
 
+// The median of `values`; 0 when there are none.
 inline double median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;

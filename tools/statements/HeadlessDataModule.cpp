@@ -16,16 +16,6 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
         throw KorvError(QStringLiteral("Cannot write %1: %2").arg(path, failure));
 }
 
-StatementTables::StatementTables(const StatementRun& run)
-{
-    for (int i = 0; i < run.dataSets.size(); ++i) {
-        tables_.push_back(std::make_unique<DataSet>());
-        pointers_ << tables_.back().get();
-    }
-    if (run.defineFields)
-        run.defineFields(pointers_);
-}
-
 namespace {
 
 // A local-mode KORV.INI for a database file KORV<year>.FDB: the year, and a

@@ -16,18 +16,6 @@
 // KorvError when that fails.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
-// The datasets a statement's window would own, empty, in its order.
-class StatementTables {
-public:
-    explicit StatementTables(const StatementRun& run);
-    const QVector<DataSet*>& pointers() const { return pointers_; }
-    DataSet& operator[](int i) const { return *pointers_[i]; }
-
-private:
-    std::vector<std::unique_ptr<DataSet>> tables_;
-    QVector<DataSet*> pointers_;
-};
-
 class HeadlessDataModule {
 public:
     // `source`: a configuration file (its name ends in ".ini", any case),

@@ -1,35 +1,66 @@
-// korv_bench: times the computations of statements 1 to 4 on generated
-// journals against one full scan of the journal measured in the same run.
+// korv_bench: times every statement's print on generated journals, the
+// fast way and the plain way, against one full scan of the journal measured
+// in the same run.
 //
-//   korv_bench [--rows 100000,1000000] [--year 2014] [--folder DIR] [--repeat 3]
+//   korv_bench [--rows 100000,1000000] [--year 2014] [--seed 1] [--folder DIR]
+//              [--repeat 3] [--statements 1,2,...] [--plain]
 //
-// For each journal size it writes a demo folder (DIR/<rows>, a temporary
-// folder when DIR is not given), connects to it as the program does, and
-// then, REPEAT times over, runs "SELECT COUNT(*), SUM(DEBIT), SUM(CREDI) FROM
-// CONDIA_TCE" and each statement as its window runs it (statement 1 with its
-// revenue-table update) for the whole fiscal year in reais. It prints the
-// median of each time and the ratio of a statement's time to the scan's.
-// A benchmark, not a test: it never fails on a figure.
+// For each journal size it uses the demo folder DIR/<rows>: one written
+// before with the same size, seed and year is used again, any other is
+// written anew (a temporary folder when DIR is not given). It connects as
+// the program does and then, REPEAT times over, runs "SELECT COUNT(*),
+// SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE" and each statement as its window
+// runs it (statement 1 with its revenue-table update) for the whole fiscal
+// year in reais, once the fast way and once the plain way (one attachment,
+// no reuse, each SELECT when asked); --plain times the plain way only. It
+// prints the median of each time, its ratio to the scan, the ratio of the
+// two ways, the slowest single SELECT of the plain print (the floor of the
+// fast way) with the fast time's ratio to it, and the peak memory of the
+// process. Before the journals it prints the in-memory table's and the
+// report engine's figures (EngineBench.h). A benchmark, not a test: it never
+// fails on a figure.
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <vector>
 
 #include "BenchTiming.h"
 #include "DemoGenerator.h"
+#include "EngineBench.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
 #include "process/Termination.h"
+#include "widgets/FontSubstitutions.h"
 
 namespace {
+
+const char kStampFile[] = "korv_bench.txt";
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// The machine's load: other work on its cores slows every figure.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
 
 // One full scan of the journal; answers its row count.
 qint64 scanJournal()
@@ -43,33 +74,74 @@ qint64 scanJournal()
     return rows;
 }
 
-void bench(const QString& folder, int year, qint64 rows, int repeat)
+// The demo folder of these options: the one written before when its stamp
+// matches, else a new one. Answers the seconds spent writing it (0 when
+// reused).
+double demoFolder(const DemoOptions& options)
 {
-    const double generation = milliseconds([&] { GenerateDemoFolder({folder, year, rows, 1}); });
-    HeadlessDataModule data(QDir(folder).filePath(QStringLiteral("KORV.INI")));
+    const QString stampPath = QDir(options.folder).filePath(QLatin1String(kStampFile));
+    const QByteArray stamp =
+        QStringLiteral("rows=%1 seed=%2 year=%3\n").arg(options.journalRows).arg(options.seed).arg(options.year).toUtf8();
+    QFile old(stampPath);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == stamp && QFile::exists(DemoDatabaseFile(options)))
+        return 0;
+    old.close();
+    QFile::remove(stampPath);
+    const double ms = milliseconds([&] { GenerateDemoFolder(options); });
+    WriteFileAtomically(stampPath, stamp);
+    return ms / 1000;
+}
+
+struct Figures {
+    std::vector<double> fast, plain, floor, fastSlowest;
+    int rows = 0;
+    PrintStatistics fastRun;
+};
+
+void bench(const DemoOptions& options, int repeat, const QStringList& statements, bool plainOnly)
+{
+    const double generation = demoFolder(options);
+    HeadlessDataModule data(QDir(options.folder).filePath(QStringLiteral("KORV.INI")));
     LoadParamQuadro2();
-    const StatementPeriod period{ReadFiscalYear(), QDate(year, 1, 1), QDate(year, 12, 31), 1};
+    const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1};
     const qint64 counted = scanJournal();  // also warms the cache
 
     std::vector<double> scans;
-    std::map<QString, std::vector<double>> times;
-    std::map<QString, int> resultRows;
+    std::map<QString, Figures> figures;
     for (int r = 0; r < repeat; ++r) {
         scans.push_back(milliseconds(scanJournal));
         for (const StatementRun& run : StatementRuns()) {
-            const StatementTables tables(run);
-            times[run.number].push_back(milliseconds([&] { run.run(tables.pointers(), period); }));
-            resultRows[run.number] = tables[0].recordCount();
+            if (!statements.isEmpty() && !statements.contains(run.number))
+                continue;
+            Figures& f = figures[run.number];
+            const StatementTables plainTables(run);
+            f.plain.push_back(milliseconds([&] { run.run(plainTables.pointers(), period, PrintStrategy::Plain); }));
+            f.floor.push_back(LastPrintStatistics().slowestSelectMs);
+            f.rows = plainTables[0].recordCount();
+            if (plainOnly)
+                continue;
+            const StatementTables fastTables(run);
+            f.fast.push_back(milliseconds([&] { run.run(fastTables.pointers(), period, PrintStrategy::Fast); }));
+            f.fastRun = LastPrintStatistics();
+            f.fastSlowest.push_back(f.fastRun.slowestSelectMs);
         }
     }
 
     const double scan = median(scans);
-    std::printf("\njournal rows: %lld (generated in %.1f s)\n", static_cast<long long>(counted), generation / 1000);
+    std::printf("\njournal rows: %lld (%s), cores: %d, load average: %s\n", static_cast<long long>(counted),
+                generation > 0 ? qPrintable(QStringLiteral("generated in %1 s").arg(generation, 0, 'f', 1))
+                               : "generated before",
+                QThread::idealThreadCount(), qPrintable(loadAverage()));
     std::printf("full scan of CONDIA_TCE: %.1f ms (median of %d)\n", scan, repeat);
-    std::printf("%-10s %12s %14s %12s\n", "statement", "rows", "time (ms)", "ratio");
-    for (const auto& [number, values] : times)
-        std::printf("%-10s %12d %14.1f %12.2f\n", qPrintable(number), resultRows[number], median(values),
-                    median(values) / scan);
+    std::printf("%-5s %5s %10s %10s %7s %7s %10s %10s %7s %5s %5s %5s\n", "stmt", "rows", "fast ms", "plain ms",
+                "fast/sc", "plain/sc", "floor ms", "fast/fl", "pl/fast", "sel", "run", "wrk");
+    for (const auto& [number, f] : figures) {
+        const double fast = median(f.fast), plain = median(f.plain), floor = median(f.floor);
+        std::printf("%-5s %5d %10.1f %10.1f %7.2f %7.2f %10.1f %10.2f %7.2f %5d %5d %5d\n", qPrintable(number),
+                    f.rows, fast, plain, fast / scan, plain / scan, floor, floor > 0 ? fast / floor : 0,
+                    fast > 0 ? plain / fast : 0, f.fastRun.selects, f.fastRun.run, f.fastRun.workers);
+    }
+    std::printf("peak memory of the process: %.1f MB\n", peakMegabytes());
     std::fflush(stdout);
 }
 
@@ -78,27 +150,40 @@ void bench(const QString& folder, int year, qint64 rows, int repeat)
 int main(int argc, char** argv)
 {
     termination::Install();
-    QCoreApplication app(argc, argv);
+    // The report engine measures its texts: a GUI application, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Times statements 1 to 4 on generated journals."));
+    parser.setApplicationDescription(QStringLiteral("Times every statement's print on generated journals."));
     parser.addHelpOption();
     const QCommandLineOption rows(QStringLiteral("rows"), QStringLiteral("Journal sizes, comma-separated."),
                                   QStringLiteral("n,..."), QStringLiteral("100000,1000000"));
     const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Fiscal year."), QStringLiteral("year"),
                                   QStringLiteral("2014"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the journal."), QStringLiteral("n"),
+                                  QStringLiteral("1"));
     const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Where the demo folders go."),
                                     QStringLiteral("dir"));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("Timed runs of each figure."),
                                     QStringLiteral("n"), QStringLiteral("3"));
-    parser.addOptions({rows, year, folder, repeat});
+    const QCommandLineOption statements(QStringLiteral("statements"),
+                                        QStringLiteral("Statements to time, comma-separated (all when absent)."),
+                                        QStringLiteral("n,..."));
+    const QCommandLineOption plain(QStringLiteral("plain"), QStringLiteral("Time the plain way only."));
+    parser.addOptions({rows, year, seed, folder, repeat, statements, plain});
     parser.process(app);
 
     QTemporaryDir temporary;
     const QString base = parser.isSet(folder) ? parser.value(folder) : temporary.path();
+    const QStringList chosen = parser.value(statements).split(QLatin1Char(','), Qt::SkipEmptyParts);
     try {
+        BenchEngine(std::max(1, parser.value(repeat).toInt()));
         for (const QString& size : parser.value(rows).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bench(QDir(base).filePath(size.trimmed()), parser.value(year).toInt(), size.trimmed().toLongLong(),
-                  std::max(1, parser.value(repeat).toInt()));
+            const DemoOptions options{QDir(base).filePath(size.trimmed()), parser.value(year).toInt(),
+                                      size.trimmed().toLongLong(), parser.value(seed).toUInt()};
+            bench(options, std::max(1, parser.value(repeat).toInt()), chosen, parser.isSet(plain));
         }
         return 0;
     } catch (const std::exception& e) {

@@ -189,8 +189,8 @@ int main(int argc, char** argv)
                 return ended();
             const ReportDocument document = window->layOutReport();
             exporter->write(document, reportFile);
-            std::fprintf(stderr, "korv_dump: %d pages written to %s\n", document.pageCount(),
-                         qPrintable(reportFile));
+            std::fprintf(stderr, "korv_dump: %d %s written to %s\n", document.pageCount(),
+                         document.pageCount() == 1 ? "page" : "pages", qPrintable(reportFile));
         }
         return 0;
     } catch (const std::exception& e) {

@@ -74,6 +74,7 @@ struct ConnectParams {
     CharSet charSet = CharSet::Win1252;
     int sqlDialect = 3;
     Isolation isolation = Isolation::ReadCommitted;
+    bool readOnly = false;  // transactions that only read (extra attachments of a print)
     bool waitOnLocks = true;
     // Seconds a server may take to accept and answer an attach (a host that
     // accepts the connection but never answers would otherwise hold the
@@ -109,8 +110,9 @@ public:
     virtual bool open(const ConnectParams& params, DbxError& error) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // From any thread while the connection is open: the operation running
-    // on it, if any, fails with the database's cancel error.
+    // Asks the engine to stop what the attachment is running now; may be
+    // called from another thread while the owner waits on a statement, which
+    // then fails. Does nothing when nothing runs.
     virtual void cancel() = 0;
     // Creates the database file named by params.database and leaves the
     // connection attached to it (test fixtures and the demo generator).

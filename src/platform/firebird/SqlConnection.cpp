@@ -98,12 +98,15 @@ bool SqlConnection::connected() const
 dbx::IDriver* SqlConnection::loadDriver() const
 {
     // Modules stay loaded for the life of the process (a QLibrary object
-    // does not unload its library when it is freed, at exit).
+    // does not unload its library when it is freed, at exit). Connections of
+    // several threads may load at once.
     struct Module {
         std::unique_ptr<QLibrary> library;
         dbx::IDriver* driver;
     };
+    static std::mutex mutex;
     static std::map<QString, Module> modules;
+    const std::lock_guard<std::mutex> lock(mutex);
     if (const auto it = modules.find(driverLibrary_); it != modules.end())
         return it->second.driver;
     auto library = std::make_unique<QLibrary>(driverLibrary_);
@@ -152,6 +155,7 @@ dbx::ConnectParams SqlConnection::connectParams() const
                       : dbx::Isolation::Snapshot;
     const QString wait = param(QStringLiteral("WaitOnLocks"));
     p.waitOnLocks = wait.isEmpty() || isTrue(wait);
+    p.readOnly = readOnly_;
     return p;
 }
 
@@ -182,6 +186,22 @@ void SqlConnection::attach(bool createNew, int pageSize)
     openConnections().add(connection_.get());
     // The client library sets its own signal handlers on its first attach.
     termination::Reclaim();
+}
+
+void SqlConnection::copySettingsFrom(const SqlConnection& other)
+{
+    connectionName = other.connectionName;
+    driverName = other.driverName;
+    getDriverFunc = other.getDriverFunc;
+    driverLibrary_ = other.driverLibrary_;
+    vendorLib_ = other.vendorLib_;
+    params_ = other.params_;
+}
+
+void SqlConnection::cancel()
+{
+    if (connection_)
+        connection_->cancel();
 }
 
 void SqlConnection::close()

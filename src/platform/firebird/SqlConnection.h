@@ -52,10 +52,20 @@ public:
     // stop the connect.
     std::function<void()> beforeConnect;
 
+    // Takes the driver module, client library and parameters of `other`
+    // (not its beforeConnect): a second attachment to the same database.
+    void copySettingsFrom(const SqlConnection& other);
+    // Transactions that only read; applies from the next connect.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
     bool connected() const;
     void setConnected(bool value) { value ? open() : close(); }
     void open();   // runs beforeConnect, then attaches; throws DatabaseError
     void close();
+    // Stops the statement the attachment is running now (see
+    // dbx::IConnection::cancel); the one thread-safe call of this class, as
+    // long as the connection is not closed meanwhile.
+    void cancel();
 
     // Creates the database named by the Database parameter and stays
     // connected to it (test fixtures and the demo generator).
@@ -82,6 +92,7 @@ private:
     QString driverLibrary_;
     QString vendorLib_;
     QVector<QPair<QString, QString>> params_;
+    bool readOnly_ = false;
     std::unique_ptr<dbx::IConnection> connection_;
 };
 

@@ -28,27 +28,31 @@ FieldDef fieldFor(const dbx::ColumnInfo& column)
 }
 }  // namespace
 
+void FillFromCursor(DataSet& target, dbx::ICursor& cursor)
+{
+    target.clearFields();
+    for (int i = 0; i < cursor.columnCount(); ++i) {
+        const FieldDef def = fieldFor(cursor.column(i));
+        // Two columns of one name (an unaliased expression twice): the old
+        // platform numbered the later ones.
+        FieldDef unique = def;
+        for (int n = 1; target.fieldIndex(unique.name) >= 0; ++n)
+            unique.name = def.name + QLatin1Char('_') + QString::number(n);
+        target.addField(unique);
+    }
+    dbx::Row row;
+    dbx::DbxError error;
+    while (cursor.fetch(row, error))
+        target.appendRow(row);
+    if (error.failed)
+        throw DatabaseError(error.message, error.sqlCode, error.gdsCode);
+}
+
 void SqlQuery::doOpen()
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("The query has no connection"));
-    std::unique_ptr<dbx::ICursor> cursor = connection_->openCursor(sql_, params_);
-    clearFields();
-    for (int i = 0; i < cursor->columnCount(); ++i) {
-        const FieldDef def = fieldFor(cursor->column(i));
-        // Two columns of one name (an unaliased expression twice): the old
-        // platform numbered the later ones.
-        FieldDef unique = def;
-        for (int n = 1; fieldIndex(unique.name) >= 0; ++n)
-            unique.name = def.name + QLatin1Char('_') + QString::number(n);
-        addField(unique);
-    }
-    dbx::Row row;
-    dbx::DbxError error;
-    while (cursor->fetch(row, error))
-        appendRow(row);
-    if (error.failed)
-        throw DatabaseError(error.message, error.sqlCode, error.gdsCode);
+    FillFromCursor(*this, *connection_->openCursor(sql_, params_));
 }
 
 qint64 SqlQuery::execSql()

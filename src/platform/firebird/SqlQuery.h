@@ -5,6 +5,10 @@
 #include "dataset/DataSet.h"
 #include "SqlConnection.h"
 
+// Replaces `target`'s fields and rows with the columns and rows `cursor`
+// yields, as opening a query does.
+void FillFromCursor(DataSet& target, dbx::ICursor& cursor);
+
 class SqlQuery : public DataSet {
 public:
     explicit SqlQuery(SqlConnection* connection = nullptr) : connection_(connection) {}

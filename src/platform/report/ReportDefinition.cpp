@@ -98,8 +98,8 @@ SubReportItem::SubReportItem() : child_(std::make_unique<Report>()) {}
 
 SubReportItem::~SubReportItem() = default;
 
-Group::Group(Report& report, const QString& fieldName)
-    : fieldName(fieldName), header_(report), footer_(report)
+Group::Group(Report& report, const QString& field)
+    : fieldName(field), header_(report), footer_(report)
 {
 }
 

@@ -147,7 +147,7 @@ private:
 
 class Group {
 public:
-    Group(Report& report, const QString& fieldName);
+    Group(Report& report, const QString& field);
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 

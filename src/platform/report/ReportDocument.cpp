@@ -41,3 +41,18 @@ QString ReportDocument::printedText(const PageText& text, int pageIndex) const
     const QString whole = textOf(text, pageIndex);
     return text.clip ? FitTextMm(text.font, whole, text.rect.width(), text.align) : whole;
 }
+
+QRectF ReportDocument::printedRect(const PageText& text, int pageIndex) const
+{
+    QRectF rect = text.rect;
+    const double extra = TextWidthMm(text.font, printedText(text, pageIndex)) - rect.width();
+    if (extra > 0) {
+        if (text.align == TextAlign::Right)
+            rect.setLeft(rect.left() - extra);
+        else if (text.align == TextAlign::Center)
+            rect.adjust(-extra / 2, 0, extra / 2, 0);
+        else
+            rect.setRight(rect.right() + extra);
+    }
+    return rect;
+}

@@ -79,6 +79,9 @@ struct ReportDocument {
     QString textOf(const PageText& text, int pageIndex) const;
     // What of it is drawn: a clipped text only as far as it fits its box.
     QString printedText(const PageText& text, int pageIndex) const;
+    // Where the drawn text lies: its box, widened by its alignment where the
+    // text is wider (an amount printed whole past its box).
+    QRectF printedRect(const PageText& text, int pageIndex) const;
 
     bool operator==(const ReportDocument&) const = default;
 };

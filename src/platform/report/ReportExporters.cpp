@@ -7,11 +7,16 @@
 #include "ReportArchive.h"
 #include "ReportError.h"
 #include "ReportFiles.h"
+#include "ReportHtmlExporter.h"
 #include "ReportPainter.h"
+#include "ReportRtfExporter.h"
+#include "ReportTextExporter.h"
+#include "ReportXlsxExporter.h"
 
 namespace {
 constexpr int kPdfResolution = 1200;
-}
+constexpr int kJpegQuality = 90;
+}  // namespace
 
 QString PdfExporter::description() const
 {
@@ -38,33 +43,49 @@ void PdfExporter::write(const ReportDocument& document, const QString& path) con
     });
 }
 
-QString PngExporter::description() const
+QString ImageExporter::description() const
 {
+    switch (format_) {
+    case Bmp: return QStringLiteral("Imagem BMP");
+    case Jpeg: return QStringLiteral("Imagem JPEG");
+    case Png: break;
+    }
     return QStringLiteral("Imagem PNG");
 }
 
-QStringList PngExporter::pageFiles(const QString& path, int pageCount)
+QString ImageExporter::suffix() const
 {
-    if (pageCount <= 1)
-        return {path};
-    const QFileInfo info(path);
-    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
-    QStringList files;
-    for (int page = 1; page <= pageCount; ++page)
-        files.append(stem + QString::number(page) + QStringLiteral(".png"));
-    return files;
+    switch (format_) {
+    case Bmp: return QStringLiteral("bmp");
+    case Jpeg: return QStringLiteral("jpg");
+    case Png: break;
+    }
+    return QStringLiteral("png");
 }
 
-void PngExporter::write(const ReportDocument& document, const QString& path) const
+void ImageExporter::write(const ReportDocument& document, const QString& path) const
 {
-    const QStringList files = pageFiles(path, document.pageCount());
-    for (int page = 0; page < document.pageCount(); ++page) {
-        const QImage image = RenderReportPage(document, page, dpi_);
-        WriteFileAtomically(files[page], [&](QIODevice& file) {
-            if (!image.save(&file, "PNG"))
-                throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(files[page]));
-        });
-    }
+    const QStringList files = PageFileNames(path, document.pageCount());
+    const QByteArray kind = suffix().toLatin1();
+    WriteFilesAtomically(files, [&](int page, QIODevice& file) {
+        QImage image = RenderReportPage(document, page, kExportDpi);
+        if (format_ != Jpeg)
+            image = PaletteImage(image);
+        if (!image.save(&file, kind.constData(), format_ == Jpeg ? kJpegQuality : -1))
+            throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(files[page]));
+    });
+}
+
+QImage PaletteImage(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+QImage ExportedImage(const PageImage& image)
+{
+    const QSize size(qMax(1, qRound(image.rect.width() / 25.4 * kExportDpi)),
+                     qMax(1, qRound(image.rect.height() / 25.4 * kExportDpi)));
+    return PaletteImage(image.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QString ArchiveExporter::description() const
@@ -80,8 +101,15 @@ void ArchiveExporter::write(const ReportDocument& document, const QString& path)
 const QList<const ReportExporter*>& ReportExporters()
 {
     static const PdfExporter pdf;
-    static const PngExporter png;
-    static const QList<const ReportExporter*> exporters{&pdf, &png};
+    static const HtmlExporter html(HtmlExporter::Html);
+    static const HtmlExporter xhtml(HtmlExporter::Xhtml);
+    static const RtfExporter rtf;
+    static const XlsxExporter xlsx;
+    static const ImageExporter png(ImageExporter::Png);
+    static const ImageExporter bmp(ImageExporter::Bmp);
+    static const ImageExporter jpeg(ImageExporter::Jpeg);
+    static const TextExporter text;
+    static const QList<const ReportExporter*> exporters{&pdf, &html, &xhtml, &rtf, &xlsx, &png, &bmp, &jpeg, &text};
     return exporters;
 }
 

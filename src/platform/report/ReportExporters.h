@@ -1,7 +1,11 @@
 #pragma once
 // Output of a filled report to files. Every format is an exporter, so the
-// preview's "save to file" offers whatever is registered here.
+// preview's "save to file" offers whatever is registered here. Every
+// exporter writes through the atomic file writers: a failure throws
+// ReportError and leaves no file, and a format of several files leaves all
+// of them or none.
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -24,19 +28,29 @@ public:
     void write(const ReportDocument& document, const QString& path) const override;
 };
 
-// One PNG image per page: "name.png" for a single page, otherwise "name1.png",
-// "name2.png" and so on beside it.
-class PngExporter : public ReportExporter {
+// One image per page at 96 dots per inch, in colour: 8-bit PNG and BMP, or
+// JPEG. The files are "name.png", "name_2.png"... (PageFileNames).
+class ImageExporter : public ReportExporter {
 public:
-    explicit PngExporter(double dpi = 150.0) : dpi_(dpi) {}
+    enum Format { Png, Bmp, Jpeg };
+    explicit ImageExporter(Format format) : format_(format) {}
     QString description() const override;
-    QString suffix() const override { return QStringLiteral("png"); }
+    QString suffix() const override;
     void write(const ReportDocument& document, const QString& path) const override;
-    static QStringList pageFiles(const QString& path, int pageCount);
 
 private:
-    double dpi_;
+    Format format_;
 };
+
+// The resolution of the images the exporters write.
+inline constexpr double kExportDpi = 96.0;
+
+// An image with a palette of at most 256 colours (8 bits a pixel).
+QImage PaletteImage(const QImage& image);
+
+// A page's image as the exporters write it beside their text: at
+// kExportDpi for the size it takes on the page, with a palette.
+QImage ExportedImage(const PageImage& image);
 
 // The report archive (".raf"), the preview's "save as a report file".
 class ArchiveExporter : public ReportExporter {

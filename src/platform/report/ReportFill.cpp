@@ -92,7 +92,9 @@ void Paginator::startPage(int row)
     hasContent_ = false;
     for (int g = 0; g < report_.groupCount(); ++g) {
         if (openHeader_[g] >= 0 && report_.group(g).reprintHeader) {
-            const BandInstance& reprint = prepared(openHeader_[g]);
+            // Printed again as a header prints: its handler runs on the group's first row.
+            const BandEvent& opened = events_[openHeader_[g]];
+            const BandInstance reprint = renderer_.render(*opened.band, opened.row);
             place(reprint, y_);
             y_ += reprint.height;
         }

@@ -1,10 +1,10 @@
 #include "ReportLayout.h"
 
-#include "NumberFormat.h"
 #include "ReportData.h"
 #include "ReportDefinition.h"
 #include "ReportError.h"
 #include "dataset/DataSet.h"
+#include "dataset/NumberFormat.h"
 
 namespace {
 

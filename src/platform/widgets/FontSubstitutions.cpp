@@ -10,7 +10,7 @@ void InstallFontSubstitutions()
         {"MS Sans Serif", "Liberation Sans"},
         {"Courier New", "Liberation Mono"},
         {"Draft 10cpi", "Liberation Mono"},
-        {"Roman 20cpi", "DejaVu Serif Condensed"},
+        {"Roman 20cpi", "Liberation Serif"},
         {"Bookman Old Style", "DejaVu Serif"},
     };
     for (const auto& s : substitutions)

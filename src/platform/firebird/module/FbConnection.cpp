@@ -16,7 +16,7 @@ QByteArray transactionParameters(const dbx::ConnectParams& params)
 {
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
-    tpb.append(char(isc_tpb_write));
+    tpb.append(char(params.readOnly ? isc_tpb_read : isc_tpb_write));
     if (params.isolation == dbx::Isolation::ReadCommitted) {
         tpb.append(char(isc_tpb_read_committed));
         tpb.append(char(isc_tpb_rec_version));
@@ -103,10 +103,11 @@ void FbConnection::close()
 
 void FbConnection::cancel()
 {
-    if (!client_ || !attachment_)
+    if (!client_ || attachment_ == nullptr)
         return;
-    dbx::DbxError ignored;  // also "nothing to cancel"
-    guarded(*client_, ignored, [&](ThrowStatusWrapper& status) { attachment_->cancelOperation(&status, fb_cancel_raise); });
+    dbx::DbxError ignored;  // nothing running, or already ended: nothing to stop
+    guarded(*client_, ignored,
+            [&](ThrowStatusWrapper& status) { attachment_->cancelOperation(&status, fb_cancel_raise); });
 }
 
 FbTransaction FbConnection::beginTransaction(ThrowStatusWrapper& status)

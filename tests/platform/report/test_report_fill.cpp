@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include "ReportTestTables.h"
@@ -270,6 +269,12 @@ TEST_F(ReportFill, HeaderReprintedOnContinuationPagesOnlyWhenAsked)
         grouped.group.reprintHeader = reprint;
         grouped.group.header().addSum(QStringLiteral("VAL"), 100.0, 0.0, 30.0, &grouped.group);
         grouped.report.detail().addField(QStringLiteral("NAME"), 10.0, 0.0);
+        // The header's handler runs again for a reprint, on the group's first row.
+        TextItem& printing = grouped.group.header().addLabel(QString(), 150.0, 0.0, 40.0);
+        int prints = 0;
+        grouped.group.header().beforePrint = [&] {
+            printing.caption = QStringLiteral("print %1 of %2").arg(++prints).arg(grouped.table->recNo());
+        };
 
         const ReportDocument document = FillReport(grouped.report);
 
@@ -285,6 +290,8 @@ TEST_F(ReportFill, HeaderReprintedOnContinuationPagesOnlyWhenAsked)
             EXPECT_DOUBLE_EQ(row32.text.rect.top(), kBodyTop + 6.0);
             // The reprinted total is the group's total (1000.5 x 1225).
             EXPECT_EQ(FindTexts(document, QStringLiteral("1225612,5")).size(), 2);
+            EXPECT_EQ(FindTexts(document, QStringLiteral("print 1 of 0"))[0].page, 0);
+            EXPECT_EQ(FindTexts(document, QStringLiteral("print 2 of 0"))[0].page, 1);
         } else {
             EXPECT_EQ(r1.size(), 1);
             EXPECT_DOUBLE_EQ(row32.text.rect.top(), kBodyTop);
@@ -437,7 +444,8 @@ TEST_F(ReportFill, NumbersCarryTheValueAndThePatternTheyWerePrintedFrom)
     }
 }
 
-TEST_F(ReportFill, ThousandsOfRowsFillWellUnderASecond)
+// The time this fill takes is one of korv_bench's figures.
+TEST_F(ReportFill, ThousandsOfGroupedRowsFillHundredsOfPages)
 {
     QList<QVector<QVariant>> rows;
     for (int i = 0; i < 5000; ++i)
@@ -454,14 +462,8 @@ TEST_F(ReportFill, ThousandsOfRowsFillWellUnderASecond)
     value.displayFormat = QStringLiteral("#,0.00;-#,0.00");
     detail.beforePrint = [&] { value.font.bold = grouped.table->recNo() % 2 == 0; };
 
-    QElapsedTimer timer;
-    timer.start();
     const ReportDocument document = FillReport(grouped.report);
-    const qint64 elapsed = timer.elapsed();
-
-    RecordProperty("fill_ms", static_cast<int>(elapsed));
     EXPECT_GT(document.pageCount(), 100);
-    EXPECT_LT(elapsed, 1000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // back by the engine, PNG pages, and the preview window's paths (search,
 // save, print, e-mail) through its seams.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "ReportTestTables.h"
+#include "StatementLikeReport.h"
 #include "report/ReportArchive.h"
 #include "report/ReportDefinition.h"
 #include "report/ReportError.h"
@@ -28,89 +30,6 @@
 #include "support/Seams.h"
 
 namespace {
-
-// A two-page report in the shape of the statements: municipality header,
-// titles and unit, column heads in a group header starting a page per
-// quadro, bold headings chosen by a detail handler, the page count footer.
-class StatementLikeReport {
-public:
-    StatementLikeReport()
-        : client(MakeTable({TextField("CLNT1"), TextField("ENDERE")},
-                           {{"PREFEITURA MUNICIPAL DE EXEMPLO", "Rua Direita, 100 - Centro"}})),
-          data(MakeTable({FieldDef{"QUADRO", FieldType::Integer}, TextField("TITULO"), FloatField("PREV_INICIAL"),
-                          FloatField("ACUMULADO")},
-                         rows())),
-          report(data.get())
-    {
-        report.defaultFont = ReportFont{QStringLiteral("Roman 20cpi"), 8.0};
-        const ReportFont title{QStringLiteral("Roman 20cpi"), 11.0, true};
-
-        Band& header = report.pageHeader();
-        header.height = 35.98;
-        TextItem& name = header.addField(QStringLiteral("CLNT1"), 42.07, 3.70, 0.0, client.get());
-        name.font = ReportFont{QStringLiteral("Draft 10cpi"), 12.0, true};
-        name.autoSize = true;
-        header.addField(QStringLiteral("ENDERE"), 42.07, 9.79, 0.0, client.get()).autoSize = true;
-        TextItem& annex = header.addLabel(QStringLiteral("Anexo I"), 160.0, 3.70, 100.35);
-        annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
-        annex.alignment = TextAlign::Right;
-        header.addLine(18.79, 22.49, 241.57);
-        TextItem& heading = header.addLabel(QStringLiteral("Receitas de Impostos"), 18.79, 23.55, 241.57);
-        heading.font = title;
-        heading.alignment = TextAlign::Center;
-        TextItem& unit = header.addLabel(QStringLiteral("R$ 1"), 200.0, 23.55, 60.35);
-        unit.alignment = TextAlign::Right;
-        header.addLine(18.79, 29.0, 241.57, 1.5);
-
-        Group& quadro = report.addGroup(QStringLiteral("QUADRO"));
-        quadro.newPage = true;
-        Band& heads = quadro.header();
-        heads.height = 9.0;
-        heads.addLabel(QStringLiteral("Discriminação"), 19.05, 4.0).font.bold = true;
-        TextItem& previsao = heads.addLabel(QStringLiteral("Previsão Inicial\ndo Exercício"), 164.84, 0.5, 30.96);
-        previsao.alignment = TextAlign::Right;
-        previsao.font.bold = true;
-        TextItem& arrecadacao = heads.addLabel(QStringLiteral("Arrecadação\naté o Período"), 230.19, 0.5, 30.96);
-        arrecadacao.alignment = TextAlign::Right;
-        arrecadacao.font.bold = true;
-        heads.addLine(18.79, 8.5, 241.57);
-
-        Band& detail = report.detail();
-        detail.height = 4.0;
-        TextItem& titulo = detail.addField(QStringLiteral("TITULO"), 19.05, 0.0, 137.85);
-        TextItem& inicial = detail.addField(QStringLiteral("PREV_INICIAL"), 164.84, 0.0, 30.96);
-        TextItem& acumulado = detail.addField(QStringLiteral("ACUMULADO"), 230.19, 0.0, 30.96);
-        for (TextItem* amount : {&inicial, &acumulado}) {
-            amount->displayFormat = QStringLiteral("#,0.00;#,0.00");
-            amount->alignment = TextAlign::Right;
-        }
-        detail.beforePrint = [this, &titulo, &inicial, &acumulado] {
-            const bool bold = !data->fieldByName(QStringLiteral("TITULO")).asString().left(10).trimmed().isEmpty();
-            for (TextItem* item : {&titulo, &inicial, &acumulado})
-                item->font.bold = bold;
-        };
-
-        Band& footer = report.pageFooter();
-        footer.height = 13.23;
-        footer.addLine(18.79, 1.59, 241.57);
-        footer.addLabel(QStringLiteral("Receitas de Impostos -  (Layout de acordo com Quadro 1 - AUDESP)"), 18.79, 2.6);
-        footer.addPageCount(200.0, 2.6, 60.36).alignment = TextAlign::Right;
-    }
-
-    static QList<QVector<QVariant>> rows()
-    {
-        QList<QVector<QVariant>> rows;
-        rows.append({1, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"), QVariant(), QVariant()});
-        for (int i = 0; i < 12; ++i)
-            rows.append({1, QStringLiteral("           Receita %1").arg(i), 1000.0 * i + 0.5, -1234.5});
-        rows.append({2, QStringLiteral("TOTAL LÍQUIDO"), 0.0, 987654.321});
-        return rows;
-    }
-
-    std::unique_ptr<DataSet> client;
-    std::unique_ptr<DataSet> data;
-    Report report;
-};
 
 bool isPdf(const QString& path)
 {
@@ -163,6 +82,11 @@ TEST_F(ReportOutput, PdfHoldsTheReportAsTextReadBackWithPdftotext)
     EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))))
         << details.toStdString();
     EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Report"))));
+}
+
+TEST(PdfReadBack, AFailingPdftotextFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(PdfText(QStringLiteral("/nonexistent/Report.pdf")), "pdftotext failed");
 }
 
 // Dark pixels of `image` in the column at `x` between rows `top` and `bottom`.
@@ -248,12 +172,12 @@ TEST_F(ReportOutput, PngWritesOneImagePerPage)
     // "%1" in the folder or the name is part of the path, nothing more.
     QDir(folder.path()).mkdir(QStringLiteral("50%1off"));
     const QString inner = folder.filePath(QStringLiteral("50%1off"));
-    PngExporter(100.0).write(document, inner + QStringLiteral("/Report%2.png"));
-    EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList({"Report%21.png", "Report%22.png"}));
+    ImageExporter(ImageExporter::Png).write(document, inner + QStringLiteral("/Report%2.png"));
+    EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList({"Report%2.png", "Report%2_2.png"}));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"50%1off"}));
-    for (const QString& name : {QStringLiteral("Report%21.png"), QStringLiteral("Report%22.png")}) {
+    for (const QString& name : {QStringLiteral("Report%2.png"), QStringLiteral("Report%2_2.png")}) {
         const QImage page(inner + QLatin1Char('/') + name);
-        EXPECT_EQ(page.size(), QSize(1169, 827)) << name.toStdString();  // 297 x 210 mm at 100 dpi
+        EXPECT_EQ(page.size(), QSize(1123, 794)) << name.toStdString();  // 297 x 210 mm at 96 dpi
     }
 }
 
@@ -282,11 +206,13 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
 {
     QStringList proposed;
     QStringList firstFilters;
+    QStringList offered;
     SaveFileChoice answer;
     PreviewSeams seams;
     seams.saveDialog = [&](const QString&, const QString& path, const QStringList& filters) {
         proposed.append(path);
         firstFilters.append(filters.first());
+        offered = filters;
         return answer;
     };
     SetPreviewSeams(seams);
@@ -296,9 +222,14 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
     preview.saveToFile();
     EXPECT_TRUE(isPdf(folder.filePath(QStringLiteral("saved.pdf"))));
 
-    answer = SaveFileChoice{folder.filePath(QStringLiteral("pages.png")), 1};
+    // Every exporter is offered; the chosen filter picks the format.
+    const QList<const ReportExporter*>& exporters = ReportExporters();
+    EXPECT_EQ(offered.size(), exporters.size());
+    const int png = static_cast<int>(exporters.indexOf(ReportExporterFor(QStringLiteral("x.png"))));
+    EXPECT_EQ(offered.value(png), QStringLiteral("Imagem PNG (*.png)"));
+    answer = SaveFileChoice{folder.filePath(QStringLiteral("pages.png")), png};
     preview.saveToFile();
-    EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("pages2.png"))).isNull());
+    EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("pages_2.png"))).isNull());
 
     answer = SaveFileChoice{folder.filePath(QStringLiteral("kept")), 0};
     preview.saveToArchive();
@@ -311,7 +242,7 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
     EXPECT_EQ(proposed, QStringList({documents + "/Report.pdf", documents + "/Report.pdf",
                                      documents + "/ReportArchive.raf", documents + "/Report.pdf"}));
     EXPECT_EQ(firstFilters[0], QStringLiteral("Arquivo PDF (*.pdf)"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 4);  // saved.pdf, pages.png, pages_2.png, kept.raf
 }
 
 TEST_F(ReportOutput, FailedWriteIsShownAsAMessageAndLeavesNoFile)

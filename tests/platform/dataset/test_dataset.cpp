@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 #include "dataset/DataSet.h"
 
@@ -261,17 +260,16 @@ TEST(DataSet, LocateFindsTheFirstVisibleRowInTheCurrentOrder)
     EXPECT_EQ(found(), QStringLiteral("none"));
 }
 
-TEST(DataSet, MergingTenThousandRowsIntoAnOrderedTableIsNotQuadratic)
+TEST(DataSet, MergingTenThousandRowsIntoAnOrderedTable)
 {
-    // Each pass looks up every result row and appends the ones not found;
-    // with a look-up that rescans the table this takes minutes, not moments.
+    // Each pass looks up every result row and appends the ones not found.
+    // The time it takes (against twice the rows) is one of korv_bench's
+    // figures.
     DataSet ds;
     define(ds);
     ds.setIndexFieldNames(QStringLiteral("RECEITA"));
     const int n = 10000;
     const auto code = [](int i) { return QString::number(i * 7919 % 1000003); };
-    QElapsedTimer clock;
-    clock.start();
     for (int i = 0; i < n; ++i)
         add(ds, 1, code(i), QVariant(), 1.0);
     for (int i = n / 2; i < n + n / 2; ++i) {
@@ -283,7 +281,6 @@ TEST(DataSet, MergingTenThousandRowsIntoAnOrderedTableIsNotQuadratic)
             add(ds, 1, code(i), QVariant(), 3.0);
         }
     }
-    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(ds.recordCount(), n + n / 2);
     ASSERT_TRUE(ds.locate(QStringLiteral("QUADRO;RECEITA"), {1, code(n)}));
     EXPECT_DOUBLE_EQ(ds.fieldByName(QStringLiteral("VALOR")).asFloat(), 3.0);

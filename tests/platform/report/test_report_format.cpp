@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/NumberFormat.h"
+#include "dataset/NumberFormat.h"
 
 namespace {
 

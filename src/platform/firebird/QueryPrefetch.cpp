@@ -1,0 +1,194 @@
+#include "QueryPrefetch.h"
+
+#include <chrono>
+
+#include "DatabaseError.h"
+
+std::shared_ptr<const FetchedRows> FetchAll(SqlConnection& connection, const QString& sql)
+{
+    const std::unique_ptr<dbx::ICursor> cursor = connection.openCursor(sql);
+    auto result = std::make_shared<FetchedRows>();
+    for (int i = 0; i < cursor->columnCount(); ++i)
+        result->columns << cursor->column(i);
+    dbx::Row row;
+    dbx::DbxError error;
+    while (cursor->fetch(row, error))
+        result->rows << row;
+    if (error.failed)
+        throw DatabaseError(error.message, error.sqlCode, error.gdsCode);
+    return result;
+}
+
+bool FetchedCursor::fetch(dbx::Row& row, dbx::DbxError&)
+{
+    if (next_ >= rows_->rows.size())
+        return false;
+    row = rows_->rows.at(next_++);
+    return true;
+}
+
+QueryPrefetch::QueryPrefetch(const SqlConnection& like, int workers)
+{
+    for (int i = 0; i < workers; ++i) {
+        auto worker = std::make_unique<Worker>();
+        worker->connection.copySettingsFrom(like);
+        worker->connection.setParam(QStringLiteral("IsolationLevel"), QStringLiteral("ReadCommitted"));
+        worker->connection.setReadOnly(true);
+        workers_.push_back(std::move(worker));
+    }
+    try {
+        for (int i = 0; i < workers; ++i)
+            workers_[i]->thread = std::thread([this, i] { work(i); });
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+QueryPrefetch::~QueryPrefetch()
+{
+    stop();
+}
+
+void QueryPrefetch::work(int index)
+{
+    Worker& worker = *workers_[index];
+    try {
+        worker.connection.open();
+    } catch (...) {
+        return;  // no attachment: the others and the asking thread do its share
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++statistics_.workers;
+    for (;;) {
+        Task* task = nullptr;
+        changed_.wait(lock, [&] { return stopping_ || worker.cancelled || (task = nextQueued()) != nullptr; });
+        if (stopping_ || worker.cancelled)
+            break;
+        task->worker = index;
+        fetch(*task, worker.connection, lock);
+    }
+    lock.unlock();
+    // Nothing can cancel it any more: its tasks are all over.
+    worker.connection.close();
+}
+
+QueryPrefetch::Task* QueryPrefetch::nextQueued()
+{
+    while (nextQueued_ < tasks_.size() && tasks_[nextQueued_].state != State::Queued)
+        ++nextQueued_;
+    return nextQueued_ < tasks_.size() ? &tasks_[nextQueued_] : nullptr;
+}
+
+void QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock)
+{
+    task.state = State::Running;
+    lock.unlock();
+    std::shared_ptr<const FetchedRows> rows;
+    std::exception_ptr error;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        rows = FetchAll(connection, task.job.sql);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    lock.lock();
+
+    ++statistics_.run;
+    statistics_.slowestMs = std::max(statistics_.slowestMs, elapsed.count());
+    if (task.worker >= 0 && workers_[task.worker]->cancelled) {
+        task.state = State::Dropped;  // stopped on purpose: not needed
+    } else if (error) {
+        task.state = State::Failed;
+        task.error = error;
+        dropAfter(task.job.need);  // the asking thread ends at this one
+    } else {
+        task.state = State::Done;
+        task.rows = std::move(rows);
+    }
+    task.worker = -1;
+    changed_.notify_all();
+}
+
+void QueryPrefetch::stopRunning(Task& task)
+{
+    if (task.state == State::Queued) {
+        task.state = State::Dropped;
+    } else if (task.state == State::Running && task.worker >= 0) {
+        Worker& worker = *workers_[task.worker];
+        worker.cancelled = true;
+        worker.connection.cancel();
+    }
+}
+
+void QueryPrefetch::dropAfter(int need)
+{
+    for (Task& task : tasks_)
+        if (task.job.need > need)
+            stopRunning(task);
+    changed_.notify_all();
+}
+
+void QueryPrefetch::submit(const QVector<Job>& jobs)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const Job& job : jobs) {
+        if (stopping_ || taskOf_.contains(job.sql))
+            continue;
+        taskOf_.insert(job.sql, static_cast<int>(tasks_.size()));
+        tasks_.emplace_back();
+        tasks_.back().job = job;
+    }
+    changed_.notify_all();
+}
+
+std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlConnection& own)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto found = taskOf_.constFind(sql);
+    if (found == taskOf_.constEnd())
+        return nullptr;
+    Task& task = tasks_[*found];
+    for (;;) {
+        switch (task.state) {
+        case State::Queued:
+        case State::Dropped:
+            fetch(task, own, lock);
+            break;
+        case State::Running:
+            changed_.wait(lock);
+            break;
+        case State::Failed:
+            std::rethrow_exception(task.error);
+        case State::Done: {
+            if (task.job.uses <= 0)
+                return nullptr;
+            std::shared_ptr<const FetchedRows> rows = task.rows;
+            if (--task.job.uses == 0)
+                task.rows.reset();
+            return rows;
+        }
+        }
+    }
+}
+
+void QueryPrefetch::stop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        for (Task& task : tasks_)
+            stopRunning(task);
+        changed_.notify_all();
+    }
+    for (auto& worker : workers_)
+        if (worker->thread.joinable())
+            worker->thread.join();
+}
+
+QueryPrefetch::Statistics QueryPrefetch::statistics() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return statistics_;
+}

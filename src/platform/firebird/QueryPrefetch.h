@@ -1,0 +1,110 @@
+#pragma once
+// SELECTs run ahead of need on a few extra attachments to one database, so
+// that reads which do not depend on each other overlap. A worker fetches a
+// whole result as plain values; the thread that asks for it builds whatever
+// it needs from them. Nothing but the workers' own connections is used off
+// the asking thread.
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "SqlConnection.h"
+
+// The whole result of a SELECT.
+struct FetchedRows {
+    QVector<dbx::ColumnInfo> columns;
+    QVector<dbx::Row> rows;
+};
+
+// Runs `sql` on `connection` and fetches every row; throws DatabaseError.
+std::shared_ptr<const FetchedRows> FetchAll(SqlConnection& connection, const QString& sql);
+
+// Fetched rows read again as a cursor (FillFromCursor takes it).
+class FetchedCursor final : public dbx::ICursor {
+public:
+    explicit FetchedCursor(std::shared_ptr<const FetchedRows> rows) : rows_(std::move(rows)) {}
+    int columnCount() const override { return static_cast<int>(rows_->columns.size()); }
+    dbx::ColumnInfo column(int index) const override { return rows_->columns.at(index); }
+    bool fetch(dbx::Row& row, dbx::DbxError& error) override;
+
+private:
+    std::shared_ptr<const FetchedRows> rows_;
+    qsizetype next_ = 0;
+};
+
+class QueryPrefetch {
+public:
+    struct Job {
+        QString sql;
+        int need = 0;  // when the asking thread first needs it: a failure drops the jobs needed later
+        int uses = 1;  // times the result is taken; it is released after the last
+    };
+    struct Statistics {
+        int workers = 0;             // threads that attached
+        int run = 0;                 // jobs fetched, by workers or by the asking thread
+        double slowestMs = 0;        // the longest single fetch
+    };
+
+    // Starts `workers` threads; each attaches to the database of `like`
+    // with its settings, in read-only transactions. A thread that cannot
+    // attach ends, leaving its share to the others and to the asking thread.
+    QueryPrefetch(const SqlConnection& like, int workers);
+    ~QueryPrefetch();  // stop()
+    QueryPrefetch(const QueryPrefetch&) = delete;
+    QueryPrefetch& operator=(const QueryPrefetch&) = delete;
+
+    // Queues jobs; workers take them in the order given. A text already
+    // queued is not queued again.
+    void submit(const QVector<Job>& jobs);
+
+    // The result of `sql`: taken when fetched, waited for while a worker
+    // fetches it, fetched here on `own` while no worker has begun it. Null
+    // when `sql` was not submitted or every use of it was taken. A failed
+    // fetch throws its error here, to every taker.
+    std::shared_ptr<const FetchedRows> take(const QString& sql, SqlConnection& own);
+
+    // Drops the queued jobs, stops the running ones, waits for the threads
+    // and detaches their attachments. Idempotent.
+    void stop();
+
+    Statistics statistics() const;
+
+private:
+    enum class State { Queued, Running, Done, Failed, Dropped };
+    struct Task {
+        Job job;
+        State state = State::Queued;
+        std::shared_ptr<const FetchedRows> rows;
+        std::exception_ptr error;
+        int worker = -1;  // the worker fetching it
+    };
+    struct Worker {
+        SqlConnection connection;
+        std::thread thread;
+        bool cancelled = false;  // its statement was stopped: it takes nothing more
+    };
+
+    void work(int index);
+    // The lock is held on entry and on return of these.
+    Task* nextQueued();
+    void fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock);
+    void dropAfter(int need);
+    void stopRunning(Task& task);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::deque<Task> tasks_;  // in queue order; references stay valid
+    QHash<QString, int> taskOf_;
+    size_t nextQueued_ = 0;
+    bool stopping_ = false;
+    Statistics statistics_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The report as a spreadsheet (.xlsx): the texts of every page in cells, one
+// column every 16.934 mm across the paper and one row per line of text down
+// the pages; numbers written as numbers, shown by their report pattern.
+
+#include "ReportExporters.h"
+
+class XlsxExporter : public ReportExporter {
+public:
+    QString description() const override;
+    QString suffix() const override { return QStringLiteral("xlsx"); }
+    void write(const ReportDocument& document, const QString& path) const override;
+};

@@ -1,0 +1,91 @@
+#pragma once
+// One print of a statement: what its computations share from the period
+// handed to them to their last row. The fast way first walks the
+// computation once without the database (no rows, no files written) to learn
+// the print's SELECTs, has a few extra attachments fetch them ahead, and
+// hands each result to the computation query when the computation asks for
+// it, in the computation's own order. A basic statement that the print
+// composes several times with the same period values and option is computed
+// once, and every temporary that needs it gets a copy. Nothing outlives the
+// print. The plain way runs each SELECT on the one connection when asked.
+
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "ComputationFrame.h"
+#include "firebird/QueryPrefetch.h"
+
+enum class PrintStrategy {
+    Fast,   // SELECTs fetched ahead on extra attachments, basic statements computed once
+    Plain,  // one attachment, no reuse, every SELECT when the computation asks
+};
+
+// Figures of the last print, for the benchmark.
+struct PrintStatistics {
+    int selects = 0;             // SELECTs the computation asked for
+    int run = 0;                 // SELECTs run on the database
+    int reused = 0;              // basic statements copied instead of computed
+    int workers = 0;             // extra attachments made
+    double slowestSelectMs = 0;  // the longest single SELECT
+};
+PrintStatistics LastPrintStatistics();
+
+// What the computation units keep between runs: the period values of every
+// unit and the values their computations leave for later sections.
+struct UnitState {
+    QVector<PeriodGlobals> periods;
+    QVector<double*> values;
+};
+
+class PrintSession final : public DataProvider {
+public:
+    // Installs itself on the data module's computation query for its life.
+    // `reusable`: the units whose entry point is a basic statement, whose
+    // rows depend only on the period values, the statement 2 option and
+    // the database. `walk` computes what the print computes, on datasets of
+    // its own; the fast way walks it once to learn the SELECTs, and puts
+    // `units` back as they were afterwards.
+    PrintSession(PrintStrategy strategy, const QVector<PeriodGlobals>& reusable, const UnitState& units,
+                 const std::function<void()>& walk);
+    ~PrintSession() override;
+    PrintSession(const PrintSession&) = delete;
+    PrintSession& operator=(const PrintSession&) = delete;
+
+    // The session of the print running now; null outside a print.
+    static PrintSession* current();
+
+    // While the SELECTs are being learnt no database is read and no file
+    // is written.
+    bool planning() const { return planning_; }
+
+    // The computation query's rows for `commandText`.
+    void provide(DataSet& target, const QString& commandText, const QVariantList& params) override;
+
+    // Composition: runs `entryPoint` on `table`, or gives `table` a copy of
+    // what an earlier run of the same basic statement in this print made.
+    void compose(const PeriodGlobals& called, const std::function<void(DataSet&)>& entryPoint, DataSet& table);
+
+private:
+    // Unit, Exercicio, DataIni, DataFim, Divisor, statement 2 option.
+    using Key = std::tuple<int, QString, QString, QString, qint32, QString>;
+
+    void plan(const UnitState& units, const std::function<void()>& walk);
+    void learn(const std::function<void()>& walk);
+    void fetchAhead();
+    void providePlain(DataSet& target, const QString& commandText, const QVariantList& params);
+    int reusableUnit(const PeriodGlobals& called) const;
+
+    PrintStrategy strategy_;
+    QVector<PeriodGlobals> reusable_;
+    DataProvider* previousProvider_ = nullptr;
+    bool planning_ = false;
+    bool repeating_ = false;  // learning a basic statement learnt before: nothing to learn
+    QStringList learnt_;  // SELECTs in the order the computation asks for them
+    std::set<Key> planned_;
+    std::map<Key, std::unique_ptr<DataSet>> computed_;
+    std::unique_ptr<QueryPrefetch> prefetch_;
+};

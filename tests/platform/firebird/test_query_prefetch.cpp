@@ -1,0 +1,160 @@
+// SELECTs fetched ahead on worker attachments: the asking thread gets the
+// rows it would have read itself, in any order it asks, errors included;
+// stopping ends running reads and leaves no attachment behind.
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "firebird/DatabaseError.h"
+#include "firebird/QueryPrefetch.h"
+#include "firebird/SqlQuery.h"
+#include "fixtures/FixtureDatabase.h"
+
+namespace {
+
+// Never ends by itself in the time of a test.
+const QString kEndless =
+    QStringLiteral("select count(*) from rdb$types a, rdb$types b, rdb$types c, rdb$types d, rdb$types e");
+
+class QueryPrefetchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ConfigureFixtureConnection(db, dir.path() + QStringLiteral("/prefetch.fdb"));
+        db.createDatabase();
+        db.execute(QStringLiteral("create table N (I integer, S varchar(10))"));
+        for (int i = 1; i <= 5; ++i)
+            db.execute(QStringLiteral("insert into N values (%1, 'n%1')").arg(i));
+    }
+
+    // A table's rows as "I|S" texts.
+    static QStringList texts(DataSet& table)
+    {
+        QStringList out;
+        for (table.first(); !table.eof(); table.next()) {
+            QStringList cells;
+            for (int i = 0; i < table.fieldCount(); ++i)
+                cells << table.field(i).asString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // A fetched result, read the way a query reads it.
+    static QStringList texts(std::shared_ptr<const FetchedRows> rows)
+    {
+        EXPECT_TRUE(rows);
+        if (!rows)
+            return {};
+        FetchedCursor cursor(std::move(rows));
+        DataSet table;
+        FillFromCursor(table, cursor);
+        table.open();
+        return texts(table);
+    }
+
+    QStringList direct(const QString& sql)
+    {
+        SqlQuery query(&db);
+        query.setSql(sql);
+        query.open();
+        return texts(query);
+    }
+
+    int attachments()
+    {
+        return direct(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0"))
+            .constFirst()
+            .toInt();
+    }
+
+    QTemporaryDir dir;
+    SqlConnection db;
+};
+
+TEST_F(QueryPrefetchTest, EachTakerGetsTheRowsOfItsSelectWhateverRanIt)
+{
+    const QString a = QStringLiteral("select I, S from N where I <= 3 order by I desc");
+    const QString b = QStringLiteral("select S from N where I = 5");
+    const QString none = QStringLiteral("select I from N where I > 100");
+    for (int workers : {0, 1, 3}) {
+        QueryPrefetch prefetch(db, workers);
+        prefetch.submit({{a, 0, 2}, {b, 1, 1}, {none, 2, 1}, {a, 3, 1}});  // a text queued twice counts once
+        EXPECT_EQ(texts(prefetch.take(b, db)), direct(b)) << workers;
+        EXPECT_EQ(texts(prefetch.take(a, db)), direct(a)) << workers;
+        EXPECT_EQ(texts(prefetch.take(a, db)), direct(a)) << workers;
+        EXPECT_FALSE(prefetch.take(a, db)) << workers;  // both uses taken: the caller reads it itself
+        EXPECT_FALSE(prefetch.take(QStringLiteral("select 1 from rdb$database"), db)) << workers;
+        EXPECT_EQ(texts(prefetch.take(none, db)), QStringList()) << workers;
+        prefetch.stop();
+        const QueryPrefetch::Statistics figures = prefetch.statistics();
+        EXPECT_EQ(figures.workers, workers);
+        EXPECT_EQ(figures.run, 3) << workers;
+    }
+    EXPECT_EQ(attachments(), 1);
+}
+
+TEST_F(QueryPrefetchTest, AFailedSelectFailsItsTakerWithTheDatabasesErrorAndLaterOnesStop)
+{
+    const QString good = QStringLiteral("select I from N where I = 1");
+    const QString bad = QStringLiteral("select I from NO_SUCH_TABLE");
+    QString expected;
+    try {
+        direct(bad);
+    } catch (const DatabaseError& e) {
+        expected = e.message();
+    }
+    ASSERT_FALSE(expected.isEmpty());
+
+    QueryPrefetch prefetch(db, 2);
+    // The endless read is needed after the failing one: the failure stops it.
+    prefetch.submit({{kEndless, 2, 1}, {good, 0, 1}, {bad, 1, 1}});
+    EXPECT_EQ(texts(prefetch.take(good, db)), direct(good));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 2; ++i) {  // every taker sees it
+        try {
+            prefetch.take(bad, db);
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+    }
+    prefetch.stop();
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(attachments(), 1);
+}
+
+TEST_F(QueryPrefetchTest, StoppingEndsRunningReadsAndDetachesEveryWorker)
+{
+    QueryPrefetch prefetch(db, 3);
+    prefetch.submit({{kEndless, 0, 1}, {kEndless + QStringLiteral(" where 1 = 1"), 1, 1}});
+    // Both workers are reading; the third waits.
+    QElapsedTimer timer;
+    timer.start();
+    while (attachments() < 4 && timer.elapsed() < 20000)
+        QThread::msleep(20);
+    EXPECT_EQ(attachments(), 4);
+    QThread::msleep(200);
+    timer.restart();
+    prefetch.stop();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(attachments(), 1);
+}
+
+TEST_F(QueryPrefetchTest, WorkersThatCannotAttachLeaveTheReadsToTheAskingThread)
+{
+    SqlConnection elsewhere;
+    ConfigureFixtureConnection(elsewhere, dir.path() + QStringLiteral("/absent.fdb"));
+    QueryPrefetch prefetch(elsewhere, 2);
+    const QString a = QStringLiteral("select I, S from N order by I");
+    prefetch.submit({{a, 0, 1}});
+    EXPECT_EQ(texts(prefetch.take(a, db)), direct(a));
+    prefetch.stop();
+    EXPECT_EQ(prefetch.statistics().workers, 0);
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// A print the fast way (reads fetched ahead on extra attachments, basic
+// statements computed once) against the plain way (one attachment, every
+// read when asked) on a demo journal that reaches every line of every
+// statement: each dataset, layout file and unit value identical, failures
+// included, and no attachment left behind.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "BaseDadosConfig.h"
+#include "DemoGenerator.h"
+#include "DemoJournal.h"
+#include "ProgramFolder.h"
+#include "StatementRun.h"
+#include "UClasseEnsinoQuadro1.h"
+#include "UClasseEnsinoQuadro2.h"
+#include "UClasseEnsinoQuadro3.h"
+#include "UClasseEnsinoQuadro4.h"
+#include "UClasseEnsinoQuadro9.h"
+#include "BaseDados.h"
+#include "fixtures/StatementDatabase.h"
+#include "support/QStringPrinter.h"
+#include "support/TestProgramFolder.h"
+
+namespace {
+
+// What a print leaves: its datasets as shown and as stored, the layout
+// files, the units' values, and its error.
+struct Outcome {
+    QStringList shown;
+    QList<QByteArray> stored;
+    QMap<QString, QByteArray> files;
+    QStringList unitValues;
+    QString error;
+};
+
+class PrintSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new TestProgramFolder;
+        GenerateDemoFolder({folder_->path(), 2014, demo::JournalPlan::MinimumRows() + 3000, 5});
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        SetProgramFolder(folder_->path());
+        connect();
+        LoadParamQuadro2();
+    }
+    void TearDown() override
+    {
+        disconnect();
+        SetProgramFolder(QString());
+    }
+    void connect()
+    {
+        module_ = std::make_unique<Tdm>();
+        dm = module_.get();
+    }
+    void disconnect()
+    {
+        dm = nullptr;
+        module_.reset();
+    }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every unit starts each print from the same values, so that a value
+    // read before the print writes it reads the same both ways.
+    static void resetUnits()
+    {
+        for (const StatementRun& run : StatementRuns()) {
+            const PeriodGlobals unit = run.globals();
+            unit.Exercicio = unit.DataIni = unit.DataFim = QStringLiteral("-");
+            unit.Divisor = 7;
+        }
+        double start = 101.25;
+        for (const StatementRun& run : StatementRuns())
+            for (double* value : run.unitValues)
+                *value = start++;
+    }
+
+    Outcome print(const StatementRun& run, const StatementPeriod& period, PrintStrategy strategy)
+    {
+        const QDir data(RetornaDiretorio(QStringLiteral("D")));
+        for (const QString& name : data.entryList({QStringLiteral("*.XML")}, QDir::Files))
+            QFile::remove(data.filePath(name));
+        resetUnits();
+
+        const StatementTables tables(run);
+        const QVector<DataSet*>& pointers = tables.pointers();
+        Outcome outcome;
+        try {
+            run.run(pointers, period, strategy);
+        } catch (const std::exception& e) {
+            outcome.error = QString::fromUtf8(e.what());
+        }
+
+        QTemporaryDir scratch;
+        for (DataSet* table : pointers) {
+            if (table->active())
+                outcome.shown << TableRows(*table);
+            const QString path = scratch.filePath(QStringLiteral("table.xml"));
+            table->saveToFile(path);
+            outcome.stored << read(path);
+        }
+        for (const QString& name : data.entryList({QStringLiteral("*.XML")}, QDir::Files))
+            outcome.files.insert(name, read(data.filePath(name)));
+        for (const StatementRun& unit : StatementRuns()) {
+            const PeriodGlobals g = unit.globals();
+            QString values = unit.number + QLatin1Char(':') + g.Exercicio + g.DataIni + g.DataFim +
+                             QString::number(g.Divisor);
+            for (const double* value : unit.unitValues)
+                values += QLatin1Char(' ') + QString::number(*value, 'g', 17);
+            outcome.unitValues << values;
+        }
+        return outcome;
+    }
+
+    int attachments()
+    {
+        SqlQuery& query = dm->qrAtualiza;
+        query.close();
+        query.setSql(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0"));
+        query.open();
+        return static_cast<int>(query.field(0).asInteger());
+    }
+
+    // Every statement, both ways, for the periods given; `expectRows`: the
+    // first dataset of each has rows.
+    void expectTheSame(const QVector<StatementPeriod>& periods, bool expectRows)
+    {
+        for (const StatementPeriod& period : periods) {
+            for (const StatementRun& run : StatementRuns()) {
+                const QString what = QStringLiteral("statement %1, end %2, unit %3")
+                                         .arg(run.number, period.DataFim.toString(Qt::ISODate))
+                                         .arg(period.Divisor);
+                const Outcome plain = print(run, period, PrintStrategy::Plain);
+                const Outcome fast = print(run, period, PrintStrategy::Fast);
+                EXPECT_EQ(fast.error, plain.error) << qPrintable(what);
+                EXPECT_EQ(fast.shown, plain.shown) << qPrintable(what);
+                EXPECT_EQ(fast.stored, plain.stored) << qPrintable(what);
+                EXPECT_EQ(fast.files, plain.files) << qPrintable(what);
+                EXPECT_EQ(fast.unitValues, plain.unitValues) << qPrintable(what);
+                if (expectRows) {
+                    EXPECT_FALSE(plain.shown.isEmpty()) << qPrintable(what);
+                }
+                EXPECT_EQ(attachments(), 1) << qPrintable(what);
+            }
+        }
+    }
+
+    static TestProgramFolder* folder_;
+    std::unique_ptr<Tdm> module_;
+};
+
+TestProgramFolder* PrintSessionTest::folder_ = nullptr;
+
+TEST_F(PrintSessionTest, EveryStatementComesOutTheSameBothWays)
+{
+    expectTheSame({{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1},
+                   {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000}},
+                  true);
+    EXPECT_GT(LastPrintStatistics().workers, 0);
+}
+
+TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsAfresh)
+{
+    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    const StatementRun& quadro5 = *FindStatementRun(QStringLiteral("5"));
+    const Outcome before = print(quadro5, year, PrintStrategy::Fast);
+    const PrintStatistics fast = LastPrintStatistics();
+    print(quadro5, year, PrintStrategy::Plain);
+    const PrintStatistics plain = LastPrintStatistics();
+    // Statement 2 serves sections A and B: its second run is a copy, and
+    // none of its reads is asked for twice.
+    EXPECT_EQ(fast.reused, 1);
+    EXPECT_EQ(plain.reused, 0);
+    EXPECT_EQ(fast.run, fast.selects);
+    EXPECT_EQ(plain.run, plain.selects);
+    EXPECT_LT(fast.selects, plain.selects);
+
+    // A journal changed between two prints shows in the second.
+    dm->Conexao.execute(QStringLiteral(
+        "insert into CONDIA_TCE (BALCO, DATAE, MES, CODRE, FONGRUPO, VINGRUPO, DEBIT, CREDI) "
+        "values ('191140000', '10.02.2014', 2, '17240100', '02', '261', 1000, 0)"));
+    const Outcome after = print(quadro5, year, PrintStrategy::Fast);
+    EXPECT_NE(after.shown, before.shown);
+    EXPECT_EQ(after.shown, print(quadro5, year, PrintStrategy::Plain).shown);
+    dm->Conexao.execute(QStringLiteral("delete from CONDIA_TCE where CODRE = '17240100' and DEBIT = 1000"));
+}
+
+TEST_F(PrintSessionTest, TheReadsOfStatement1SeeItsRevenueTableUpdate)
+{
+    // Numbers left wrong since the last print: the update puts them right
+    // before the extra attachments read a single row.
+    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    const StatementRun& quadro1 = *FindStatementRun(QStringLiteral("1"));
+    const Outcome right = print(quadro1, year, PrintStrategy::Plain);
+    dm->Conexao.execute(QStringLiteral("update RECTAB set CODRENUMERO = '0' || CODRENUMERO"));
+    EXPECT_EQ(print(quadro1, year, PrintStrategy::Fast).shown, right.shown);
+    EXPECT_GT(LastPrintStatistics().workers, 0);
+}
+
+TEST_F(PrintSessionTest, ACopiedBasicStatementIsItsComputedTableInEveryRespect)
+{
+    struct Basic {
+        PeriodGlobals unit;
+        std::function<void(DataSet&)> entryPoint;
+    };
+    const Basic basics[] = {
+        {UClasseEnsinoQuadro1::periodGlobals(), TEnsinoQ1::GeraQuadro},
+        {UClasseEnsinoQuadro2::periodGlobals(), [](DataSet& T) { TEnsinoQ2::GeraQuadro(T, ParamQuadro2); }},
+        {UClasseEnsinoQuadro3::periodGlobals(), TEnsinoQ3::GeraQuadro},
+        {UClasseEnsinoQuadro4::periodGlobals(), TEnsinoQ4::GeraQuadro},
+    };
+    QVector<PeriodGlobals> units;
+    for (const Basic& basic : basics)
+        units << basic.unit;
+    const PeriodGlobals caller = UClasseEnsinoQuadro9::periodGlobals();
+    SetPeriod(caller, {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 9, 30), 1000});
+
+    const auto describe = [](DataSet& table) {
+        QStringList fields;
+        for (int i = 0; i < table.fieldCount(); ++i)
+            fields << table.fieldDef(i).name + QString::number(int(table.fieldDef(i).type)) +
+                          QString::number(table.fieldDef(i).size);
+        return QStringList{fields.join(QLatin1Char(',')), table.indexFieldNames(), table.filter(),
+                           QString::number(table.filtered()), QString::number(table.active())} +
+               TableRows(table);
+    };
+    for (const Basic& basic : basics) {
+        TemporaryTable alone(caller, basic.unit, basic.entryPoint);
+        const PrintSession print(PrintStrategy::Fast, units, {}, [] {});
+        TemporaryTable computed(caller, basic.unit, basic.entryPoint);
+        TemporaryTable copied(caller, basic.unit, basic.entryPoint);
+        EXPECT_EQ(LastPrintStatistics().reused, 1);
+        EXPECT_FALSE(TableRows(alone.table()).isEmpty());
+        EXPECT_EQ(describe(computed.table()), describe(alone.table()));
+        EXPECT_EQ(describe(copied.table()), describe(alone.table()));
+        // A copy is the temporary's own: filtering it changes neither.
+        copied.Sum(QStringLiteral("SEQ = 1"), QStringLiteral("SEQ"));
+        TemporaryTable again(caller, basic.unit, basic.entryPoint);
+        EXPECT_EQ(describe(again.table()), describe(alone.table()));
+    }
+}
+
+TEST_F(PrintSessionTest, AFailingReadEndsThePrintWhereThePlainWayEndsIt)
+{
+    // Committed expenses whose sum the database cannot hold: the committed
+    // pass of statement 3 fails, and every print that composes it.
+    for (int i = 0; i < 2; ++i)
+        dm->Conexao.execute(QStringLiteral(
+            "insert into CONDIA_TCE (BALCO, DATAE, MES, IE, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, CDSUBFUNCAO, "
+            "CDCATEC, DEBIT, CREDI) values ('292130100', '10.02.2014', 2, 10, '01', '200', '000', '12', '361', "
+            "'3.3.90.39.00', 60000000000000000, 0)"));
+    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    for (const char* number : {"3", "5", "5.1", "6", "7", "9"}) {
+        const StatementRun& run = *FindStatementRun(QString::fromLatin1(number));
+        const Outcome plain = print(run, year, PrintStrategy::Plain);
+        const Outcome fast = print(run, year, PrintStrategy::Fast);
+        EXPECT_TRUE(plain.error.contains(QStringLiteral("overflow"))) << qPrintable(plain.error);
+        EXPECT_EQ(fast.error, plain.error) << number;
+        EXPECT_EQ(fast.stored, plain.stored) << number;
+        EXPECT_EQ(fast.files, plain.files) << number;
+        EXPECT_EQ(fast.unitValues, plain.unitValues) << number;
+        EXPECT_EQ(attachments(), 1) << number;
+    }
+    dm->Conexao.execute(QStringLiteral("delete from CONDIA_TCE where DEBIT = 60000000000000000"));
+}
+
+TEST_F(PrintSessionTest, ThroughAServerToo)
+{
+    const QString server = qEnvironmentVariable("KORV_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Firebird server started for this run";
+    disconnect();
+    const QString local = folder_->file(QStringLiteral("KORV.INI"));
+    const QByteArray embedded = read(local);
+    folder_->writeIni(QStringLiteral("[KORV]\nano=2014\nServidor=") + server +
+                      QStringLiteral("\nSO_Servidor=LINUX\nCaminho_Base_Dados=") + folder_->path() +
+                      QStringLiteral("\nDiretorio_Servidor=") + folder_->path() + QStringLiteral("\n"));
+    connect();
+    EXPECT_TRUE(dm->Conexao.param(QStringLiteral("Database")).startsWith(server));
+    expectTheSame({{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 6, 30), 1}}, true);
+    disconnect();
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(embedded);
+}
+
+}  // namespace
