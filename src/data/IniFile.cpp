@@ -112,7 +112,7 @@ QList<Line> splitLines(const QByteArray& data, qsizetype from)
                 qsizetype v = eq + 1;
                 while (v < line.end && isBlank(data[v]))
                     ++v;
-                line.valueStart = v < line.end ? v : eq + 1;
+                line.valueStart = v;  // the line's end when the value is blank
             }
         }
         lines.append(line);

@@ -155,6 +155,12 @@ TEST(IniFile, WriteChangesOnlyThatEntry)
         EXPECT_EQ(readBytes(path), QByteArray("[T]\nQ =  y\n"));
     }
     EXPECT_EQ(IniFile(path).readString("T", "Q", "<default>"), "y");
+    // An empty value keeps the spacing after "=", the second time too.
+    writeBytes(path, "[T]\nQ =  O  \n");
+    for (int i = 0; i < 2; ++i) {
+        IniFile(path).writeString("T", "Q", "");
+        EXPECT_EQ(readBytes(path), QByteArray("[T]\nQ =  \n"));
+    }
 }
 
 TEST(IniFile, WriteThatCannotBeDoneThrowsAndKeepsTheFile)
