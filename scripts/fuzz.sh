@@ -6,6 +6,8 @@
 # the build folder's artifacts and the script exits non-zero.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: filter ini archive
+#
+# FUZZ_SEED fixes libFuzzer's random seed (the test script's runs).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
@@ -32,11 +34,13 @@ for target in "${TARGETS[@]}"; do
   corpus="$FUZZ_BUILD_DIR/corpus/$target"
   artifacts="$FUZZ_BUILD_DIR/artifacts/$target/"
   mkdir -p "$corpus" "$artifacts"
+  options=()
+  if [ -n "${FUZZ_SEED:-}" ]; then options+=(-seed="$FUZZ_SEED"); fi
   dictionary=()
   if [ -f "$ROOT/tests/fuzz/$target.dict" ]; then dictionary=(-dict="$ROOT/tests/fuzz/$target.dict"); fi
   echo "fuzz.sh: $target for ${SECONDS_EACH} s"
   if ! "$FUZZ_BUILD_DIR/bin/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts" "${dictionary[@]}" \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "${options[@]}" "${dictionary[@]}" \
     "$corpus" "$ROOT/tests/fuzz/corpus/$target" 2>"$FUZZ_BUILD_DIR/$target.log"; then
     status=1
     tail -60 "$FUZZ_BUILD_DIR/$target.log" >&2

@@ -3,17 +3,18 @@
 # folder with warnings as errors, starts a Firebird server on 127.0.0.1 for
 # the server-mode tests and runs every CTest test; then builds again with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own and
-# runs every test there (leaks included). Exits non-zero on any failure.
-# The fuzz targets run apart, through scripts/fuzz.sh: the INI target has a
-# finding not yet mended, and a suite that fails at random helps no one.
+# runs every test there (leaks included); then runs each fuzz target for 30
+# seconds from a fixed seed, so that a run repeats the one before on the same
+# code. Exits non-zero on any failure.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build-test}"
 SANITIZE_BUILD_DIR="${SANITIZE_BUILD_DIR:-$BUILD_DIR-sanitize}"
+export FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$BUILD_DIR-fuzz}"
 # The test build treats compiler warnings as errors.
 export KORV_WERROR=ON
 
-rm -rf "$BUILD_DIR" "$SANITIZE_BUILD_DIR"
+rm -rf "$BUILD_DIR" "$SANITIZE_BUILD_DIR" "$FUZZ_BUILD_DIR"
 bash "$ROOT/scripts/bootstrap.sh"
 
 STATE="$(mktemp -d /tmp/korv-fbserver.XXXXXX)"
@@ -46,3 +47,6 @@ KORV_TEST_SERVER="$(bash "$ROOT/scripts/firebird-server.sh" start "$STATE")"
 export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_tests "$SANITIZE_BUILD_DIR"
+
+echo "test.sh: each fuzz target for 30 s"
+FUZZ_SEED=1 bash "$ROOT/scripts/fuzz.sh" 30
