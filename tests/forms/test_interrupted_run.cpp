@@ -125,9 +125,11 @@ protected:
     ServerStopsDuringARun() : WindowFixture(server.name()) {}
 };
 
-// Disabled: the rows read ahead on the worker attachments can reach the table
-// after the connection is lost, so the table is not always left empty.
-TEST_F(ServerStopsDuringARun, DISABLED_TheRunEndsWithTheDatabasesErrorAndLeavesNothingHalfDone)
+// The server may go before the run has read what it needs (the run fails
+// and its table is emptied) or after the reads ahead on the print's extra
+// attachments brought every row (the table is complete, the report's own
+// reads fail): never part of the rows.
+TEST_F(ServerStopsDuringARun, TheRunEndsWithTheDatabasesErrorAndLeavesNothingHalfDone)
 {
     if (qEnvironmentVariableIsEmpty("KORV_TEST_SERVER"))
         GTEST_SKIP() << "no Firebird server started for this run";
@@ -136,10 +138,14 @@ TEST_F(ServerStopsDuringARun, DISABLED_TheRunEndsWithTheDatabasesErrorAndLeavesN
     TFrmQuadro1 window;
     window.show();
     pickQuarter(window, 0);
+    window.BtnImprimir->click();  // undisturbed: every row
+    DataSet& cdsQ1 = window.dataSet(QStringLiteral("cdsQ1"));
+    const QStringList complete = TableRows(cdsQ1);
+    ASSERT_EQ(previews.size(), 1u);
+    previews.clear();
     const QStringList before = filesBelow(db.dataFolder() + QStringLiteral(".."));
 
     // The server goes away once the run has put its first row in the table.
-    DataSet& cdsQ1 = window.dataSet(QStringLiteral("cdsQ1"));
     int posted = 0;
     cdsQ1.setOnCalcFields([&](DataSet&) {
         if (++posted == 1)
@@ -159,7 +165,8 @@ TEST_F(ServerStopsDuringARun, DISABLED_TheRunEndsWithTheDatabasesErrorAndLeavesN
         << messages.shown[0].text.toStdString();
     EXPECT_FALSE(waitShownDuringMessage);
     EXPECT_TRUE(previews.empty());
-    EXPECT_EQ(cdsQ1.recordCount(), 0);
+    const QStringList rows = TableRows(cdsQ1);
+    EXPECT_TRUE(rows.isEmpty() || rows == complete) << rows.join('\n').toStdString();
     EXPECT_EQ(filesBelow(db.dataFolder() + QStringLiteral("..")), before);
 }
 

@@ -1,6 +1,7 @@
 // The parts of a statement window's run that do not depend on the
 // statement: the quarter dates, the journal check, statement 1's
-// revenue-table update, and composition on a temporary dataset.
+// revenue-table update, a run that fails halfway, and composition on a
+// temporary dataset.
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -125,6 +126,32 @@ TEST_F(StatementRunTest, AFailedRevenueUpdateChangesNothing)
     db.exec(QStringLiteral("delete from RECTAB where CODRE = 'OUTRO';"));
     UpdateRevenueCodes();
     EXPECT_EQ(db.revenueNumbers(), QStringList({"1112.02.00.00=1112020000", "1113.05.00.00=1113050000"}));
+}
+
+TEST_F(StatementRunTest, ARunThatFailsHalfwayLeavesItsTablesEmpty)
+{
+    db.addJournal({{.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1500},
+                   {.BALCO = "291110000", .CODRE = "17220101", .CREDI = 10}});
+    const StatementRun& run = *FindStatementRun(QStringLiteral("1"));
+    const StatementTables tables(run);
+    const StatementPeriod period{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1};
+    run.run(tables.pointers(), period);
+    const QStringList complete = TableRows(tables[0]);
+    ASSERT_GT(complete.size(), 3);
+
+    // The third row fails as a lost connection would, with rows in the table.
+    int posted = 0;
+    tables[0].setOnCalcFields([&](DataSet&) {
+        if (++posted == 3)
+            throw DatabaseError(QStringLiteral("Error reading data from the connection."));
+    });
+    EXPECT_THROW(run.run(tables.pointers(), period), DatabaseError);
+    EXPECT_EQ(posted, 3);
+    EXPECT_TRUE(TableRows(tables[0]).isEmpty());
+
+    tables[0].setOnCalcFields(nullptr);
+    run.run(tables.pointers(), period);
+    EXPECT_EQ(TableRows(tables[0]), complete);
 }
 
 TEST_F(StatementRunTest, ACompositionRunsTheStatementOnATemporaryWithTheCallersPeriod)
