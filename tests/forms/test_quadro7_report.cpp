@@ -48,12 +48,7 @@ protected:
     ReportDocument print()
     {
         TFrmQuadro7 window;
-        window.show();
-        pickQuarter(window, 0);
-        window.BtnImprimir->click();
-        EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(previews.size(), 1u);
-        return previews.empty() ? ReportDocument() : previews.back();
+        return WindowFixture::print(window);
     }
 };
 

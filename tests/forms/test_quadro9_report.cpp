@@ -21,12 +21,7 @@ protected:
     ReportDocument print()
     {
         TFrmQuadro9 window;
-        window.show();
-        pickQuarter(window, 0);
-        window.BtnImprimir->click();
-        EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(previews.size(), 1u);
-        return previews.empty() ? ReportDocument() : previews.back();
+        return WindowFixture::print(window);
     }
 };
 
