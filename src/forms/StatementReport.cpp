@@ -17,10 +17,10 @@ ReportFont roman(double size, bool bold = false, bool italic = false)
 QHash<QString, StatementFrame> frames()
 {
     QHash<QString, StatementFrame> table;
-    auto add = [&table](const QString& numero, const QString& annex, const QString& title,
+    auto add = [&table](const QString& statement, const QString& annex, const QString& title,
                         const QString& layoutCaption, double bodyLeft, double bodyWidth, double headerHeight,
                         double footerHeight, double rightEdge) -> StatementFrame& {
-        StatementFrame& frame = table[numero];
+        StatementFrame& frame = table[statement];
         frame.annex = annex;
         frame.title = title;
         frame.layoutCaption = layoutCaption;
@@ -65,7 +65,7 @@ QHash<QString, StatementFrame> frames()
         273.32, 29.10, 17.73, 277.53);
 
     StatementFrame& q51 = add(
-        QStringLiteral("51"), QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
+        QStringLiteral("5.1"), QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
         QString::fromUtf8("Aplicação com Recursos do FUNDEF - Saldo de Exercícios Anteriores  -  "
                           "(Layout de acordo com Quadro 5.1 - AUDESP)"),
         5.29, 273.32, 34.92, 17.73, 277.53);
@@ -168,11 +168,11 @@ TextItem& Amount(TextItem& item, const QString& displayFormat)
     return item;
 }
 
-const StatementFrame& StatementFrameOf(const QString& numero)
+const StatementFrame& StatementFrameOf(const QString& statement)
 {
     static const QHash<QString, StatementFrame> table = frames();
     static const StatementFrame none;
-    const auto found = table.constFind(numero);
+    const auto found = table.constFind(statement);
     return found == table.constEnd() ? none : *found;
 }
 

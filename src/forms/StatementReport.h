@@ -38,8 +38,8 @@ inline const QString kAmountUnsigned = QStringLiteral("#,0.00;#,0.00");
 TextItem& Bold(TextItem& item);
 TextItem& Amount(TextItem& item, const QString& displayFormat);  // right-aligned, in that format
 
-// The frame of statement `numero` ("1", "2", ... "51" for 5.1, "9").
-const StatementFrame& StatementFrameOf(const QString& numero);
+// The frame of a statement, by its key in the statement table ("1" ... "5.1" ... "9").
+const StatementFrame& StatementFrameOf(const QString& statement);
 
 // The frame's items that the window changes before each run.
 struct StatementFrameItems {

@@ -22,15 +22,15 @@ class QPushButton;
 class QToolButton;
 class RadioGroup;
 
+struct StatementRun;
+
 struct StatementWindowSpec {
-    QString numero;          // "1" ... "51" (statement 5.1) ... "9"
-    QString statement;       // the statement as its run is named: "1" ... "5.1" ... "9"
+    const StatementRun* run = nullptr;  // the statement's key, run and datasets
     QString objectName;      // "FrmQuadro1"
     QString caption;         // "QUADRO 1"
     QStringList titleLines;
     bool sizeable = false;   // sizeable with system menu, minimise and maximise
     bool helpIcon = false;   // the border's help button
-    QStringList dataSets;    // "cdsQ1", in the order the computation fills them
     QString mainDataSet;     // the report's main source
     QString helpTopic;       // topic of the hidden help button
     bool waitBeforeJournalCheck = false;  // statement 1

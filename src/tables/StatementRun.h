@@ -46,11 +46,12 @@ void UpdateRevenueCodes();
 // Writes the period into a unit's globals, as the window does before a run.
 void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period);
 
-// One statement as its window runs it once the period is accepted: the names
-// of its datasets, in the window's order, the period values of its unit and
-// its computation.
+// One row of the statement table: a statement as its window runs it once the
+// period is accepted. Its key, the names of its datasets in the window's
+// order, the period values of its unit and its computation; the windows and
+// the tools take them from here.
 struct StatementRun {
-    QString number;
+    QString number;       // the key: "1" ... "5" "5.1" "6" "7" "9"
     QStringList dataSets;
     PeriodGlobals (*globals)();
     void (*compute)(const QVector<DataSet*>& dataSets);  // fills the datasets, in order
@@ -84,8 +85,8 @@ private:
     QVector<DataSet*> pointers_;
 };
 
-// Every statement that can run so far, in the order of the statement list.
+// The statement table: every statement, in the order of the statement list.
 const QVector<StatementRun>& StatementRuns();
 
-// The run of statement `number` ("1", "2", ... "5.1" ...); null when there is none.
+// The row of statement `number` ("1", "2", ... "5.1" ...); null when there is none.
 const StatementRun* FindStatementRun(const QString& number);

@@ -77,7 +77,7 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         EXPECT_EQ(window->objectName(), QString::fromUtf8(c.name));
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(window->Label1->text(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window->spec().dataSets, c.dataSets);
+        EXPECT_EQ(window->spec().run->dataSets, c.dataSets);
         // The computation defines the fields, except those of cdsQ7, which
         // carries its stored calculated fields from the start.
         for (const QString& name : c.dataSets)
@@ -109,6 +109,24 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
     }
     SetDesktopOpener(previousOpener);
     EXPECT_FALSE(CreateStatementWindow(QStringLiteral("FrmQuadro8")));
+}
+
+// Every row of the statement table has its window, under one key: the
+// window runs that row, owns its datasets and prints its report's frame.
+TEST_F(StatementWindowTest, EveryStatementOfTheTableHasItsWindowAndFrame)
+{
+    for (const StatementRun& run : StatementRuns()) {
+        SCOPED_TRACE(run.number.toStdString());
+        const std::unique_ptr<StatementWindow> window = CreateStatementWindow(StatementWindowName(run.number));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->spec().run, &run);
+        const QVector<DataSet*> tables = window->runDataSets();
+        ASSERT_EQ(tables.size(), run.dataSets.size());
+        for (int i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(tables[i], &window->dataSet(run.dataSets[i]));
+        EXPECT_FALSE(StatementFrameOf(run.number).annex.isEmpty());
+    }
+    EXPECT_EQ(StatementWindowName(QStringLiteral("5.1")), "FrmQuadro51");
 }
 
 TEST_F(StatementWindowTest, ControlsTextsAndTabOrder)
