@@ -194,7 +194,6 @@ void StatementWindow::showEvent(QShowEvent* event)
 void StatementWindow::FormShow()
 {
     *spec_.AnoExercicio = ReadFiscalYear();
-    spec_.run->globals().Exercicio = *spec_.AnoExercicio;
     LoadParamQuadro2();
     ppLabelVersao->caption += VersaoPlanilha;
 }
@@ -232,7 +231,7 @@ QVector<DataSet*> StatementWindow::runDataSets() const
 void StatementWindow::compute()
 {
     spec_.run->run(runDataSets(), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
-                                            grUnid->itemIndex() == 1 ? 1000 : 1});
+                                                  grUnid->itemIndex() == 1 ? 1000 : 1, ParamQuadro2});
 }
 
 ReportDocument StatementWindow::layOutReport()

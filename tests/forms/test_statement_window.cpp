@@ -157,13 +157,11 @@ TEST_F(StatementWindowTest, ControlsTextsAndTabOrder)
 
 TEST_F(StatementWindowTest, ShowingReadsTheYearTheStatement2OptionAndAddsTheVersionToTheFooter)
 {
-    UClasseEnsinoQuadro2::Exercicio.clear();
     ParamQuadro2.clear();
     for (int time = 0; time < 2; ++time) {
         TFrmQuadro2 window;
         window.show();
         EXPECT_EQ(UQuadro2::AnoExercicio, "2014");
-        EXPECT_EQ(UClasseEnsinoQuadro2::Exercicio, "2014");
         EXPECT_EQ(ParamQuadro2, "O");
         // Each window is new, so the suffix is there once.
         EXPECT_EQ(window.ppLabelVersao->caption,
@@ -308,15 +306,14 @@ TEST_F(StatementWindowTest, ADatabaseErrorIsShownAfterTheWaitWindowIsGoneAndNoRe
 TEST_F(StatementWindowTest, TheUnitReachesTheComputationAndTheLabelAndTwoPrintsShowTheRowsOnce)
 {
     db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);"));
-    db.addJournal({{.BALCO = "291110000", .DATAE = "15.03.2014", .CODRE = "11120200", .CREDI = 1500}});
+    // The April entry lies after the quarter's end, which bounds the sums.
+    db.addJournal({{.BALCO = "291110000", .DATAE = "15.03.2014", .CODRE = "11120200", .CREDI = 1500},
+                   {.BALCO = "291110000", .DATAE = "15.04.2014", .CODRE = "11120200", .CREDI = 700}});
     TFrmQuadro1 window;
     window.show();
     pickQuarter(window, 0);
     window.grUnid->setItemIndex(1);
     window.BtnImprimir->click();
-    EXPECT_EQ(UClasseEnsinoQuadro1::Divisor, 1000);
-    EXPECT_EQ(UClasseEnsinoQuadro1::DataIni, "'01.01.2014'");
-    EXPECT_EQ(UClasseEnsinoQuadro1::DataFim, "'31.03.2014'");
     EXPECT_EQ(window.ppUnidade->caption, "R$ 1000");
     EXPECT_EQ(window.ppPeriodo->caption, QString::fromUtf8("Período: 01/01/2014  até  31/03/2014"));
     DataSet& cdsQ1 = window.dataSet("cdsQ1");

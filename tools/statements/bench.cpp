@@ -103,7 +103,8 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     const double generation = demoFolder(options);
     HeadlessDataModule data(QDir(options.folder).filePath(QStringLiteral("KORV.INI")));
     LoadParamQuadro2();
-    const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1};
+    const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1,
+                                 ParamQuadro2};
     const qint64 counted = scanJournal();  // also warms the cache
 
     std::vector<double> scans;

@@ -155,7 +155,7 @@ int main(int argc, char** argv)
         // No computation reads the start; the first day of the end's quarter
         // is what the quarter choice would give.
         const StatementPeriod period{ReadFiscalYear(), QDate(fim.year(), 3 * ((fim.month() - 1) / 3) + 1, 1), fim,
-                                     unidade.toInt()};
+                                     unidade.toInt(), ParamQuadro2};
         if (!JournalCoversPeriod(fim))
             return fail(QStringLiteral("the journal is empty or ends before the month of %1").arg(parser.value(end)),
                         3);
