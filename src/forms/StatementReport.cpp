@@ -118,6 +118,7 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     header.addField(QStringLiteral("MEXER"), 107.16, 15.61, 0.0, &dm->cdsCliente).autoSize = true;
 
     items.ppPeriodo = &addRightAligned(header, QString(), frame.rightEdge, frame.periodTop, 120.0);
+    items.ppPeriodo->parameter = kPeriodoParameter;
     items.ppPeriodo->font = roman(9);
     TextItem& annex = addRightAligned(header, frame.annex, frame.rightEdge, frame.annexTop, 40.0);
     annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
@@ -129,7 +130,8 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     TextItem& TITULO = header.addLabel(frame.title, left, frame.titleTop, width);
     TITULO.font = roman(11, true);
     TITULO.alignment = TextAlign::Center;
-    items.ppUnidade = &addRightAligned(header, QStringLiteral("R$ 1"), left + width, frame.titleTop, 30.0);
+    items.ppUnidade = &addRightAligned(header, QString(), left + width, frame.titleTop, 30.0);
+    items.ppUnidade->parameter = kUnidadeParameter;
 
     double rule = frame.titleTop + TextHeightMm(TITULO.font) + 0.4;
     header.addLine(left, rule, width);
@@ -149,6 +151,7 @@ void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrame
     footer.addLine(frame.bodyLeft, frame.footerRuleTop, frame.bodyWidth);
     const double textTop = frame.footerRuleTop + 1.0;
     items.ppLabelVersao = &footer.addLabel(frame.layoutCaption, frame.bodyLeft, textTop);
+    items.ppLabelVersao->parameter = kVersaoParameter;
     items.ppLabelVersao->autoSize = true;
     footer.addPageCount(frame.bodyLeft, textTop, frame.bodyWidth).alignment = TextAlign::Right;
 }
@@ -187,12 +190,12 @@ StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& fr
     return items;
 }
 
-ReportDocument FillStatementReport(Report& report)
+ReportDocument FillStatementReport(Report& report, const ReportParameters& parameters)
 {
     struct CloseClient {
         ~CloseClient() { dm->cdsCliente.close(); }
     } done;
-    return FillReport(report);
+    return FillReport(report, parameters);
 }
 
 bool HasReportBody(const Report& report)

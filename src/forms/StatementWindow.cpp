@@ -72,7 +72,6 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
     ppPeriodo = frame.ppPeriodo;
     ppUnidade = frame.ppUnidade;
     ppLabelVersao = frame.ppLabelVersao;
-    Relatorio.beforePrint = [this] { RelatorioBeforePrint(); };
 }
 
 StatementWindow::~StatementWindow() = default;
@@ -195,7 +194,6 @@ void StatementWindow::FormShow()
 {
     *spec_.AnoExercicio = ReadFiscalYear();
     LoadParamQuadro2();
-    ppLabelVersao->caption += VersaoPlanilha;
 }
 
 void StatementWindow::cbMesRefChange()
@@ -234,11 +232,19 @@ void StatementWindow::compute()
                                                   grUnid->itemIndex() == 1 ? 1000 : 1, ParamQuadro2});
 }
 
+ReportParameters StatementWindow::reportParameters() const
+{
+    return {
+        {kPeriodoParameter,
+         QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text()},
+        {kUnidadeParameter, grUnid->itemIndex() == 1 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1")},
+        {kVersaoParameter, VersaoPlanilha},
+    };
+}
+
 ReportDocument StatementWindow::layOutReport()
 {
-    ppPeriodo->caption =
-        QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text();
-    return FillStatementReport(Relatorio);
+    return FillStatementReport(Relatorio, reportParameters());
 }
 
 void StatementWindow::BtnImprimirClick()
@@ -270,9 +276,4 @@ void StatementWindow::btncancelClick()
 void StatementWindow::spHelpClick()
 {
     AbreAjuda(spec_.helpTopic);
-}
-
-void StatementWindow::RelatorioBeforePrint()
-{
-    ppUnidade->caption = grUnid->itemIndex() == 1 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
 }

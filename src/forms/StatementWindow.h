@@ -70,8 +70,11 @@ public:
 
     // The datasets the statement's computation fills, in its order.
     QVector<DataSet*> runDataSets() const;
-    // The report of the run the datasets hold, as a print lays it out: the
-    // period label from the date edits, the unit label, both passes.
+    // What a print hands to the report: the period label from the date
+    // edits, the unit label and the footer's version suffix.
+    ReportParameters reportParameters() const;
+    // The report of the run the datasets hold, as a print lays it out, both
+    // passes; the report's definition stays as it was.
     ReportDocument layOutReport();
 
     void FormShow();
@@ -79,7 +82,6 @@ public:
     void BtnImprimirClick();
     void btncancelClick();
     void spHelpClick();
-    void RelatorioBeforePrint();
 
 protected:
     void showEvent(QShowEvent* event) override;

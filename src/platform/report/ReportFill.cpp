@@ -15,8 +15,8 @@ constexpr double kTolerance = 1e-6;
 // a group kept together is prepared ahead to measure it.
 class Paginator {
 public:
-    Paginator(Report& report, const ReportData& data)
-        : report_(report), data_(data), renderer_(report, data), events_(BandSequence(report, data)),
+    Paginator(Report& report, const ReportData& data, const ReportParameters& parameters)
+        : report_(report), data_(data), renderer_(report, data, parameters), events_(BandSequence(report, data)),
           prepared_(events_.size()), openHeader_(report.groupCount(), -1)
     {
         document_.paperSize = report.paperSize;
@@ -162,11 +162,11 @@ QString NoDataMessage()
     return QStringLiteral("Nenhum dado para imprimir.");
 }
 
-ReportDocument FillReport(Report& report)
+ReportDocument FillReport(Report& report, const ReportParameters& parameters)
 {
     RowKeeper keep(report.dataSource);
     if (report.beforePrint)
         report.beforePrint();
     const ReportData data(report);
-    return Paginator(report, data).run();
+    return Paginator(report, data, parameters).run();
 }
