@@ -88,6 +88,7 @@ protected:
 
 private:
     void buildControls();
+    bool fiscalYearAccepts();
     bool journalAccepts();
     void compute();
 
