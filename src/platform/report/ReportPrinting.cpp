@@ -2,9 +2,31 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 #include "ReportError.h"
 #include "ReportPainter.h"
+#include "ReportPrintSystem.h"
+
+namespace {
+
+// The printer as the user knows it: the file it writes, or its name.
+QString printerLabel(const QPrinter& printer)
+{
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+
+[[noreturn]] void failPrint(const QPrinter& printer, const QString& cause)
+{
+    throw ReportError(QStringLiteral("Não foi possível imprimir em \"%1\": %2").arg(printerLabel(printer), cause));
+}
+
+bool jobFailed(const QPrinter& printer)
+{
+    return printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted;
+}
+
+}  // namespace
 
 void PrepareReportPrinter(QPrinter& printer, const ReportDocument& document)
 {
@@ -14,21 +36,71 @@ void PrepareReportPrinter(QPrinter& printer, const ReportDocument& document)
     printer.setFromTo(1, document.pageCount());
 }
 
+PageChoice PageChoiceOf(const QPrinter& printer)
+{
+    PageChoice choice;
+    const bool range = printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
+    if (range)
+        choice.ranges = printer.pageRanges();
+    const QString set = PrintSystemOption(PrintSystemOptions(printer), QStringLiteral("page-set"));
+    if (set == QLatin1String("odd") || set == QLatin1String("even")) {
+        // The dialog words odd and even for a job that starts at the first
+        // page chosen: from an even page it says the opposite of the choice.
+        const bool flipped = range && choice.ranges.firstPage() % 2 == 0;
+        choice.set = (set == QLatin1String("odd")) != flipped ? PageChoice::Set::Odd : PageChoice::Set::Even;
+    }
+    choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    choice.copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    choice.collate = printer.collateCopies();
+    return choice;
+}
+
+QList<int> PagesToPrint(int pageCount, const PageChoice& choice)
+{
+    QList<int> pages;
+    for (int page = 1; page <= pageCount; ++page) {
+        const bool inSet =
+            choice.set == PageChoice::Set::All || (page % 2 == 1) == (choice.set == PageChoice::Set::Odd);
+        if (inSet && (choice.ranges.isEmpty() || choice.ranges.contains(page)))
+            pages.append(page - 1);
+    }
+    if (choice.lastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+    QList<int> copies;
+    if (choice.collate) {
+        for (int copy = 0; copy < choice.copies; ++copy)
+            copies.append(pages);
+    } else {
+        for (int page : pages)
+            copies.append(QList<int>(choice.copies, page));
+    }
+    return copies;
+}
+
 void PrintReport(const ReportDocument& document, QPrinter& printer)
 {
-    int first = 1;
-    int last = document.pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = qMax(1, printer.fromPage());
-        last = qMin(last, printer.toPage());
-    }
+    const QList<int> pages = PagesToPrint(document.pageCount(), PageChoiceOf(printer));
+    if (pages.isEmpty())
+        failPrint(printer, QStringLiteral("nenhuma das páginas escolhidas está no relatório, que tem %1 página(s)")
+                               .arg(document.pageCount()));
+    // The pages drawn are the ones chosen; the print system must not pick
+    // among them a second time.
+    SetPrintSystemOptions(printer, WithoutPageSelection(PrintSystemOptions(printer)));
+
     QPainter painter;
     if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão"));
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
-        DrawReportPage(painter, document, page - 1);
+        failPrint(printer, printer.outputFileName().isEmpty() ? QStringLiteral("a impressora não pôde ser iniciada")
+                                                              : QStringLiteral("o arquivo não pôde ser criado"));
+    bool drawn = true;
+    for (qsizetype at = 0; drawn && at < pages.size(); ++at) {
+        drawn = at == 0 || printer.newPage();
+        if (drawn)
+            DrawReportPage(painter, document, pages[at]);
     }
-    painter.end();
+    const bool ended = painter.end();
+    if (!drawn || !ended || jobFailed(printer))
+        failPrint(printer, QStringLiteral("o trabalho de impressão falhou"));
+    const QString refusal = PrintSystemRefusal(printer);
+    if (!refusal.isEmpty())
+        failPrint(printer, refusal);
 }

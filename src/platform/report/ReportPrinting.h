@@ -1,4 +1,7 @@
 #pragma once
+#include <QList>
+#include <QPageRanges>
+
 #include "ReportDocument.h"
 
 class QPrinter;
@@ -7,6 +10,27 @@ class QPrinter;
 // margins of the printer's own (the pages carry theirs), document name.
 void PrepareReportPrinter(QPrinter& printer, const ReportDocument& document);
 
-// Prints the document's pages, or the range the printer was given.
-// Throws ReportError when the printer cannot be started.
+// The pages the user chose in the print dialog.
+struct PageChoice {
+    enum class Set { All, Odd, Even };
+
+    QPageRanges ranges;  // page numbers from 1; empty: every page
+    Set set = Set::All;  // odd or even page numbers only
+    bool lastPageFirst = false;
+    int copies = 1;  // copies the program draws itself (1 where the print system makes them)
+    bool collate = true;
+};
+
+// The choice the print dialog left on the printer.
+PageChoice PageChoiceOf(const QPrinter& printer);
+
+// The indexes (from 0) of the pages of a document of `pageCount` pages to
+// draw, in drawing order, once for each copy the program draws.
+QList<int> PagesToPrint(int pageCount, const PageChoice& choice);
+
+// Prints exactly the pages chosen on the printer, once each (the print
+// system makes the copies where it can); no page choice is left for the print
+// system to apply again. Throws ReportError, naming the printer and the
+// cause, when no chosen page exists, when the printer cannot start, or when
+// the job fails or the print system refuses it.
 void PrintReport(const ReportDocument& document, QPrinter& printer);
