@@ -127,7 +127,7 @@ public:
         for (QString folder = QFileInfo(path_).absoluteFilePath(); !QFileInfo::exists(folder);
              folder = QFileInfo(folder).path())
             made_.append(folder);  // the deepest first
-        QDir().mkpath(path_);
+        CreateFolderForWriting(path_);
     }
     void keep() { made_.clear(); }
 
@@ -171,6 +171,12 @@ int runDump(const QCoreApplication& app)
 
     if (parser.isSet(ini) == parser.isSet(database))
         return fail(QStringLiteral("give either --ini or --database"), 2);
+    if (parser.isSet(ini) && !IsConfigurationFile(parser.value(ini)))
+        return fail(QStringLiteral("--ini takes a configuration file named *.ini: %1").arg(parser.value(ini)), 2);
+    if (parser.isSet(database) && !IsDatabaseFile(parser.value(database)))
+        return fail(QStringLiteral("--database takes a database file named KORV<year>.FDB: %1")
+                        .arg(parser.value(database)),
+                    2);
     const StatementRun* run = FindStatementRun(parser.value(statement));
     if (!run) {
         QStringList numbers;
@@ -205,6 +211,10 @@ int runDump(const QCoreApplication& app)
         // is what the quarter choice would give.
         const StatementPeriod period{ReadFiscalYear(), QDate(fim.year(), 3 * ((fim.month() - 1) / 3) + 1, 1), fim,
                                      unidade.toInt()};
+        if (!PeriodEndInFiscalYear(fim, period.Exercicio))
+            return fail(QStringLiteral("--end %1 is outside the fiscal year %2 of the database")
+                            .arg(parser.value(end), period.Exercicio.trimmed()),
+                        3);
         if (!JournalCoversPeriod(fim))
             return fail(QStringLiteral("the journal is empty or ends before the month of %1").arg(parser.value(end)),
                         3);

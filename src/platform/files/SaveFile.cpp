@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,14 @@ bool isDevice(const QString& path)
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
+// Why writing to `file` failed: the device's own error or, when the device
+// has none (the writer gave up on what it was given), says so.
+QString writeFailure(const QFileDevice& file)
+{
+    return file.error() != QFileDevice::NoError ? file.errorString()
+                                                : QStringLiteral("the contents could not be encoded for the file");
+}
+
 QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
     QFile file(path);
@@ -24,7 +33,7 @@ QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>
         return file.errorString();
     // Closing forgets an earlier write error: look before.
     if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return writeFailure(file);
     return QString();
 }
 
@@ -38,7 +47,7 @@ QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevi
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     if (!write(file)) {
-        const QString reason = file.errorString();
+        const QString reason = writeFailure(file);
         file.cancelWriting();
         return reason;
     }
@@ -74,7 +83,7 @@ QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>&
         return file->errorString();
     // Closing forgets an earlier write error: look before.
     if (!write(*file) || !file->flush() || file->error() != QFileDevice::NoError)
-        return file->errorString();
+        return writeFailure(*file);
     file->close();
     file->setPermissions(info.exists() ? info.permissions()
                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -164,4 +173,11 @@ QString FileSet::commit()
     pending_.clear();
     removed_.clear();
     return QString();
+}
+
+QString CreateFolderPath(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    return error ? QString::fromStdString(error.message()) : QString();
 }

@@ -59,3 +59,8 @@ private:
     std::vector<std::unique_ptr<Pending>> pending_;
     QStringList removed_;
 };
+
+// Creates `folder` and every missing folder above it. Answers an empty text
+// when it exists afterwards, otherwise the system's own reason ("Permission
+// denied", "Not a directory").
+QString CreateFolderPath(const QString& folder);

@@ -3,7 +3,7 @@
 // configured like the old platform's connection component: the path of the
 // driver module, the client library and a list of named parameters
 // (Database, User_Name, Password, RoleName, ServerCharSet, SQLDialect,
-// IsolationLevel, WaitOnLocks, CommitRetain...). Parameter names are matched
+// IsolationLevel, WaitOnLocks, LockTimeout, CommitRetain...). Parameter names are matched
 // without regard to case; at the connect they become the driver's typed
 // settings, and a ServerCharSet other than WIN1252 is refused.
 
