@@ -4,7 +4,9 @@
 
 #include "ReportData.h"
 #include "ReportDefinition.h"
+#include "ReportError.h"
 #include "ReportLayout.h"
+#include "process/Termination.h"
 
 namespace {
 
@@ -86,6 +88,9 @@ void Paginator::place(const BandInstance& band, double top)
 
 void Paginator::startPage(int row)
 {
+    // A signal to end the program stops the layout at the next page.
+    if (termination::Requested())
+        throw ReportError(QStringLiteral("O relatório foi interrompido: o programa está sendo encerrado"));
     document_.pages.append(ReportPage());
     const BandInstance header = renderer_.render(report_.pageHeader(), row);
     place(header, report_.margin);
