@@ -39,6 +39,7 @@
 #include "EngineBench.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
+#include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 #include "widgets/FontSubstitutions.h"
 
@@ -146,16 +147,10 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     std::fflush(stdout);
 }
 
-}  // namespace
 
-int main(int argc, char** argv)
+
+int runBench(const QApplication& app)
 {
-    termination::Install();
-    // The report engine measures its texts: a GUI application, drawn nowhere.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times every statement's print on generated journals."));
     parser.addHelpOption();
@@ -193,4 +188,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "korv_bench: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    termination::Install();
+    // The report engine measures its texts: a GUI application, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    const int code = runBench(app);
+    EndDatabaseClients();
+    return code;
 }
