@@ -8,7 +8,7 @@ set(allowed_forms     forms tables data files dataset firebird widgets preview r
 set(allowed_tables    tables data files dataset firebird process errors)
 set(allowed_data      data files dataset firebird process errors)
 set(allowed_preview   preview report dataset files widgets process errors)
-set(allowed_report    report dataset files errors)
+set(allowed_report    report dataset files process errors)
 set(allowed_widgets   widgets process errors)
 set(allowed_firebird  firebird dataset files process errors)
 set(allowed_dataset   dataset files errors)
