@@ -1,5 +1,6 @@
 #include "SqlConnection.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
 #include <map>
@@ -7,6 +8,7 @@
 #include <set>
 
 #include "DatabaseError.h"
+#include "PageCache.h"
 #include "process/Termination.h"
 
 namespace {
@@ -156,6 +158,7 @@ dbx::ConnectParams SqlConnection::connectParams() const
     const QString wait = param(QStringLiteral("WaitOnLocks"));
     p.waitOnLocks = wait.isEmpty() || isTrue(wait);
     p.readOnly = readOnly_;
+    p.pageCacheBudget = PageCacheBudget();
     return p;
 }
 
@@ -181,7 +184,10 @@ void SqlConnection::attach(bool createNew, int pageSize)
     const dbx::ConnectParams params = connectParams();
     std::unique_ptr<dbx::IConnection> connection = loadDriver()->createConnection();
     dbx::DbxError error;
+    QElapsedTimer timer;
+    timer.start();
     check(createNew ? connection->create(params, pageSize, error) : connection->open(params, error), error);
+    attachMs_ = timer.nsecsElapsed() / 1.0e6;
     connection_ = std::move(connection);
     openConnections().add(connection_.get());
     // The client library sets its own signal handlers on its first attach.

@@ -59,6 +59,8 @@ public:
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
     bool connected() const;
+    // Milliseconds the last attach took (0 before the first).
+    double attachMs() const { return attachMs_; }
     void setConnected(bool value) { value ? open() : close(); }
     void open();   // runs beforeConnect, then attaches; throws DatabaseError
     void close();
@@ -93,6 +95,7 @@ private:
     QString vendorLib_;
     QVector<QPair<QString, QString>> params_;
     bool readOnly_ = false;
+    double attachMs_ = 0;
     std::unique_ptr<dbx::IConnection> connection_;
 };
 
