@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then
 # configures and builds the project into build/ (or $BUILD_DIR); KORV_WERROR=ON
-# makes compiler warnings errors.
+# makes compiler warnings errors, BUILD_TARGETS (default: all) names the
+# targets to build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -14,6 +15,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   xdg-utils xvfb xauth poppler-utils unzip
   clang libclang-rt-14-dev
+  dpkg-dev file lintian
 )
 
 missing=()
@@ -36,4 +38,6 @@ fi
 if [ "${BOOTSTRAP_NO_BUILD:-0}" = 1 ]; then exit 0; fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
   -DKORV_WERROR="${KORV_WERROR:-OFF}"
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+targets=()
+for target in ${BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$BUILD_DIR" -j "$(nproc)" "${targets[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program, writes the demo data folder and starts the program on
-# it with Firebird's embedded engine (no server).
+# Builds the program, its driver module and the demo generator (no tests),
+# writes the demo data folder and starts the program on it with Firebird's
+# embedded engine (no server).
 #
 #   scripts/demo.sh [USER_NAME]
 #
@@ -14,15 +15,16 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 DEMO_DIR="${DEMO_DIR:-$BUILD_DIR/demo}"
 
-bash "$ROOT/scripts/bootstrap.sh"
+BUILD_TARGETS="Tremalvorine dbxfb korv_demo" bash "$ROOT/scripts/bootstrap.sh"
 
 mkdir -p "$DEMO_DIR"
 generator=("$BUILD_DIR/bin/korv_demo" "$DEMO_DIR" --rows "${DEMO_ROWS:-50000}")
 if [ -n "${DEMO_YEAR:-}" ]; then generator+=(--year "$DEMO_YEAR"); fi
 "${generator[@]}"
 
-# The program reads KORV.INI from its own folder: run a copy placed there.
-cp -f "$BUILD_DIR/bin/Tremalvorine" "$BUILD_DIR/bin/dbxfb.so" "$DEMO_DIR/"
+# The program reads KORV.INI from its own folder: run a copy installed there
+# (the KORV.INI just written stays).
+cmake --install "$BUILD_DIR" --prefix "$DEMO_DIR" --component program >/dev/null
 
 # The embedded engine keeps its lock files in a folder of the demo's own, so
 # a Firebird server installed on the machine does not get in the way.

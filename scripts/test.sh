@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds from a clean build
 # folder with warnings as errors, starts a Firebird server on 127.0.0.1 for
-# the server-mode tests and runs every CTest test; then builds again with
+# the server-mode tests and runs every CTest test; then builds the Debian
+# package and checks it (scripts/check-package.sh); then builds again with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own and
 # runs every test there (leaks included); then runs each fuzz target for 30
 # seconds from a fixed seed, so that a run repeats the one before on the same
@@ -35,6 +36,10 @@ run_tests() {
   (cd "$1" && ctest --output-on-failure --stop-on-failure -j "$(nproc)" --timeout 600)
 }
 run_tests "$BUILD_DIR"
+
+echo "test.sh: the Debian package, unpacked and started"
+PACKAGE="$(BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/package.sh")"
+bash "$ROOT/scripts/check-package.sh" "$PACKAGE" "$BUILD_DIR"
 
 echo "test.sh: every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$ROOT" -B "$SANITIZE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_SANITIZE=ON >/dev/null

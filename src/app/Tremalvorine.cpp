@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +18,11 @@
 #include "widgets/WindowPlacement.h"
 
 namespace {
+// The start-up's milestones, silent unless asked for
+// (QT_LOGGING_RULES="korv.startup.info=true"): a check of an installed
+// program waits for the main window's line.
+Q_LOGGING_CATEGORY(lcStartup, "korv.startup", QtWarningMsg)
+
 const QString kTitle = QStringLiteral("Ririvo Vurudo (Reviv iv Idadov Uraziv)");
 
 bool driverModulePresent()
@@ -87,5 +93,6 @@ int RunTremalvorine(const QStringList& arguments)
         return termination::ExitCode();
     MaximizeOnScreen(*FrmPrincipalTremalvorine);
     FrmPrincipalTremalvorine->show();
+    qCInfo(lcStartup).noquote() << "main window shown:" << FrmPrincipalTremalvorine->windowTitle();
     return QApplication::exec();
 }

@@ -67,6 +67,9 @@ const QString kFiltroVinCodigo = QStringLiteral(" AND (P.VINCODIGO LIKE CAST(? A
 const QString kRegistros = QStringLiteral("  Registros Encontrados...");
 const QString kPesquisaFalhou = QStringLiteral("  Falha na Pesquisa");
 const QString kSomenteNumeros = QString::fromUtf8("O campo %1 aceita somente números.");
+const QString kTamanhoMaximo = QString::fromUtf8("O campo %1 aceita no máximo %2 caracteres.");
+const QString kNumeroMaximo = QString::fromUtf8("O campo %1 aceita números até %2.");
+const QString kDataInvalida = QString::fromUtf8("O campo %1 não contém uma data válida.");
 
 const QColor kBlue(0, 0, 255);
 const QColor kNavy(0, 0, 128);
@@ -312,26 +315,59 @@ TFrmConsultaContas::Consulta TFrmConsultaContas::MontaConsulta() const
     return consulta;
 }
 
-bool TFrmConsultaContas::numerosValidos()
+bool TFrmConsultaContas::entradasValidas()
 {
-    const std::pair<QLineEdit*, QString> numeros[] = {
-        {edFuncao, QString::fromUtf8("Função")},
-        {edSub1, QString::fromUtf8("SubFunção")},
-        {edSub2, QString::fromUtf8("SubFunção (até)")},
+    const auto recusa = [](const QString& message, QWidget* input) {
+        ShowMessage(message);
+        input->setFocus();
+        return false;
     };
-    for (const auto& [input, nome] : numeros) {
-        if (!onlyDigits(input->text())) {
-            ShowMessage(kSomenteNumeros.arg(nome));
-            input->setFocus();
-            return false;
-        }
+    // The texts as long as their columns (a longer one is no code of the
+    // journal and would overflow the query's parameter); function and
+    // subfunction are numbers of as many digits as theirs, leading zeros
+    // aside.
+    struct Texto {
+        QLineEdit* input;
+        QString nome;
+        int tamanho;
+        bool numero;
+    };
+    const Texto textos[] = {
+        {edConta, QStringLiteral("Conta (Balco)"), 18, false},
+        {edCatec, QStringLiteral("Categoria (Catec)"), 12, false},
+        {edFuncao, QString::fromUtf8("Função"), 2, true},
+        {edSub1, QString::fromUtf8("SubFunção"), 3, true},
+        {edSub2, QString::fromUtf8("SubFunção (até)"), 3, true},
+        {edFon, QStringLiteral("FonGrupo"), 3, false},
+        {edVinGrupo, QStringLiteral("VinGrupo"), 3, false},
+        {edVinGodigo, QString::fromUtf8("VinGódigo"), 3, false},
+    };
+    // A date field holding text that is no real date would drop the filter.
+    const std::pair<DateEdit*, QString> datas[] = {
+        {evDtINI, QStringLiteral("Data")},
+        {EvDtFIM, QString::fromUtf8("Data (até)")},
+    };
+    for (const auto& [input, nome] : datas)
+        if (!input->isBlank() && input->isEmpty())
+            return recusa(kDataInvalida.arg(nome), input);
+    for (const Texto& t : textos) {
+        const QString text = t.input->text();
+        if (!t.numero && text.size() > t.tamanho)
+            return recusa(kTamanhoMaximo.arg(t.nome).arg(t.tamanho), t.input);
+        if (t.numero && !onlyDigits(text))
+            return recusa(kSomenteNumeros.arg(t.nome), t.input);
+        qsizetype zeros = 0;
+        while (zeros < text.size() && text.at(zeros) == u'0')
+            ++zeros;
+        if (t.numero && text.size() - zeros > t.tamanho)
+            return recusa(kNumeroMaximo.arg(t.nome, QString(t.tamanho, u'9')), t.input);
     }
     return true;
 }
 
 void TFrmConsultaContas::BitBtn1Click()
 {
-    if (!numerosValidos())
+    if (!entradasValidas())
         return;
     const Consulta consulta = MontaConsulta();
     AguardeVista aguarde;

@@ -62,9 +62,10 @@ protected:
 private:
     QWidget* buildFilterPanel();
     void buildGrid();
-    // The inputs that take numbers hold digits only; otherwise says which
-    // one does not and puts the focus on it.
-    bool numerosValidos();
+    // The dates are real dates or blank, the inputs that take numbers hold
+    // digits only and no input holds more than its column; otherwise says
+    // which one does not and puts the focus on it.
+    bool entradasValidas();
     // Shows cdsConsulta as it stands: its rows and TOTAL, or nothing when closed.
     void mostraResultado();
 

@@ -1,5 +1,7 @@
 #include "BaseDados.h"
 
+#include <QDir>
+
 #include "IniFile.h"
 #include "ProgramFolder.h"
 
@@ -28,6 +30,27 @@ const char* const kClientLibraryAnt = "libgds.so";
 QString readKorv(const QString& key, const QString& defaultValue)
 {
     return IniFile(KorvIniPath()).readString(QStringLiteral("KORV"), key, defaultValue);
+}
+
+// A key of section KORV the program cannot open a database without: its
+// value, or FatalError naming the file and the key when it is missing or blank.
+QString requiredKorv(const QString& key)
+{
+    const QString value = readKorv(key, QString());
+    if (value.trimmed().isEmpty())
+        throw FatalError(QString::fromUtf8("A chave %1 da seção [KORV] não foi encontrada no arquivo de configuração "
+                                           "KORV.INI (%2) !!! O Sistema será finalizado.")
+                             .arg(key, QDir::toNativeSeparators(KorvIniPath())),
+                         QStringLiteral("Erro na Base de Dados"));
+    return value;
+}
+
+// The fiscal year KORV.INI names, once it also names the database folder.
+QString configuredYear()
+{
+    const QString ano = requiredKorv(QStringLiteral("ano"));
+    requiredKorv(QStringLiteral("Caminho_Base_Dados"));
+    return ano;
 }
 
 QString databaseFileName(const QString& ano)
@@ -126,8 +149,7 @@ bool TestaConexao(const QString& Arquivo, const QString& Tipo, QString* cause)
 
 ConnectionSettings KorvConnectionSettings()
 {
-    return yearSettings(readKorv(QStringLiteral("ano"), QStringLiteral("2005")), QStringLiteral("B"),
-                        kClientLibrary, kDriverModule);
+    return yearSettings(configuredYear(), QStringLiteral("B"), kClientLibrary, kDriverModule);
 }
 
 void ConfiguraConexaoPara(SqlConnection& conexao, const ConnectionSettings& settings)
@@ -189,7 +211,7 @@ void Tdm::DataModuleCreate()
 
 void Tdm::ConexaoBeforeConnect()
 {
-    const QString ano = readKorv(QStringLiteral("ano"), QStringLiteral("2005"));
+    const QString ano = configuredYear();
     prepareConnection(Conexao, ano, QStringLiteral("D"), QStringLiteral("B"), kClientLibrary, kDriverModule);
 }
 

@@ -27,8 +27,8 @@ class Tdm {
 public:
     // DataModuleCreate: configures the components and connects Conexao to
     // the fiscal year's database that KORV.INI names, checked first. Throws
-    // FatalError (the database message, caption "Erro na Base de Dados")
-    // when that database cannot be opened.
+    // FatalError (caption "Erro na Base de Dados") when KORV.INI lacks the
+    // year or the database folder, or that database cannot be opened.
     Tdm();
     // The same components, Conexao connected to `settings` without reading
     // KORV.INI (the headless tools); a failure throws DatabaseError.
@@ -83,9 +83,10 @@ void ConfiguraConexao(SqlConnection& conexao);
 // The driver module's file in the program folder.
 QString DriverModuleFile();
 
-// The fiscal year's database as KORV.INI names it (year "ano", default
-// 2005, in the data folder "B"), through the program's driver module and the
-// client library of "DLL" (or the default).
+// The fiscal year's database as KORV.INI names it (year "ano" in the data
+// folder "B"), through the program's driver module and the client library of
+// "DLL" (or the default). FatalError naming KORV.INI and the key when "ano"
+// or "Caminho_Base_Dados" is missing or blank.
 ConnectionSettings KorvConnectionSettings();
 
 // A connection with the program's fixed settings to `settings`: how the

@@ -76,6 +76,14 @@ QString perUserFolder()
     return base + s + "Quenvart" + s + "KORV_8" + s;
 }
 
+// Whether a folder named in KORV.INI is relative: neither rooted ("/",
+// "\\") nor on a Windows drive ("F:").
+bool isRelativeFolder(const QString& folder)
+{
+    return !folder.isEmpty() && !folder.startsWith(u'/') && !folder.startsWith(u'\\')
+           && !(folder.size() >= 2 && folder.at(1) == u':');
+}
+
 // Creates one folder level (its parent must exist) unless it exists already.
 void criaDiretorio(const QString& folder)
 {
@@ -168,11 +176,15 @@ QString RetornaDiretorio(const QString& Tipo)
     const QString S = ini.readString(secaoKorv, QStringLiteral("Servidor"), QString());
     QString ST = ini.readString(secaoKorv, QStringLiteral("ServidorTABDEF"), QString());
     const QString SO = ini.readString(secaoKorv, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
-    const QString C = ini.readString(secaoKorv, QStringLiteral("Caminho_Base_Dados"), QString());
+    QString C = ini.readString(secaoKorv, QStringLiteral("Caminho_Base_Dados"), QString());
     const QString DS = ini.readString(secaoKorv, QStringLiteral("Diretorio_Servidor"), QString());
     QString CT = ini.readString(secaoKorv, QStringLiteral("Caminho_Base_Dados_TABDEF"), QString());
     QString DT = ini.readString(secaoKorv, QStringLiteral("Diretorio_Servidor_TABDEF"), QString());
 
+    // In local mode a relative database folder lies beside the configuration
+    // file, whatever the current folder is.
+    if (S.isEmpty() && isRelativeFolder(C))
+        C = QFileInfo(ini.fileName()).absolutePath() + QDir::separator() + C;
     if (trimBlanks(DT).isEmpty())
         DT = DS;
     if (CT.isEmpty())

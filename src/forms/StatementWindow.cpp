@@ -29,6 +29,10 @@ const QString kDiarioIncompleto = QString::fromUtf8(
     "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
     "efetuar os lançamentos de rotina para o mesmo período!");
 
+const QString kForaDoExercicio = QString::fromUtf8(
+    "A data final informada para calculo do relatório está fora do exercício %1 da base de dados, \r"
+    "informe uma data entre 01/01/%1 e 31/12/%1!");
+
 // A strip of white text on the window's teal.
 QLabel* captionStrip(const QString& text, QWidget* parent)
 {
@@ -213,6 +217,15 @@ void StatementWindow::cbMesRefChange()
     evDataFim->setDate(fim);
 }
 
+bool StatementWindow::fiscalYearAccepts()
+{
+    if (PeriodEndInFiscalYear(evDataFim->date(), *spec_.AnoExercicio))
+        return true;
+    ShowMessage(kForaDoExercicio.arg(spec_.AnoExercicio->trimmed()));
+    evDataFim->setFocus();
+    return false;
+}
+
 bool StatementWindow::journalAccepts()
 {
     if (JournalCoversPeriod(evDataFim->date()))
@@ -254,6 +267,8 @@ void StatementWindow::BtnImprimirClick()
         evDataIni->setFocus();
         return;
     }
+    if (!fiscalYearAccepts())
+        return;
     if (spec_.waitBeforeJournalCheck) {
         AguardeVista aguarde;
         if (!journalAccepts())

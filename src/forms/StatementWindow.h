@@ -86,6 +86,7 @@ protected:
 
 private:
     void buildControls();
+    bool fiscalYearAccepts();
     bool journalAccepts();
     void compute();
 

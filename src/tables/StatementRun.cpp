@@ -11,9 +11,14 @@
 #include "UClasseEnsinoQuadro6.h"
 #include "UClasseEnsinoQuadro7.h"
 #include "UClasseEnsinoQuadro9.h"
+#include "firebird/DatabaseError.h"
 #include "funcoes.h"
 
 namespace {
+
+const QString kTabelaReceitasEmUso = QString::fromUtf8(
+    "Outro usuário está alterando a tabela de receitas neste momento. Nenhuma alteração foi feita, \r"
+    "tente novamente em alguns instantes!");
 
 // CODRENUMERO as the digits of CODRE: characters 1-4, 6-7, 9-10 and 12-13.
 const QString kRebuiltNumber = QStringLiteral(
@@ -116,6 +121,11 @@ void QuarterDates(int quarter, const QString& AnoExercicio, QDate& DataIni, QDat
     DataFim = QDate(ano, ultimo, dia);
 }
 
+bool PeriodEndInFiscalYear(const QDate& DataFim, const QString& Exercicio)
+{
+    return DataFim.isValid() && DataFim.year() == TextoParaInteiro(Exercicio.trimmed());
+}
+
 bool JournalCoversPeriod(const QDate& DataFim)
 {
     SqlQuery& query = dm->qrAtualiza;
@@ -130,14 +140,22 @@ bool JournalCoversPeriod(const QDate& DataFim)
 
 void UpdateRevenueCodes()
 {
-    SqlTransaction transaction(dm->Conexao);
-    dm->qrAtualiza.close();
-    dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
-                          QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
-                                         " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
-                          kRebuiltNumber + QStringLiteral(")"));
-    dm->qrAtualiza.execSql();
-    transaction.commit();
+    try {
+        SqlTransaction transaction(dm->Conexao);
+        dm->qrAtualiza.close();
+        dm->qrAtualiza.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + kRebuiltNumber +
+                              QStringLiteral(" WHERE (RECTAB.CODRE SIMILAR TO '[0-9]{4}.[0-9]{2}.[0-9]{2}.[0-9]{2}')"
+                                             " AND (RECTAB.CODRENUMERO IS DISTINCT FROM ") +
+                              kRebuiltNumber + QStringLiteral(")"));
+        dm->qrAtualiza.execSql();
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        // A row another user holds past the connection's lock timeout; the
+        // transaction was rolled back on the way out.
+        if (!error.rowLocked())
+            throw;
+        throw ComputationError(kTabelaReceitasEmUso);
+    }
 }
 
 void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)

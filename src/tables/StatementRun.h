@@ -33,6 +33,11 @@ void LoadParamQuadro2();
 // A year that is not a number raises ConversionError.
 void QuarterDates(int quarter, const QString& AnoExercicio, QDate& DataIni, QDate& DataFim);
 
+// The fiscal-year check: true when DataFim lies in the fiscal year
+// Exercicio (ConversionError when that is not a number). A period of another
+// year would read none, or all, of this database's journal.
+bool PeriodEndInFiscalYear(const QDate& DataFim, const QString& Exercicio);
+
 // The journal check: false when the journal is empty or when the month of
 // DataFim is later than the month of the journal's last date (months only).
 bool JournalCoversPeriod(const QDate& DataFim);
@@ -40,7 +45,8 @@ bool JournalCoversPeriod(const QDate& DataFim);
 // Statement 1's revenue-table update: rebuilds RECTAB.CODRENUMERO as the ten
 // digits of a code shaped dddd.dd.dd.dd, only where it differs, in a
 // transaction of its own (rolled back on error). Codes of any other shape are
-// left alone.
+// left alone. A row another user holds past the connection's lock timeout
+// gives ComputationError saying so, nothing changed.
 void UpdateRevenueCodes();
 
 // Writes the period into a unit's globals, as the window does before a run.

@@ -242,14 +242,18 @@ TEST_F(ConsultaContasTest, AllFiltersTogetherTravelAsParametersInTheSystemsOrder
 
 TEST_F(ConsultaContasTest, QuotesAndSqlTypedAreSearchedAsTextNeverRunAsSql)
 {
-    // Every text input: the typed value is a prefix to look for, whatever it holds.
+    // Every text input: the typed value, as much of it as the input's column
+    // holds, is a prefix to look for, whatever it holds.
     const char* const typed[] = {"'", "1' OR '1'='1", "x'); DELETE FROM CONDIA_TCE; --", "%' OR 1=1 --",
                                  "\" OR \"\"=\"", "1) UNION SELECT * FROM RDB$DATABASE --"};
-    for (QLineEdit* edit : {window->edConta, window->edCatec, window->edFon, window->edVinGrupo, window->edVinGodigo}) {
+    const std::pair<QLineEdit*, int> inputs[] = {
+        {window->edConta, 18}, {window->edCatec, 12}, {window->edFon, 3}, {window->edVinGrupo, 3}, {window->edVinGodigo, 3},
+    };
+    for (const auto& [edit, length] : inputs) {
         for (const char* text : typed) {
             SCOPED_TRACE(std::string(qPrintable(edit->objectName())) + text);
             clearInputs();
-            edit->setText(QString::fromUtf8(text));
+            edit->setText(QString::fromUtf8(text).left(length));
             EXPECT_EQ(search(), QStringList());
             EXPECT_EQ(window->StatusBar1->currentMessage(), QStringLiteral("  0  Registros Encontrados..."));
         }
@@ -259,12 +263,17 @@ TEST_F(ConsultaContasTest, QuotesAndSqlTypedAreSearchedAsTextNeverRunAsSql)
     clearInputs();
     window->edCatec->setText(QStringLiteral("O'"));
     EXPECT_EQ(search(), QStringList{kDezembro});
+}
 
-    // The inputs that take numbers refuse anything but digits, run nothing and
-    // keep the last result.
+TEST_F(ConsultaContasTest, InputsTheQueryCannotTakeAreNamedAndNothingRuns)
+{
+    // The inputs that take numbers refuse anything but digits and numbers
+    // longer than their columns, the texts anything longer than theirs, the
+    // dates a text that is no real date. Each runs nothing, keeps the last
+    // result and puts the focus on the input.
     struct Refused {
         QLineEdit* edit;
-        const char* text;
+        QString text;
         const char* message;
     };
     const Refused refused[] = {
@@ -274,12 +283,29 @@ TEST_F(ConsultaContasTest, QuotesAndSqlTypedAreSearchedAsTextNeverRunAsSql)
         {window->edSub1, "361 OR 1=1", "O campo SubFunção aceita somente números."},
         {window->edSub2, "36-1", "O campo SubFunção (até) aceita somente números."},
         {window->edSub2, "3,6", "O campo SubFunção (até) aceita somente números."},
+        {window->edFuncao, QString(20, u'9'), "O campo Função aceita números até 99."},
+        {window->edFuncao, "0100", "O campo Função aceita números até 99."},
+        {window->edSub1, "1000", "O campo SubFunção aceita números até 999."},
+        {window->edSub2, QString(25, u'1'), "O campo SubFunção (até) aceita números até 999."},
+        {window->edConta, QString(300, u'1'), "O campo Conta (Balco) aceita no máximo 18 caracteres."},
+        {window->edConta, QString(19, u'6'), "O campo Conta (Balco) aceita no máximo 18 caracteres."},
+        {window->edCatec, QString(300, u'3'), "O campo Categoria (Catec) aceita no máximo 12 caracteres."},
+        {window->edFon, "0201", "O campo FonGrupo aceita no máximo 3 caracteres."},
+        {window->edVinGrupo, "2200", "O campo VinGrupo aceita no máximo 3 caracteres."},
+        {window->edVinGodigo, "0010", "O campo VinGódigo aceita no máximo 3 caracteres."},
+        {window->evDtINI->lineEdit(), "31/02/2025", "O campo Data não contém uma data válida."},
+        {window->evDtINI->lineEdit(), "01/13/2014", "O campo Data não contém uma data válida."},
+        {window->EvDtFIM->lineEdit(), "29/02/2014", "O campo Data (até) não contém uma data válida."},
+        {window->EvDtFIM->lineEdit(), "12/05", "O campo Data (até) não contém uma data válida."},
     };
+    clearInputs();
+    window->edCatec->setText(QStringLiteral("O'"));
+    ASSERT_EQ(search(), QStringList{kDezembro});
     for (const Refused& r : refused) {
-        SCOPED_TRACE(r.text);
+        SCOPED_TRACE(r.text.left(30).toStdString());
         clearInputs();
         window->edCatec->setText(QStringLiteral("O'"));
-        r.edit->setText(QString::fromUtf8(r.text));
+        r.edit->setText(r.text);
         messages.shown.clear();
         bool waited = false;
         messages.onShow = [&](const MessageRequest&) { waited = frmAguardeVista != nullptr; };
@@ -293,6 +319,18 @@ TEST_F(ConsultaContasTest, QuotesAndSqlTypedAreSearchedAsTextNeverRunAsSql)
     }
     EXPECT_EQ(db.revenueNumbers(), QStringList());  // the database is as it was
     messages.onShow = nullptr;
+
+    // What the columns hold is taken: the longest texts, numbers with
+    // leading zeros, a leap day.
+    messages.shown.clear();
+    clearInputs();
+    window->edConta->setText(QString(18, u'6'));
+    window->edCatec->setText(QStringLiteral("3.3.90.30.00"));
+    window->edFuncao->setText(QStringLiteral("00012"));
+    window->evDtINI->setDate(QDate(2012, 2, 29));
+    EXPECT_EQ(search(), QStringList());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(window->StatusBar1->currentMessage(), QStringLiteral("  0  Registros Encontrados..."));
 }
 
 TEST_F(ConsultaContasTest, AFailedSearchEmptiesTheGridAndSaysSo)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -146,9 +147,9 @@ TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
         {"client library missing", "DLL=libfbclient-not-installed.so\r\n", true, "libfbclient-not-installed.so"},
         {"server unreachable", "Servidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\n", true, "network request"},
         // The attach gives up after its connect timeout (15 s), not after the
-        // client library's three minutes.
+        // client library's three minutes, and says so.
         {"server never answers", QStringLiteral("Servidor=127.0.0.1/%1\r\nSO_Servidor=LINUX\r\n").arg(silent.port()),
-         true, "connection rejected"},
+         true, "O servidor de banco de dados não respondeu em 15 segundos ao abrir 127.0.0.1/"},
     };
     createDatabase(QStringLiteral("2014"));
     for (const Case& c : cases) {
@@ -165,7 +166,7 @@ TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
             EXPECT_EQ(e.message(), QString::fromUtf8(kFatalText));
             EXPECT_EQ(e.caption(), QStringLiteral("Erro na Base de Dados"));
             EXPECT_NE(e.exitCode(), 0);
-            EXPECT_TRUE(e.cause().contains(QLatin1String(c.cause))) << e.cause().toStdString();
+            EXPECT_TRUE(e.cause().contains(QString::fromUtf8(c.cause))) << e.cause().toStdString();
         }
         EXPECT_LT(clock.elapsed(), 60000);
         EXPECT_TRUE(messages.shown.empty());  // the start-up shows it
@@ -174,19 +175,78 @@ TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
     }
 }
 
-TEST_F(DataModuleTest, WithoutAYearTheFileOf2005IsOpenedInTheYearlessFolder)
+// Runs the test in `folder` as the current folder, back where it was after.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder) : previous_(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~CurrentFolder() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+TEST_F(DataModuleTest, AKorvIniWithoutTheYearOrTheDatabaseFolderOpensNothing)
 {
-    // The folders read the missing year as empty text ("ARQ"), the file name
-    // as 2005.
-    const QString expected = baseFolder() + QStringLiteral("ARQ/KORV2005.FDB");
+    // The current folder holds the databases an old default would find
+    // relative to it: the year 2005's in ARQ/, and the year 2014's.
+    QTemporaryDir elsewhere;
+    for (const char* file : {"ARQ/KORV2005.FDB", "ARQ2014/KORV2014.FDB"}) {
+        SqlConnection db;
+        CreateFixtureDatabase(db, elsewhere.filePath(QLatin1String(file)));
+    }
+    const CurrentFolder current(elsewhere.path());
+    struct Case {
+        const char* name;
+        QByteArray ini;
+        const char* key;
+    };
+    const QByteArray base = baseFolder().toUtf8();
+    const Case cases[] = {
+        {"empty", "", "ano"},
+        {"garbage", "}}} not an INI file {{{\n=\n", "ano"},
+        {"binary", QByteArray("\x7F" "ELF\x02\x01\x00\x00\xFF\xFE[\x00\x01", 13), "ano"},
+        {"no year", "[KORV]\r\nCaminho_Base_Dados=" + base + "\r\n", "ano"},
+        {"blank year", "[KORV]\r\nano=  \r\nCaminho_Base_Dados=" + base + "\r\n", "ano"},
+        {"no database folder", "[KORV]\r\nano=2014\r\n", "Caminho_Base_Dados"},
+        {"year in another section", "[OUTRO]\r\nano=2014\r\n[KORV]\r\nCaminho_Base_Dados=" + base + "\r\n",
+         "ano"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(folder.file(QStringLiteral("KORV.INI")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.ini);
+        file.close();
+        try {
+            Tdm module;
+            ADD_FAILURE() << "opened " << module.Conexao.param(QStringLiteral("Database")).toStdString();
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8("A chave %1 da seção [KORV] não foi encontrada no arquivo de "
+                                                     "configuração KORV.INI (%2) !!! O Sistema será finalizado.")
+                                       .arg(QLatin1String(c.key), folder.file(QStringLiteral("KORV.INI"))));
+            EXPECT_EQ(e.caption(), QStringLiteral("Erro na Base de Dados"));
+            EXPECT_NE(e.exitCode(), 0);
+        }
+        EXPECT_TRUE(messages.shown.empty());  // the start-up shows it
+    }
+}
+
+TEST_F(DataModuleTest, ARelativeDatabaseFolderLiesBesideKorvIni)
+{
+    createDatabase(QStringLiteral("2014"));
+    // The same relative folder under the current folder holds another database.
+    QTemporaryDir elsewhere;
     {
         SqlConnection db;
-        CreateFixtureDatabase(db, expected);
+        CreateFixtureDatabase(db, elsewhere.filePath(QStringLiteral("base/ARQ2014/KORV2014.FDB")));
     }
-    folder.writeIni(QStringLiteral("[KORV]\nCaminho_Base_Dados=") + baseFolder() + QStringLiteral("\n"));
+    const CurrentFolder current(elsewhere.path());
+    folder.writeIni(QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=base/\r\n"));
     Tdm module;
-    EXPECT_EQ(module.Conexao.param(QStringLiteral("Database")), expected);
-    EXPECT_TRUE(module.Conexao.connected());
+    EXPECT_EQ(module.Conexao.param(QStringLiteral("Database")), databaseFile(QStringLiteral("2014")));
+    module.cdsCliente.open();
+    EXPECT_EQ(module.cdsCliente.fieldByName(QStringLiteral("MEXER")).asString(), QStringLiteral("2014"));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DataModuleTest, ProbeUsesTheDatabaseFolderOfTheKind)

@@ -1,4 +1,5 @@
-// Statement 9 printed from its window on the summary journal and read back:
+// Statement 9 printed from its window on the summary journal and read back
+// (and, with a control character in a name, statement 7 as well):
 // section A's two columns level at the top under one title centred over the
 // page body, each amount printed as the text section A stored, and section
 // B's blocks below the taller column.
@@ -6,6 +7,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "BaseDadosConfig.h"
+#include "UQuadro7.h"
 #include "UQuadro9.h"
 #include "WindowFixture.h"
 #include "fixtures/SummaryJournal.h"
@@ -41,6 +44,33 @@ PageText only(const ReportPage& page, const QString& text)
     const std::vector<PageText> found = textsOf(page, text);
     EXPECT_EQ(found.size(), 1u) << text.toStdString();
     return found.empty() ? PageText() : found.front();
+}
+
+TEST_F(Quadro9ReportTest, AControlCharacterInANamePrintsStatements7And9)
+{
+    AddSummaryJournal(db);
+    // The name of the revenue statement 7's tied row collects.
+    db.exec(QStringLiteral(
+        "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1721.35.00.00', 'TRANSF', '1721350000');\n"));
+    const QString layoutFile = RetornaDiretorio(QStringLiteral("D")) + QStringLiteral("TREMALVORINEQ2.XML");
+    for (const int code : {27, 0}) {
+        SCOPED_TRACE(code);
+        db.exec(QStringLiteral("update RECTAB set NOMRE = 'TRANS' || ASCII_CHAR(%1) || 'F';\n"
+                               "update VINCODIGO set VINCODIGONOME = 'MER' || ASCII_CHAR(%1) || 'ENDA';\n")
+                    .arg(code));
+        QFile::remove(layoutFile);
+        {
+            TFrmQuadro7 window;
+            WindowFixture::print(window);
+        }
+        print();  // statement 9
+        // The layout file holds the names without the character.
+        QFile file(layoutFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        EXPECT_TRUE(xml.contains("MERENDA")) << xml.constData();
+        EXPECT_TRUE(xml.contains("TRANSF")) << xml.constData();
+    }
 }
 
 TEST_F(Quadro9ReportTest, PrintsBothColumnsLevelAndTheApplicationsBelowThem)

@@ -3,6 +3,7 @@
 // check, the wait window, errors, the unit, printing twice).
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include "UQuadro1.h"
 #include "UQuadro2.h"
 #include "WindowFixture.h"
+#include "fixtures/FixtureDatabase.h"
 #include "ProgramFolder.h"
 #include "widgets/DesktopServices.h"
 #include "widgets/DateEdit.h"
@@ -31,6 +33,9 @@ const QString kDiario = QString::fromUtf8(
     "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
     "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
     "efetuar os lançamentos de rotina para o mesmo período!");
+const QString kForaDoExercicio = QString::fromUtf8(
+    "A data final informada para calculo do relatório está fora do exercício 2014 da base de dados, \r"
+    "informe uma data entre 01/01/2014 e 31/12/2014!");
 
 using StatementWindowTest = WindowFixture;
 
@@ -196,21 +201,26 @@ TEST_F(StatementWindowTest, MissingDatesAreRefusedWithTheFocusOnTheStartDate)
     }
 }
 
-TEST_F(StatementWindowTest, JournalCheckComparesMonthsOnly)
+TEST_F(StatementWindowTest, PeriodEndInTheFiscalYearAndJournalCheckComparingMonthsOnly)
 {
     struct Case {
         const char* lastEntry;  // nullptr: empty journal
         QDate end;
-        bool accepted;
+        QString refusal;        // empty: accepted
     };
     const Case cases[] = {
-        {nullptr, QDate(2014, 3, 31), false},
-        {"15.03.2014", QDate(2014, 3, 31), true},   // same month, days not compared
-        {"15.03.2014", QDate(2014, 4, 30), false},  // a later month
-        {"20.12.2013", QDate(2014, 3, 31), true},   // years not compared
-        {"15.03.2014", QDate(2013, 1, 31), true},
+        {nullptr, QDate(2014, 3, 31), kDiario},
+        {"15.03.2014", QDate(2014, 3, 31), {}},       // same month, days not compared
+        {"15.03.2014", QDate(2014, 4, 30), kDiario},  // a later month
+        {"20.12.2013", QDate(2014, 3, 31), {}},       // years not compared
+        // The end lies in the database's fiscal year, whatever the journal holds.
+        {"15.03.2014", QDate(2013, 1, 31), kForaDoExercicio},
+        {"15.12.2014", QDate(2013, 12, 31), kForaDoExercicio},
+        {"15.12.2014", QDate(2015, 3, 31), kForaDoExercicio},
+        {"15.12.2014", QDate(9999, 12, 31), kForaDoExercicio},
+        {"15.12.2014", QDate(2014, 12, 31), {}},
     };
-    // Statements other than 1 check the journal before the wait window shows.
+    // Statements other than 1 check the period before the wait window shows.
     bool waitShownDuringMessage = false;
     messages.onShow = [&](const MessageRequest&) { waitShownDuringMessage = frmAguardeVista != nullptr; };
     for (const Case& c : cases) {
@@ -225,12 +235,12 @@ TEST_F(StatementWindowTest, JournalCheckComparesMonthsOnly)
         messages.shown.clear();
         previews.clear();
         window.BtnImprimir->click();
-        if (c.accepted) {
+        if (c.refusal.isEmpty()) {
             EXPECT_TRUE(messages.shown.empty());
             EXPECT_EQ(previews.size(), 1u);
         } else {
             ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_EQ(messages.shown[0].text, kDiario);
+            EXPECT_EQ(messages.shown[0].text, c.refusal);
             EXPECT_FALSE(waitShownDuringMessage);
             EXPECT_TRUE(focusIn(window, window.evDataFim));
             EXPECT_TRUE(previews.empty());
@@ -249,6 +259,16 @@ TEST_F(StatementWindowTest, Statement1RefusalShowsOverTheWaitWindowAndLeavesTheR
     };
     TFrmQuadro1 window;
     showActive(window);
+    // An end outside the fiscal year is refused before the wait window.
+    setPeriod(window, QDate(2014, 1, 1), QDate(2015, 3, 31));
+    window.BtnImprimir->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kForaDoExercicio);
+    EXPECT_FALSE(waitShownDuringMessage);
+    EXPECT_TRUE(focusIn(window, window.evDataFim));
+    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112.02.00.00="}));
+    messages.shown.clear();
+
     setPeriod(window, QDate(2014, 4, 1), QDate(2014, 6, 30));
     window.BtnImprimir->click();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -268,6 +288,66 @@ TEST_F(StatementWindowTest, Statement1RefusalShowsOverTheWaitWindowAndLeavesTheR
     EXPECT_TRUE(window.dataSet("cdsQ1").locate("RECEITA", {QStringLiteral("11120200")}));
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_TRUE(previewMaximized[0]);
+}
+
+class StatementWindowServerTest : public WindowFixture {
+protected:
+    StatementWindowServerTest() : WindowFixture(qEnvironmentVariable("KORV_TEST_SERVER")) {}
+};
+
+TEST_F(StatementWindowServerTest, ARevenueRowAnotherUserHoldsEndsTheWaitWithAMessageAndChangesNothing)
+{
+    if (qEnvironmentVariableIsEmpty("KORV_TEST_SERVER"))
+        GTEST_SKIP() << "no Firebird server started for this run";
+    db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
+                           "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);"));
+    db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
+    // The program's transactions wait about half a minute for a held row;
+    // this test waits two seconds.
+    const auto lockTimeout = [] {
+        dm->qrAtualiza.close();
+        dm->qrAtualiza.setSql(QStringLiteral(
+            "SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        dm->qrAtualiza.open();
+        return dm->qrAtualiza.field(0).asInteger();
+    };
+    EXPECT_EQ(lockTimeout(), 30);
+    const QString database = dm->Conexao.param(QStringLiteral("Database"));
+    dm->Conexao.close();
+    dm->Conexao.setParam(QStringLiteral("LockTimeout"), QStringLiteral("2"));
+    dm->Conexao.open();
+    ASSERT_EQ(lockTimeout(), 2);
+
+    // Another user holds one of the rows statement 1's update must change.
+    SqlConnection other;
+    ConfigureFixtureConnection(other, database);
+    other.startTransaction();
+    other.execute(QStringLiteral("update RECTAB set NOMRE = 'IPTU' where CODRE = '1112.02.00.00'"));
+
+    bool waitShownDuringMessage = true;
+    messages.onShow = [&](const MessageRequest&) { waitShownDuringMessage = frmAguardeVista != nullptr; };
+    TFrmQuadro1 window;
+    showActive(window);
+    setPeriod(window, QDate(2014, 1, 1), QDate(2014, 3, 31));
+    QElapsedTimer clock;
+    clock.start();
+    window.BtnImprimir->click();
+    EXPECT_LT(clock.elapsed(), 20000);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              QString::fromUtf8("Outro usuário está alterando a tabela de receitas neste momento. Nenhuma alteração "
+                                "foi feita, \rtente novamente em alguns instantes!"));
+    EXPECT_FALSE(waitShownDuringMessage);
+    EXPECT_TRUE(previews.empty());
+    other.rollback();
+    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112.02.00.00=", "1112.04.00.00="}));  // the free row too
+
+    // Once the row is free the same print goes through.
+    messages.shown.clear();
+    window.BtnImprimir->click();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(previews.size(), 1u);
+    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112.02.00.00=1112020000", "1112.04.00.00=1112040000"}));
 }
 
 TEST_F(StatementWindowTest, ADatabaseErrorIsShownAfterTheWaitWindowIsGoneAndNoReportRuns)

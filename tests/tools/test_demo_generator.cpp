@@ -264,9 +264,27 @@ TEST(DemoGenerator, SameSeedSameJournalAndFailuresLeaveTheOldDatabase)
     }
     EXPECT_EQ(fingerprint(first.path()), generated);
 
-    // A new generation replaces the old database.
+    // A new generation replaces the old database and keeps the settings of
+    // KORV.INI that are not the demo's: the statement 2 choice of the
+    // parameters window, another key of its section, a comment.
+    IniFile ini(first.filePath(QStringLiteral("KORV.INI")));
+    ini.writeString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QStringLiteral("C"));
+    ini.writeString(QStringLiteral("KORV"), QStringLiteral("DLL"), QStringLiteral("libfbclient.so.2"));
+    ini.writeString(QStringLiteral("KORV"), QStringLiteral("ano"), QStringLiteral("1999"));
+    {
+        QFile file(ini.fileName());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("; kept\r\n");
+    }
     GenerateDemoFolder({first.path(), 2024, rows + 5, 3});
     EXPECT_TRUE(fingerprint(first.path()).startsWith(QString::number(rows + 5) + QLatin1Char('/')));
+    EXPECT_EQ(ini.readString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QString()), QStringLiteral("C"));
+    EXPECT_EQ(ini.readString(QStringLiteral("KORV"), QStringLiteral("DLL"), QString()),
+              QStringLiteral("libfbclient.so.2"));
+    EXPECT_EQ(ini.readString(QStringLiteral("KORV"), QStringLiteral("ano"), QString()), QStringLiteral("2024"));
+    QFile written(ini.fileName());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("; kept\r\n"));
     EXPECT_FALSE(QFile::exists(first.filePath(QStringLiteral("ARQ2024/KORV2024.FDB.new"))));
     EXPECT_TRUE(messages.shown.empty());
 }

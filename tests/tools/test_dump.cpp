@@ -1,5 +1,6 @@
 // korv_dump as a process: a database in a folder whose name Windows-1252
-// cannot write, and SIGTERM, SIGINT or SIGHUP while a run waits inside the
+// cannot write, what it refuses before a run and the reasons it gives, and
+// SIGTERM, SIGINT or SIGHUP while a run waits inside the
 // database, which ends it at once with 128 + the signal, its transaction
 // rolled back and nothing written.
 
@@ -54,6 +55,69 @@ TEST(Dump, OpensADatabaseInAFolderOutsideWindows1252)
     EXPECT_TRUE(dump.readAllStandardOutput().startsWith("{\"fields\":"));
     // The statement's layout file lands in the year's folder, as named.
     EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8("Ωmega ação/ARQ2014/TREMALVORINEQ4.XML"))));
+}
+
+TEST(Dump, RefusesWhatItCannotRunOrWriteWithItsOwnReason)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/base/");
+    const QString database = base + QStringLiteral("ARQ2014/KORV2014.FDB");
+    createYear(database);
+    const QString ini = dir.filePath(QStringLiteral("KORV.ini"));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=%1\r\n").arg(base).toUtf8());
+    }
+    const QString aFile = dir.filePath(QStringLiteral("a-file"));
+    {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QStringList source;
+        QString end;
+        QString out;  // empty: standard output
+        int exitCode;
+        QString reason;
+    };
+    const QStringList byDatabase = {QStringLiteral("--database"), database};
+    const Case cases[] = {
+        // A period end outside the database's fiscal year: nothing runs.
+        {byDatabase, QStringLiteral("31.12.2013"), {}, 3, QStringLiteral("outside the fiscal year 2014")},
+        {byDatabase, QStringLiteral("31.03.2015"), {}, 3, QStringLiteral("outside the fiscal year 2014")},
+        {byDatabase, QStringLiteral("31.12.9999"), {}, 3, QStringLiteral("outside the fiscal year 2014")},
+        // Each option takes its own kind of file.
+        {{QStringLiteral("--database"), ini}, QStringLiteral("31.03.2014"), {}, 2, QStringLiteral("KORV<year>.FDB")},
+        {{QStringLiteral("--ini"), database}, QStringLiteral("31.03.2014"), {}, 2, QStringLiteral("*.ini")},
+        // An output folder that cannot be made: the system's reason for it.
+        {byDatabase, QStringLiteral("31.03.2014"), aFile + QStringLiteral("/out"), 1,
+         QStringLiteral("Not a directory")},
+        {byDatabase, QStringLiteral("31.03.2014"), QStringLiteral("/sys/korv-dump-test/out"), 1,
+         QStringLiteral("Operation not permitted")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.source.join(' ') + ' ' + c.end + ' ' + c.out).toStdString());
+        QStringList arguments = c.source;
+        arguments << QStringLiteral("--statement") << QStringLiteral("1") << QStringLiteral("--end") << c.end;
+        if (!c.out.isEmpty())
+            arguments << QStringLiteral("--out") << c.out;
+        QProcess dump;
+        dump.start(BuildBinFolder() + QStringLiteral("korv_dump"), arguments);
+        ASSERT_TRUE(dump.waitForFinished(120000));
+        const QString error = QString::fromUtf8(dump.readAllStandardError());
+        EXPECT_EQ(dump.exitCode(), c.exitCode) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("No such file"))) << error.toStdString();
+        EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
+        if (c.exitCode == 3) {
+            // Refused before statement 1's revenue update.
+            SqlConnection db;
+            ConfigureFixtureConnection(db, database);
+            EXPECT_EQ(query(db, QStringLiteral("select count(*) from RECTAB where CODRENUMERO is not null")),
+                      QStringLiteral("0"));
+        }
+    }
 }
 
 TEST(Dump, ASignalEndsARunWaitingInTheDatabase)

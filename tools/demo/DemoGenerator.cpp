@@ -15,9 +15,9 @@
 #include "DemoCatalog.h"
 #include "DemoJournal.h"
 #include "DemoSchema.h"
+#include "IniFile.h"
 #include "files/SaveFile.h"
 #include "firebird/SqlScript.h"
-#include "firebird/Win1252.h"
 
 namespace {
 
@@ -166,15 +166,16 @@ void insertJournal(SqlConnection& db, demo::JournalPlan& plan)
     });
 }
 
+// Sets the keys the demo owns; every other key and line of an existing
+// KORV.INI (the statement 2 choice of the parameters window, comments) stays.
 void writeIni(const QString& folder, int year)
 {
-    const QString contents = QStringLiteral("[KORV]\r\nano=%1\r\nServidor=\r\nCaminho_Base_Dados=%2\r\n"
-                                            "TERMINAL_SERVICES=N\r\n")
-                                 .arg(QString::number(year), QDir::toNativeSeparators(folder));
-    const QString path = folder + QStringLiteral("KORV.INI");
-    const QString failure = SaveFileAtomically(path, toWin1252(contents));
-    if (!failure.isEmpty())
-        fail(QStringLiteral("Cannot write %1: %2").arg(path, failure));
+    IniFile ini(folder + QStringLiteral("KORV.INI"));
+    const QString korv = QStringLiteral("KORV");
+    ini.writeString(korv, QStringLiteral("ano"), QString::number(year));
+    ini.writeString(korv, QStringLiteral("Servidor"), QString());
+    ini.writeString(korv, QStringLiteral("Caminho_Base_Dados"), QDir::toNativeSeparators(folder));
+    ini.writeString(korv, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"));
 }
 
 QString folderOf(const DemoOptions& options)
@@ -203,8 +204,8 @@ void GenerateDemoFolder(const DemoOptions& options)
 
     const QString folder = folderOf(options);
     const QString database = DemoDatabaseFile(options);
-    if (!QDir().mkpath(QFileInfo(database).absolutePath()))
-        fail(QStringLiteral("Cannot create the folder %1").arg(QFileInfo(database).absolutePath()));
+    if (const QString failure = CreateFolderPath(QFileInfo(database).absolutePath()); !failure.isEmpty())
+        fail(QStringLiteral("Cannot create the folder %1: %2").arg(QFileInfo(database).absolutePath(), failure));
 
     // Built beside the old database and moved over it when complete.
     const QString building = database + QStringLiteral(".new");

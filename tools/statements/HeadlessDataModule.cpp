@@ -16,16 +16,28 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
         throw KorvError(QStringLiteral("Cannot write %1: %2").arg(path, failure));
 }
 
+void CreateFolderForWriting(const QString& folder)
+{
+    const QString failure = CreateFolderPath(folder);
+    if (!failure.isEmpty())
+        throw KorvError(QStringLiteral("Cannot create the folder %1: %2").arg(folder, failure));
+}
+
 namespace {
+
+const QRegularExpression& databaseName()
+{
+    static const QRegularExpression name(QStringLiteral("^KORV(\\d{4})\\.FDB$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name;
+}
 
 // A local-mode KORV.INI for a database file KORV<year>.FDB: the year, and a
 // data folder <Caminho_Base_Dados>ARQ<year>/ that is the file's own folder
 // when it is so named, otherwise one made in `toolFolder`.
 QByteArray iniForDatabase(const QFileInfo& file, const QString& toolFolder)
 {
-    const QRegularExpressionMatch name =
-        QRegularExpression(QStringLiteral("^KORV(\\d{4})\\.FDB$"), QRegularExpression::CaseInsensitiveOption)
-            .match(file.fileName());
+    const QRegularExpressionMatch name = databaseName().match(file.fileName());
     if (!name.hasMatch())
         throw KorvError(QStringLiteral("A database file is named KORV<year>.FDB: %1").arg(file.filePath()));
     const QString year = name.captured(1);
@@ -34,8 +46,7 @@ QByteArray iniForDatabase(const QFileInfo& file, const QString& toolFolder)
     QString base = QFileInfo(file.absolutePath()).absolutePath();
     if (file.absoluteDir().dirName() != arq) {
         base = toolFolder + QStringLiteral("base");
-        if (!QDir().mkpath(base + QLatin1Char('/') + arq))
-            throw KorvError(QStringLiteral("Cannot create %1").arg(base));
+        CreateFolderForWriting(base + QLatin1Char('/') + arq);
     }
     // UTF-8 with its byte order mark, which the data module reads as such, so
     // that any folder the file system holds can be named.
@@ -44,10 +55,20 @@ QByteArray iniForDatabase(const QFileInfo& file, const QString& toolFolder)
 
 }  // namespace
 
+bool IsConfigurationFile(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
+}
+
+bool IsDatabaseFile(const QString& path)
+{
+    return databaseName().match(QFileInfo(path).fileName()).hasMatch();
+}
+
 HeadlessDataModule::HeadlessDataModule(const QString& source)
 {
     ConnectionSettings settings;
-    if (source.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)) {
+    if (IsConfigurationFile(source)) {
         if (!QFileInfo(source).isFile())
             throw KorvError(QStringLiteral("Cannot read %1").arg(source));
         SetConfigurationFile(QFileInfo(source).absoluteFilePath());

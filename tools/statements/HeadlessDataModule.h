@@ -16,6 +16,15 @@
 // KorvError when that fails.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Creates `folder` and the folders above it; KorvError with the system's
+// reason when that fails.
+void CreateFolderForWriting(const QString& folder);
+
+// The two kinds of file a tool connects with: a configuration file (its name
+// ends in ".ini", any case) and a database file named KORV<year>.FDB.
+bool IsConfigurationFile(const QString& path);
+bool IsDatabaseFile(const QString& path);
+
 class HeadlessDataModule {
 public:
     // `source`: a configuration file (its name ends in ".ini", any case),

@@ -122,6 +122,12 @@ int main(int argc, char** argv)
 
     if (parser.isSet(ini) == parser.isSet(database))
         return fail(QStringLiteral("give either --ini or --database"), 2);
+    if (parser.isSet(ini) && !IsConfigurationFile(parser.value(ini)))
+        return fail(QStringLiteral("--ini takes a configuration file named *.ini: %1").arg(parser.value(ini)), 2);
+    if (parser.isSet(database) && !IsDatabaseFile(parser.value(database)))
+        return fail(QStringLiteral("--database takes a database file named KORV<year>.FDB: %1")
+                        .arg(parser.value(database)),
+                    2);
     const StatementRun* run = FindStatementRun(parser.value(statement));
     if (!run) {
         QStringList numbers;
@@ -156,6 +162,10 @@ int main(int argc, char** argv)
         // is what the quarter choice would give.
         const StatementPeriod period{ReadFiscalYear(), QDate(fim.year(), 3 * ((fim.month() - 1) / 3) + 1, 1), fim,
                                      unidade.toInt()};
+        if (!PeriodEndInFiscalYear(fim, period.Exercicio))
+            return fail(QStringLiteral("--end %1 is outside the fiscal year %2 of the database")
+                            .arg(parser.value(end), period.Exercicio.trimmed()),
+                        3);
         if (!JournalCoversPeriod(fim))
             return fail(QStringLiteral("the journal is empty or ends before the month of %1").arg(parser.value(end)),
                         3);
@@ -176,7 +186,7 @@ int main(int argc, char** argv)
                 return ended();
             const QJsonDocument json(toJson(*tables[i]));
             if (parser.isSet(out)) {
-                QDir().mkpath(parser.value(out));
+                CreateFolderForWriting(parser.value(out));
                 WriteFileAtomically(QDir(parser.value(out)).filePath(run->dataSets[i] + QStringLiteral(".json")),
                       json.toJson(QJsonDocument::Indented));
             } else {

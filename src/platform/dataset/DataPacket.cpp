@@ -35,11 +35,31 @@ void writeField(QXmlStreamWriter& xml, const FieldDef& def)
     }
 }
 
+// Text as an XML 1.0 document can carry it: control characters other than
+// tab, line feed and carriage return, U+FFFE, U+FFFF and unpaired surrogates
+// are left out (the XML writer refuses them, and no escape can hold them).
+QString xmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out += text[i];
+            out += text[++i];
+        } else if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && !QChar::isSurrogate(c) && c != 0xFFFE
+                   && c != 0xFFFF) {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 QString valueText(const FieldDef& def, const QVariant& value)
 {
     if (def.type == FieldType::Float)  // the packet's numbers use a decimal point
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return value.toString();
+    return xmlText(value.toString());
 }
 
 // The packet's XML; false when it could not be written.

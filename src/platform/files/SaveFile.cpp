@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,14 @@ bool isDevice(const QString& path)
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
+// Why writing to `file` failed: the device's own error or, when the device
+// has none (the writer gave up on what it was given), says so.
+QString writeFailure(const QFileDevice& file)
+{
+    return file.error() != QFileDevice::NoError ? file.errorString()
+                                                : QStringLiteral("the contents could not be encoded for the file");
+}
+
 QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
     QFile file(path);
@@ -23,7 +32,7 @@ QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>
         return file.errorString();
     // Closing forgets an earlier write error: look before.
     if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return writeFailure(file);
     return QString();
 }
 
@@ -37,7 +46,7 @@ QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevi
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     if (!write(file)) {
-        const QString reason = file.errorString();
+        const QString reason = writeFailure(file);
         file.cancelWriting();
         return reason;
     }
@@ -64,7 +73,7 @@ QString SaveFilesAtomically(const QStringList& paths, const std::function<bool(i
             return file->errorString();
         // Closing forgets an earlier write error: look before.
         if (!write(i, *file) || !file->flush() || file->error() != QFileDevice::NoError)
-            return file->errorString();
+            return writeFailure(*file);
         file->close();
         file->setPermissions(target.exists() ? target.permissions()
                                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -101,4 +110,11 @@ QString SaveFilesAtomically(const QStringList& paths, const std::function<bool(i
         if (!aside.isEmpty())
             QFile::remove(aside);
     return QString();
+}
+
+QString CreateFolderPath(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    return error ? QString::fromStdString(error.message()) : QString();
 }

@@ -29,3 +29,8 @@ QString SaveFileAtomically(const QString& path, const QByteArray& contents);
 // their targets. On any failure no target is changed and no temporary file
 // is left; the answer is why. `write` may also throw, with the same effect.
 QString SaveFilesAtomically(const QStringList& paths, const std::function<bool(int, QIODevice&)>& write);
+
+// Creates `folder` and every missing folder above it. Answers an empty text
+// when it exists afterwards, otherwise the system's own reason ("Permission
+// denied", "Not a directory").
+QString CreateFolderPath(const QString& folder);

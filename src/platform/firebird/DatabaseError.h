@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 // An error of the database layer, carrying the database's own message.
@@ -14,7 +16,22 @@ public:
     int sqlCode() const { return sqlCode_; }
     int gdsCode() const { return gdsCode_; }
 
+    // The connection to a server failed or was refused on the network:
+    // isc_connect_reject, isc_network_error, isc_net_connect_err,
+    // isc_net_read_err.
+    bool network() const { return codeIn({335544421, 335544721, 335544722, 335544726}); }
+
+    // The statement met a row that another transaction holds: isc_deadlock,
+    // isc_lock_conflict, isc_update_conflict, isc_lock_timeout (its lock
+    // wait timed out).
+    bool rowLocked() const { return codeIn({335544336, 335544345, 335544451, 335544510}); }
+
 private:
+    bool codeIn(std::initializer_list<int> codes) const
+    {
+        return std::find(codes.begin(), codes.end(), gdsCode_) != codes.end();
+    }
+
     int sqlCode_;
     int gdsCode_;
 };

@@ -76,6 +76,9 @@ struct ConnectParams {
     Isolation isolation = Isolation::ReadCommitted;
     bool readOnly = false;  // transactions that only read (extra attachments of a print)
     bool waitOnLocks = true;
+    // Seconds a waiting transaction waits for a row another one holds before
+    // its statement fails; 0: without limit.
+    int lockTimeout = 30;
     // Seconds a server may take to accept and answer an attach (a host that
     // accepts the connection but never answers would otherwise hold the
     // caller for the client library's three minutes).

@@ -157,6 +157,10 @@ dbx::ConnectParams SqlConnection::connectParams() const
                       : dbx::Isolation::Snapshot;
     const QString wait = param(QStringLiteral("WaitOnLocks"));
     p.waitOnLocks = wait.isEmpty() || isTrue(wait);
+    // LockTimeout (seconds) is not among the program's fixed parameters: the
+    // driver's default holds unless a caller sets it.
+    if (const int timeout = param(QStringLiteral("LockTimeout")).toInt(&ok); ok && timeout >= 0)
+        p.lockTimeout = timeout;
     p.readOnly = readOnly_;
     p.pageCacheBudget = PageCacheBudget();
     return p;
@@ -184,10 +188,22 @@ void SqlConnection::attach(bool createNew, int pageSize)
     const dbx::ConnectParams params = connectParams();
     std::unique_ptr<dbx::IConnection> connection = loadDriver()->createConnection();
     dbx::DbxError error;
-    QElapsedTimer timer;
-    timer.start();
-    check(createNew ? connection->create(params, pageSize, error) : connection->open(params, error), error);
-    attachMs_ = timer.nsecsElapsed() / 1.0e6;
+    QElapsedTimer clock;
+    clock.start();
+    const bool attached = createNew ? connection->create(params, pageSize, error) : connection->open(params, error);
+    if (!attached || error.failed) {
+        const DatabaseError failure(error.message, error.sqlCode, error.gdsCode);
+        // A server that took the connection and gave no answer within the
+        // connect timeout, which the client library's text blames on the
+        // remote side.
+        if (failure.network() && params.connectTimeout > 0 && clock.elapsed() >= (params.connectTimeout - 1) * 1000LL)
+            throw DatabaseError(
+                QString::fromUtf8("O servidor de banco de dados não respondeu em %1 segundos ao abrir %2 (%3)")
+                    .arg(params.connectTimeout)
+                    .arg(params.database, error.message),
+                error.sqlCode, error.gdsCode);
+        throw failure;
+    }
     connection_ = std::move(connection);
     openConnections().add(connection_.get());
     // The client library sets its own signal handlers on its first attach.

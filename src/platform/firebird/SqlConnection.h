@@ -3,7 +3,7 @@
 // configured like the old platform's connection component: the path of the
 // driver module, the client library and a list of named parameters
 // (Database, User_Name, Password, RoleName, ServerCharSet, SQLDialect,
-// IsolationLevel, WaitOnLocks, CommitRetain...). Parameter names are matched
+// IsolationLevel, WaitOnLocks, LockTimeout, CommitRetain...). Parameter names are matched
 // without regard to case; at the connect they become the driver's typed
 // settings, and a ServerCharSet other than WIN1252 is refused.
 
@@ -59,8 +59,6 @@ public:
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
     bool connected() const;
-    // Milliseconds the last attach took (0 before the first).
-    double attachMs() const { return attachMs_; }
     void setConnected(bool value) { value ? open() : close(); }
     void open();   // runs beforeConnect, then attaches; throws DatabaseError
     void close();
@@ -95,7 +93,6 @@ private:
     QString vendorLib_;
     QVector<QPair<QString, QString>> params_;
     bool readOnly_ = false;
-    double attachMs_ = 0;
     std::unique_ptr<dbx::IConnection> connection_;
 };
 

@@ -63,6 +63,11 @@ bool DateEdit::isEmpty() const
     return !date().isValid();
 }
 
+bool DateEdit::isBlank() const
+{
+    return text() == QLatin1String("00/00/0000");
+}
+
 void DateEdit::setDate(const QDate& d)
 {
     if (d.isValid())

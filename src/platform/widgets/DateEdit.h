@@ -23,6 +23,7 @@ public:
 
     QDate date() const;            // invalid when the field holds no real date
     bool isEmpty() const;          // !date().isValid()
+    bool isBlank() const;          // shows "00/00/0000": no text that may be a date
     void setDate(const QDate& d);  // invalid date: clears
     void clear();                  // shows "00/00/0000"
     QString text() const;          // exactly what the field shows

@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include "dataset/DataSet.h"
+#include "files/SaveFile.h"
 
 namespace {
 
@@ -77,6 +78,40 @@ TEST(DataPacket, HoldsTheLayoutAndEveryRowsNonNullValues)
                                     QStringLiteral("ROW QUADRO=1 VALOR=-0.1"),
                                     QStringLiteral("ROW QUADRO=3"),
                                 }));
+}
+
+TEST(DataPacket, LeavesOutTheCharactersXmlCannotCarry)
+{
+    struct Case {
+        QString stored;
+        QString read;
+    };
+    const Case cases[] = {
+        {QStringLiteral("IPTU\x1B"), QStringLiteral("IPTU")},
+        {QString::fromUtf16(u"A\0B", 3), QStringLiteral("AB")},
+        {QString::fromUtf16(u"\x01\x1F\x7F"), QString::fromUtf16(u"\x7F")},
+        {QString::fromUtf16(u"x\uFFFE\uFFFFy"), QStringLiteral("xy")},
+        {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) + QStringLiteral("c"),
+         QStringLiteral("abc")},  // unpaired halves
+        {QString::fromUtf16(u"\U0001F600 ok"), QString::fromUtf16(u"\U0001F600 ok")},
+        {QStringLiteral("ÇÃO\t\r\nfim"), QStringLiteral("ÇÃO\t\r\nfim")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read.toStdString());
+        DataSet ds;
+        define(ds);
+        add(ds, 1, c.stored, 1.0);
+        const QString path = dir.filePath(QStringLiteral("TREMALVORINEQ2.XML"));
+        ASSERT_NO_THROW(ds.saveToFile(path));
+        EXPECT_EQ(readPacket(path).last(), QStringLiteral("ROW QUADRO=1 TITULO=") + c.read + QStringLiteral(" VALOR=1"));
+    }
+    // A writer that gives up names the file and the reason, never Qt's
+    // "Unknown error" of a device without an error of its own.
+    const QString failure = SaveFileAtomically(dir.filePath(QStringLiteral("X.XML")), [](QIODevice&) { return false; });
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_FALSE(failure.contains(QStringLiteral("Unknown error"))) << failure.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("X.XML"))));
 }
 
 // A table of one row already saved to `path`.

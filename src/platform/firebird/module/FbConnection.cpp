@@ -25,6 +25,13 @@ QByteArray transactionParameters(const dbx::ConnectParams& params)
         tpb.append(char(isc_tpb_concurrency));
     }
     tpb.append(char(params.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait));
+    if (params.waitOnLocks && params.lockTimeout > 0) {
+        // A clump of four bytes, least significant first.
+        tpb.append(char(isc_tpb_lock_timeout));
+        tpb.append(char(4));
+        for (int shift = 0; shift < 32; shift += 8)
+            tpb.append(char((static_cast<quint32>(params.lockTimeout) >> shift) & 0xFF));
+    }
     return tpb;
 }
 
