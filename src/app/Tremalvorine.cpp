@@ -15,6 +15,7 @@
 #include "widgets/FontSubstitutions.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
+#include "widgets/QtTranslations.h"
 #include "widgets/WindowPlacement.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct DataModuleOwner {
 
 int RunTremalvorine(const QStringList& arguments)
 {
+    InstallQtTranslations();  // every box from the first one on speaks Portuguese
     if (!driverModulePresent())
         return 1;
 

@@ -39,6 +39,7 @@ QHash<QString, StatementFrame> frames()
         18.79, 241.57, 35.98, 13.23, 260.35);
     q1.secondTitle = QString::fromUtf8("Base de Cálculo para Aplicação no Ensino");
     q1.secondTitleFont = roman(10, true, true);
+    q1.secondTitleBetweenRules = true;
     q1.footerRuleTop = 1.59;
 
     add(QStringLiteral("2"), QStringLiteral("Anexo II"),
@@ -53,6 +54,8 @@ QHash<QString, StatementFrame> frames()
     q3.secondTitle = QString::fromUtf8("Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB do "
                                        "Exercício e de Exercícios Anteriores");
     q3.secondTitleFont = roman(9, false, true);
+    q3.secondTitleTop = 28.58;
+    q3.lowerRuleTop = 33.60;
 
     StatementFrame& q4 = add(
         QStringLiteral("4"), QStringLiteral("Anexo IV"), QString::fromUtf8("Movimentação Financeira da Educação"),
@@ -122,7 +125,8 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     TextItem& annex = addRightAligned(header, frame.annex, frame.rightEdge, frame.annexTop, 40.0);
     annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
 
-    // Title block: rule, title and unit, the second title line between rules.
+    // Title block: a rule, the title and the unit, the second title line
+    // where there is one, and the rule that closes the block.
     const double left = frame.bodyLeft;
     const double width = frame.bodyWidth;
     header.addLine(left, 22.49, width);
@@ -131,15 +135,17 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     TITULO.alignment = TextAlign::Center;
     items.ppUnidade = &addRightAligned(header, QStringLiteral("R$ 1"), left + width, frame.titleTop, 30.0);
 
-    double rule = frame.titleTop + TextHeightMm(TITULO.font) + 0.4;
-    header.addLine(left, rule, width);
+    double below = frame.titleTop + TextHeightMm(TITULO.font) + 0.4;  // the title's foot
     if (!frame.secondTitle.isEmpty()) {
-        TextItem& second = header.addLabel(frame.secondTitle, left, rule + 0.4, width);
+        if (frame.secondTitleBetweenRules)
+            header.addLine(left, below, width);
+        const double top = frame.secondTitleTop > 0.0 ? frame.secondTitleTop : below + 0.4;
+        TextItem& second = header.addLabel(frame.secondTitle, left, top, width);
         second.font = frame.secondTitleFont;
         second.alignment = TextAlign::Center;
-        rule += 0.8 + TextHeightMm(second.font) + 0.4;
-        header.addLine(left, rule, width);
+        below = top + TextHeightMm(second.font) + 0.4;
     }
+    header.addLine(left, frame.lowerRuleTop > 0.0 ? frame.lowerRuleTop : below, width);
 }
 
 void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrameItems& items)

@@ -17,6 +17,9 @@ struct StatementFrame {
     QString title;
     QString secondTitle;      // empty: none
     ReportFont secondTitleFont;
+    bool secondTitleBetweenRules = false;  // a rule also between title and second title
+    double secondTitleTop = 0.0;  // 0: right under the title
+    double lowerRuleTop = 0.0;    // rule closing the title block; 0: right under its last line
     QString layoutCaption;    // footer caption, before VersaoPlanilha
     double bodyLeft = 0.0;
     double bodyWidth = 0.0;

@@ -155,6 +155,7 @@ public:
     bool newPage = false;        // each instance but the report's first starts a page
     bool keepTogether = false;   // moves to a new page when it fits there but not here
     bool reprintHeader = false;  // header printed again on the pages the group continues on
+    bool headsSummary = false;   // header of its last instance printed again above a summary that starts a page
 
     Band& header() { return header_; }
     Band& footer() { return footer_; }

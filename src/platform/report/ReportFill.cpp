@@ -17,7 +17,7 @@ class Paginator {
 public:
     Paginator(Report& report, const ReportData& data)
         : report_(report), data_(data), renderer_(report, data), events_(BandSequence(report, data)),
-          prepared_(events_.size()), openHeader_(report.groupCount(), -1)
+          prepared_(events_.size()), openHeader_(report.groupCount(), -1), lastHeader_(report.groupCount(), -1)
     {
         document_.paperSize = report.paperSize;
     }
@@ -31,6 +31,7 @@ private:
     void startPage(int row);
     void finishPage();
     void breakPage(int row);
+    void reprint(int headerEvent);
     void place(const BandInstance& band, double top);
 
     Report& report_;
@@ -40,6 +41,7 @@ private:
     QVector<std::optional<BandInstance>> prepared_;
     int preparedCount_ = 0;
     QVector<int> openHeader_;  // per group: event of the header of its open instance, or -1
+    QVector<int> lastHeader_;  // per group: event of the header of its last instance, or -1
 
     ReportDocument document_;
     double y_ = 0.0;
@@ -90,15 +92,18 @@ void Paginator::startPage(int row)
     headerHeight_ = header.height;
     y_ = report_.margin + header.height;
     hasContent_ = false;
-    for (int g = 0; g < report_.groupCount(); ++g) {
-        if (openHeader_[g] >= 0 && report_.group(g).reprintHeader) {
-            // Printed again as a header prints: its handler runs on the group's first row.
-            const BandEvent& opened = events_[openHeader_[g]];
-            const BandInstance reprint = renderer_.render(*opened.band, opened.row);
-            place(reprint, y_);
-            y_ += reprint.height;
-        }
-    }
+    for (int g = 0; g < report_.groupCount(); ++g)
+        if (openHeader_[g] >= 0 && report_.group(g).reprintHeader)
+            reprint(openHeader_[g]);
+}
+
+// Prints a group header again as it prints: its handler runs on the group's first row.
+void Paginator::reprint(int headerEvent)
+{
+    const BandEvent& opened = events_[headerEvent];
+    const BandInstance band = renderer_.render(*opened.band, opened.row);
+    place(band, y_);
+    y_ += band.height;
 }
 
 void Paginator::finishPage()
@@ -140,14 +145,19 @@ ReportDocument Paginator::run()
             }
         }
         const BandInstance& band = prepared(i);
-        if (band.height > 0 && hasContent_ && y_ + band.height > bodyBottom() + kTolerance)
+        if (band.height > 0 && hasContent_ && y_ + band.height > bodyBottom() + kTolerance) {
             breakPage(event.row);
+            if (event.kind == BandEvent::Summary)
+                for (int g = 0; g < report_.groupCount(); ++g)
+                    if (lastHeader_[g] >= 0 && report_.group(g).headsSummary)
+                        reprint(lastHeader_[g]);
+        }
         place(band, y_);
         y_ += band.height;
         hasContent_ = hasContent_ || band.height > 0 || !band.ops.isEmpty();
         lastRow_ = event.row;
         if (event.kind == BandEvent::GroupHeader)
-            openHeader_[event.group] = i;
+            openHeader_[event.group] = lastHeader_[event.group] = i;
         else if (event.kind == BandEvent::GroupFooter)
             openHeader_[event.group] = -1;
     }

@@ -300,6 +300,43 @@ TEST_F(ReportFill, HeaderReprintedOnContinuationPagesOnlyWhenAsked)
     }
 }
 
+TEST_F(ReportFill, LastGroupHeaderHeadsASummaryThatStartsAPageOnlyWhenAsked)
+{
+    const struct {
+        int rows;
+        bool headsSummary;
+        int pages;
+        int headers;  // prints of the group's header
+        double summaryTop;
+    } cases[] = {
+        // 6 + 32 x 5 mm fill page 1 (167.3 mm): the total goes to page 2.
+        {32, false, 2, 1, kBodyTop},
+        {32, true, 2, 2, kBodyTop + 6.0},
+        // The total fits under 20 rows: nothing is printed again.
+        {20, true, 1, 1, kBodyTop + 6.0 + 20 * 5.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + (c.headsSummary ? " heads" : ""));
+        GroupedReport grouped(numberedRows(c.rows, QStringLiteral("R1")), 6.0, 5.0);
+        grouped.group.headsSummary = c.headsSummary;
+        grouped.report.summary().height = 10.0;
+        grouped.report.summary().addLabel(QStringLiteral("TOTAL"), 10.0, 0.0);
+
+        const ReportDocument document = FillReport(grouped.report);
+
+        ASSERT_EQ(document.pageCount(), c.pages);
+        const QList<FoundText> headers = FindTexts(document, QStringLiteral("R1"));
+        ASSERT_EQ(headers.size(), c.headers);
+        const FoundText total = FindTexts(document, QStringLiteral("TOTAL"))[0];
+        EXPECT_EQ(total.page, c.pages - 1);
+        EXPECT_DOUBLE_EQ(total.text.rect.top(), c.summaryTop);
+        if (c.headers == 2) {
+            EXPECT_EQ(headers[1].page, total.page);
+            EXPECT_DOUBLE_EQ(headers[1].text.rect.top(), kBodyTop);
+        }
+    }
+}
+
 TEST_F(ReportFill, SubReportsSideBySideGrowTheirBandAndMoveTheRegionBelow)
 {
     auto main = MakeTable({TextField("K")}, {{"1"}, {"2"}});
