@@ -17,10 +17,10 @@ ReportFont roman(double size, bool bold = false, bool italic = false)
 QHash<QString, StatementFrame> frames()
 {
     QHash<QString, StatementFrame> table;
-    auto add = [&table](const QString& numero, const QString& annex, const QString& title,
+    auto add = [&table](const QString& statement, const QString& annex, const QString& title,
                         const QString& layoutCaption, double bodyLeft, double bodyWidth, double headerHeight,
                         double footerHeight, double rightEdge) -> StatementFrame& {
-        StatementFrame& frame = table[numero];
+        StatementFrame& frame = table[statement];
         frame.annex = annex;
         frame.title = title;
         frame.layoutCaption = layoutCaption;
@@ -68,7 +68,7 @@ QHash<QString, StatementFrame> frames()
         273.32, 29.10, 17.73, 277.53);
 
     StatementFrame& q51 = add(
-        QStringLiteral("51"), QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
+        QStringLiteral("5.1"), QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
         QString::fromUtf8("Aplicação com Recursos do FUNDEF - Saldo de Exercícios Anteriores  -  "
                           "(Layout de acordo com Quadro 5.1 - AUDESP)"),
         5.29, 273.32, 34.92, 17.73, 277.53);
@@ -121,6 +121,7 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     header.addField(QStringLiteral("MEXER"), 107.16, 15.61, 0.0, &dm->cdsCliente).autoSize = true;
 
     items.ppPeriodo = &addRightAligned(header, QString(), frame.rightEdge, frame.periodTop, 120.0);
+    items.ppPeriodo->parameter = kPeriodoParameter;
     items.ppPeriodo->font = roman(9);
     TextItem& annex = addRightAligned(header, frame.annex, frame.rightEdge, frame.annexTop, 40.0);
     annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
@@ -133,7 +134,8 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     TextItem& TITULO = header.addLabel(frame.title, left, frame.titleTop, width);
     TITULO.font = roman(11, true);
     TITULO.alignment = TextAlign::Center;
-    items.ppUnidade = &addRightAligned(header, QStringLiteral("R$ 1"), left + width, frame.titleTop, 30.0);
+    items.ppUnidade = &addRightAligned(header, QString(), left + width, frame.titleTop, 30.0);
+    items.ppUnidade->parameter = kUnidadeParameter;
 
     double below = frame.titleTop + TextHeightMm(TITULO.font) + 0.4;  // the title's foot
     if (!frame.secondTitle.isEmpty()) {
@@ -155,6 +157,7 @@ void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrame
     footer.addLine(frame.bodyLeft, frame.footerRuleTop, frame.bodyWidth);
     const double textTop = frame.footerRuleTop + 1.0;
     items.ppLabelVersao = &footer.addLabel(frame.layoutCaption, frame.bodyLeft, textTop);
+    items.ppLabelVersao->parameter = kVersaoParameter;
     items.ppLabelVersao->autoSize = true;
     footer.addPageCount(frame.bodyLeft, textTop, frame.bodyWidth).alignment = TextAlign::Right;
 }
@@ -174,11 +177,11 @@ TextItem& Amount(TextItem& item, const QString& displayFormat)
     return item;
 }
 
-const StatementFrame& StatementFrameOf(const QString& numero)
+const StatementFrame& StatementFrameOf(const QString& statement)
 {
     static const QHash<QString, StatementFrame> table = frames();
     static const StatementFrame none;
-    const auto found = table.constFind(numero);
+    const auto found = table.constFind(statement);
     return found == table.constEnd() ? none : *found;
 }
 
@@ -193,12 +196,12 @@ StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& fr
     return items;
 }
 
-ReportDocument FillStatementReport(Report& report)
+ReportDocument FillStatementReport(Report& report, const ReportParameters& parameters)
 {
     struct CloseClient {
         ~CloseClient() { dm->cdsCliente.close(); }
     } done;
-    return FillReport(report);
+    return FillReport(report, parameters);
 }
 
 bool HasReportBody(const Report& report)

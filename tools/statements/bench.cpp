@@ -47,6 +47,7 @@
 #include "StatementRun.h"
 #include "StatementWindows.h"
 #include "firebird/PageCache.h"
+#include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 #include "widgets/FontSubstitutions.h"
 
@@ -157,7 +158,8 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     const double generation = demoFolder(options);
     HeadlessDataModule data(QDir(options.folder).filePath(QStringLiteral("KORV.INI")));
     LoadParamQuadro2();
-    const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1};
+    const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1,
+                                 ParamQuadro2};
     const qint64 counted = scanJournal();  // also warms the cache
     printPageCache();
 
@@ -206,16 +208,10 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     std::fflush(stdout);
 }
 
-}  // namespace
 
-int main(int argc, char** argv)
+
+int runBench(const QApplication& app)
 {
-    termination::Install();
-    // The report engine measures its texts: a GUI application, drawn nowhere.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times every statement's print on generated journals."));
     parser.addHelpOption();
@@ -258,4 +254,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "korv_bench: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    termination::Install();
+    // The report engine measures its texts: a GUI application, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    const int code = runBench(app);
+    EndDatabaseClients();
+    return code;
 }

@@ -4,7 +4,9 @@
 
 #include "ReportData.h"
 #include "ReportDefinition.h"
+#include "ReportError.h"
 #include "ReportLayout.h"
+#include "process/Termination.h"
 
 namespace {
 
@@ -15,8 +17,8 @@ constexpr double kTolerance = 1e-6;
 // a group kept together is prepared ahead to measure it.
 class Paginator {
 public:
-    Paginator(Report& report, const ReportData& data)
-        : report_(report), data_(data), renderer_(report, data), events_(BandSequence(report, data)),
+    Paginator(Report& report, const ReportData& data, const ReportParameters& parameters)
+        : report_(report), data_(data), renderer_(report, data, parameters), events_(BandSequence(report, data)),
           prepared_(events_.size()), openHeader_(report.groupCount(), -1), lastHeader_(report.groupCount(), -1)
     {
         document_.paperSize = report.paperSize;
@@ -86,6 +88,9 @@ void Paginator::place(const BandInstance& band, double top)
 
 void Paginator::startPage(int row)
 {
+    // A signal to end the program stops the layout at the next page.
+    if (termination::Requested())
+        throw ReportError(QStringLiteral("O relatório foi interrompido: o programa está sendo encerrado"));
     document_.pages.append(ReportPage());
     const BandInstance header = renderer_.render(report_.pageHeader(), row);
     place(header, report_.margin);
@@ -172,11 +177,11 @@ QString NoDataMessage()
     return QStringLiteral("Nenhum dado para imprimir.");
 }
 
-ReportDocument FillReport(Report& report)
+ReportDocument FillReport(Report& report, const ReportParameters& parameters)
 {
     RowKeeper keep(report.dataSource);
     if (report.beforePrint)
         report.beforePrint();
     const ReportData data(report);
-    return Paginator(report, data).run();
+    return Paginator(report, data, parameters).run();
 }

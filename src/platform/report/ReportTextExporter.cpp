@@ -273,7 +273,7 @@ QString ReportAsText(const ReportDocument& document)
     return texts.join(QLatin1Char('\f'));
 }
 
-void TextExporter::write(const ReportDocument& document, const QString& path) const
+void TextExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
 {
-    WriteFileContents(path, ReportAsText(document).toUtf8());
+    AddReportFileContents(files, path, ReportAsText(document).toUtf8());
 }

@@ -482,6 +482,42 @@ TEST_F(ReportFill, NumbersCarryTheValueAndThePatternTheyWerePrintedFrom)
 }
 
 // The time this fill takes is one of korv_bench's figures.
+TEST_F(ReportFill, ParametersPrintAfterTheCaptionsThatNameThemAndLeaveTheDefinitionAsItWas)
+{
+    auto table = MakeTable({TextField("GRP"), TextField("NAME"), FloatField("VAL")}, numberedRows(2));
+    auto boxRows = MakeTable({TextField("GRP"), TextField("NAME"), FloatField("VAL")}, numberedRows(1));
+    Report report(table.get());
+    addFrame(report);
+    TextItem& period = report.pageHeader().addLabel(QString(), 50.0, 2.0);
+    period.parameter = QStringLiteral("Periodo");
+    TextItem& footer = report.pageFooter().addLabel(QStringLiteral("Layout"), 20.0, 1.0);
+    footer.parameter = QStringLiteral("Versao");
+    report.summary().height = 10.0;
+    Report& box = report.summary().addSubReport(boxRows.get(), 0.0, 0.0, 100.0).report();
+    box.detail().height = 5.0;
+    box.detail().addLabel(QStringLiteral("Box "), 30.0, 0.0).parameter = QStringLiteral("Periodo");
+
+    const struct {
+        ReportParameters parameters;
+        QStringList header, footer, box;
+    } cases[] = {
+        {{{QStringLiteral("Periodo"), QStringLiteral("1/2014")}, {QStringLiteral("Versao"), QStringLiteral(" - V2")}},
+         {QStringLiteral("1/2014")}, {QStringLiteral("Layout - V2")}, {QStringLiteral("Box 1/2014")}},
+        {{{QStringLiteral("Periodo"), QStringLiteral("2/2014")}},
+         {QStringLiteral("2/2014")}, {QStringLiteral("Layout")}, {QStringLiteral("Box 2/2014")}},
+        {{}, {}, {QStringLiteral("Layout")}, {QStringLiteral("Box ")}},  // no value: the caption alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header.join(QLatin1Char(',')).toStdString());
+        const ReportDocument document = FillReport(report, c.parameters);
+        EXPECT_EQ(textsAt(document, kMargin + 50.0), c.header);
+        EXPECT_EQ(textsAt(document, kMargin + 20.0), c.footer);
+        EXPECT_EQ(textsAt(document, kMargin + 30.0), c.box);
+        EXPECT_EQ(period.caption, QString());
+        EXPECT_EQ(footer.caption, QStringLiteral("Layout"));
+    }
+}
+
 TEST_F(ReportFill, ThousandsOfGroupedRowsFillHundredsOfPages)
 {
     QList<QVector<QVariant>> rows;
