@@ -66,10 +66,11 @@ FbClient* loadClient(const QString& library, dbx::DbxError& error)
 void shutdownClients()
 {
     std::lock_guard<std::mutex> lock(loadedMutex);
-    for (const auto& [name, client] : loaded) {
+    for (const auto& entry : loaded) {
+        FbClient& client = *entry.second;
         dbx::DbxError ignored;  // nothing is left to report it to
-        guarded(*client, ignored, [&](Firebird::ThrowStatusWrapper& status) {
-            client->provider->shutdown(&status, kShutdownTimeoutMs, fb_shutrsn_app_stopped);
+        guarded(client, ignored, [&](Firebird::ThrowStatusWrapper& status) {
+            client.provider->shutdown(&status, kShutdownTimeoutMs, fb_shutrsn_app_stopped);
         });
     }
 }
