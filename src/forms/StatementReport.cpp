@@ -1,8 +1,10 @@
 #include "StatementReport.h"
 
 #include <QHash>
+#include <stdexcept>
 
 #include "BaseDados.h"
+#include "dataset/DataSet.h"
 #include "report/ReportFill.h"
 
 namespace {
@@ -208,4 +210,55 @@ bool HasReportBody(const Report& report)
 {
     return report.groupCount() > 0 || !report.title().items().empty() || !report.detail().items().empty() ||
            !report.summary().items().empty();
+}
+
+ReportParameters StatementReportParameters(const QString& DataIni, const QString& DataFim, bool milhares)
+{
+    return {
+        {kPeriodoParameter, QString::fromUtf8("Período: ") + DataIni + QString::fromUtf8("  até  ") + DataFim},
+        {kUnidadeParameter, milhares ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1")},
+        {kVersaoParameter, VersaoPlanilha},
+    };
+}
+
+ReportParameters StatementReportParameters(const StatementPeriod& Periodo)
+{
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    return StatementReportParameters(Periodo.DataIni.toString(format), Periodo.DataFim.toString(format),
+                                     Periodo.Divisor == 1000);
+}
+
+namespace {
+const StatementRun& runOf(const QString& statement)
+{
+    const StatementRun* run = FindStatementRun(statement);
+    if (!run)
+        throw std::invalid_argument("no statement " + statement.toStdString());
+    return *run;
+}
+}  // namespace
+
+StatementReport::StatementReport(const QString& statement, const QString& mainDataSet)
+    : run_(runOf(statement)), tables_(run_)
+{
+    Relatorio.dataSource = &dataSet(mainDataSet);
+    const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(statement));
+    ppPeriodo = frame.ppPeriodo;
+    ppUnidade = frame.ppUnidade;
+    ppLabelVersao = frame.ppLabelVersao;
+}
+
+StatementReport::~StatementReport() = default;
+
+DataSet& StatementReport::dataSet(const QString& name) const
+{
+    const int index = run_.dataSets.indexOf(name);
+    if (index < 0)
+        throw DataSetError(QStringLiteral("no dataset ") + name);
+    return *tables_.pointers()[index];
+}
+
+ReportDocument StatementReport::layOut(const ReportParameters& parameters)
+{
+    return FillStatementReport(Relatorio, parameters);
 }

@@ -4,9 +4,13 @@
 // annex label, the title block and the unit, and the page footer with the
 // layout caption and the page count. Each statement's report adds its own
 // column headings and body to the report the frame was built on.
+// StatementReport is a statement's report without its window: the window
+// owns one, and a headless tool lays one out alone.
 
 #include <QString>
+#include <QVector>
 
+#include "StatementRun.h"
 #include "report/ReportDefinition.h"
 #include "report/ReportDocument.h"
 
@@ -69,3 +73,41 @@ ReportDocument FillStatementReport(Report& report, const ReportParameters& param
 // Whether the report has a body of its own besides the frame: groups, or
 // items in its title, detail or summary band.
 bool HasReportBody(const Report& report);
+
+// What a print hands to the report: the period label from the period's
+// dates as the date edits show them, the unit label ("R$ 1000" when
+// `milhares`, else "R$ 1") and the footer's version suffix.
+ReportParameters StatementReportParameters(const QString& DataIni, const QString& DataFim, bool milhares);
+// The same for a period: its dates as dd/MM/yyyy, its divisor's unit.
+ReportParameters StatementReportParameters(const StatementPeriod& Periodo);
+
+// A statement's report on datasets of its own: the datasets its computation
+// fills, in its order, and the report on them, the frame built; each
+// statement's report adds its body and the body's handlers.
+class StatementReport {
+public:
+    // `statement`: the key in the statement table ("1" ... "5.1" ... "9");
+    // `mainDataSet`: the dataset the report runs over ("cdsQ1").
+    StatementReport(const QString& statement, const QString& mainDataSet);
+    virtual ~StatementReport();
+    StatementReport(const StatementReport&) = delete;
+    StatementReport& operator=(const StatementReport&) = delete;
+
+    Report Relatorio;
+    TextItem* ppPeriodo;
+    TextItem* ppUnidade;
+    TextItem* ppLabelVersao;
+
+    const StatementRun& run() const { return run_; }
+    // The dataset of that name ("cdsQ1"); throws when there is none.
+    DataSet& dataSet(const QString& name) const;
+    // The datasets the statement's computation fills, in its order.
+    const QVector<DataSet*>& runDataSets() const { return tables_.pointers(); }
+    // The report of the run the datasets hold, as a print lays it out, both
+    // passes, with the print's parameters; the definition stays as it was.
+    ReportDocument layOut(const ReportParameters& parameters);
+
+private:
+    const StatementRun& run_;
+    StatementTables tables_;
+};

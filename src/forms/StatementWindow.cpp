@@ -11,6 +11,7 @@
 #include "Ajuda.h"
 #include "BaseDados.h"
 #include "StatementRun.h"
+#include "StatementWindows.h"
 #include "UAguardeVista.h"
 #include "preview/ReportPreview.h"
 #include "widgets/DateEdit.h"
@@ -66,16 +67,7 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
     setWindowTitle(spec.caption);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     buildControls();
-
-    for (const QString& name : spec.run->dataSets)
-        dataSets_.emplace_back(name, std::make_unique<DataSet>());
-    if (spec.run->defineFields)
-        spec.run->defineFields(runDataSets());
-    Relatorio.dataSource = &dataSet(spec.mainDataSet);
-    const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(spec.run->number));
-    ppPeriodo = frame.ppPeriodo;
-    ppUnidade = frame.ppUnidade;
-    ppLabelVersao = frame.ppLabelVersao;
+    report_ = CreateStatementReport(spec.run->number);
 }
 
 StatementWindow::~StatementWindow() = default;
@@ -176,14 +168,6 @@ void StatementWindow::buildControls()
         layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-DataSet& StatementWindow::dataSet(const QString& name) const
-{
-    for (const auto& [dataSetName, table] : dataSets_)
-        if (dataSetName == name)
-            return *table;
-    throw DataSetError(QStringLiteral("no dataset ") + name);
-}
-
 void StatementWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -231,14 +215,6 @@ bool StatementWindow::journalAccepts()
     return false;
 }
 
-QVector<DataSet*> StatementWindow::runDataSets() const
-{
-    QVector<DataSet*> tables;
-    for (const QString& name : spec_.run->dataSets)
-        tables.append(&dataSet(name));
-    return tables;
-}
-
 void StatementWindow::compute()
 {
     spec_.run->run(runDataSets(), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
@@ -247,17 +223,12 @@ void StatementWindow::compute()
 
 ReportParameters StatementWindow::reportParameters() const
 {
-    return {
-        {kPeriodoParameter,
-         QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text()},
-        {kUnidadeParameter, grUnid->itemIndex() == 1 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1")},
-        {kVersaoParameter, VersaoPlanilha},
-    };
+    return StatementReportParameters(evDataIni->text(), evDataFim->text(), grUnid->itemIndex() == 1);
 }
 
 ReportDocument StatementWindow::layOutReport()
 {
-    return FillStatementReport(Relatorio, reportParameters());
+    return report_->layOut(reportParameters());
 }
 
 void StatementWindow::BtnImprimirClick()

@@ -2,17 +2,14 @@
 // The window every statement has: the quarter or the period, the unit of the
 // amounts, "&Imprimir" and "Sair". It checks the period against the AUDESP
 // journal, runs the statement's computation on its own datasets and shows
-// the statement's report in the preview. The nine windows differ only in
-// what StatementWindowSpec holds and in the body of their reports.
+// the statement's report (which it owns) in the preview. The nine windows
+// differ only in what StatementWindowSpec holds and in their reports.
 
 #include <QDialog>
 #include <QStringList>
 #include <memory>
-#include <vector>
 
 #include "StatementReport.h"
-#include "dataset/DataSet.h"
-#include "report/ReportDefinition.h"
 
 class DateEdit;
 class QComboBox;
@@ -31,7 +28,6 @@ struct StatementWindowSpec {
     QStringList titleLines;
     bool sizeable = false;   // sizeable with system menu, minimise and maximise
     bool helpIcon = false;   // the border's help button
-    QString mainDataSet;     // the report's main source
     QString helpTopic;       // topic of the hidden help button
     bool waitBeforeJournalCheck = false;  // statement 1
     QString* AnoExercicio = nullptr;      // the window unit's fiscal year
@@ -59,17 +55,14 @@ public:
     QPushButton* BtnImprimir;
     QPushButton* btncancel;
 
-    Report Relatorio;
-    TextItem* ppPeriodo;
-    TextItem* ppUnidade;
-    TextItem* ppLabelVersao;
-
     const StatementWindowSpec& spec() const { return spec_; }
+    // The statement's report, on the window's datasets.
+    StatementReport& report() const { return *report_; }
     // The window's dataset of that name ("cdsQ1"); throws when it has none.
-    DataSet& dataSet(const QString& name) const;
+    DataSet& dataSet(const QString& name) const { return report_->dataSet(name); }
 
     // The datasets the statement's computation fills, in its order.
-    QVector<DataSet*> runDataSets() const;
+    const QVector<DataSet*>& runDataSets() const { return report_->runDataSets(); }
     // What a print hands to the report: the period label from the date
     // edits, the unit label and the footer's version suffix.
     ReportParameters reportParameters() const;
@@ -93,7 +86,7 @@ private:
     void compute();
 
     StatementWindowSpec spec_;
-    std::vector<std::pair<QString, std::unique_ptr<DataSet>>> dataSets_;
+    std::unique_ptr<StatementReport> report_;
     bool shown_ = false;
 };
 

@@ -12,8 +12,6 @@
 #include "UQuadro6.h"
 #include "UQuadro7.h"
 #include "UQuadro9.h"
-#include "widgets/DateEdit.h"
-#include "widgets/RadioGroup.h"
 
 StatementWindowSpec StatementWindowSpecOf(const QString& statement, QString* AnoExercicio)
 {
@@ -23,34 +21,33 @@ StatementWindowSpec StatementWindowSpecOf(const QString& statement, QString* Ano
         QStringList titleLines;
         bool sizeable;
         bool helpIcon;
-        const char* mainDataSet;
         const char* helpTopic;
     };
     static const Row rows[] = {
         {"1", "QUADRO 1", {"Receitas de Impostos", QString::fromUtf8("Base de Cálculo para Aplicação no Ensino")},
-         false, false, "cdsQ1", "::/IDH_Topic2130.htm"},
-        {"2", "QUADRO 2", {QString::fromUtf8("Relatório das Receitas Vinculadas de Educação")}, false, false, "cdsQ2",
+         false, false, "::/IDH_Topic2130.htm"},
+        {"2", "QUADRO 2", {QString::fromUtf8("Relatório das Receitas Vinculadas de Educação")}, false, false,
          "::/IDH_Topic10.htm"},
         {"3", "QUADRO 3",
          {QString::fromUtf8("Despesas com Educação"),
           QString::fromUtf8("Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB"),
           QString::fromUtf8("do Exercício e de Exercícios Anteriores")},
-         false, false, "cdsQ3", "::/IDH_Topic20.htm"},
-        {"4", "QUADRO 4", {QString::fromUtf8("Movimentação Financeira da Educação")}, false, false, "cdsQ4",
+         false, false, "::/IDH_Topic20.htm"},
+        {"4", "QUADRO 4", {QString::fromUtf8("Movimentação Financeira da Educação")}, false, false,
          "::/IDH_Topic30.htm"},
-        {"5", "QUADRO 5", {QString::fromUtf8("Aplicações com Recursos do FUNDEB")}, true, false, "cdsQ5C",
+        {"5", "QUADRO 5", {QString::fromUtf8("Aplicações com Recursos do FUNDEB")}, true, false,
          "::/IDH_Topic40.htm"},
         {"5.1", "QUADRO 5.1",
          {QString::fromUtf8("Aplicações com Recursos do FUNDEF"), QString::fromUtf8("Saldo de Exercícios Anteriores")},
-         true, false, "cdsQ51B", "::/IDH_Topic50.htm"},
-        {"6", "QUADRO 6", {QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino")}, true, false, "cdsQ6C",
+         true, false, "::/IDH_Topic50.htm"},
+        {"6", "QUADRO 6", {QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino")}, true, false,
          "::/IDH_Topic60.htm"},
         {"7", "QUADRO 7",
          {QString::fromUtf8("Aplicações com Recursos Vinculados,"), QStringLiteral("Exceto FUNDEB e FUNDEF")}, true,
-         true, "cdsQ7", "::/IDH_Topic70.htm"},
+         true, "::/IDH_Topic70.htm"},
         {"9", "QUADRO 9",
          {QString::fromUtf8("Quadro Resumo da Aplicação em Educação"), QString::fromUtf8("Receitas e Aplicações Mínimas")},
-         true, true, "cdsQ9B", "::/IDH_Topic80.htm"},
+         true, true, "::/IDH_Topic80.htm"},
     };
     for (const Row& row : rows) {
         if (statement != QLatin1String(row.statement))
@@ -62,7 +59,6 @@ StatementWindowSpec StatementWindowSpecOf(const QString& statement, QString* Ano
         spec.titleLines = row.titleLines;
         spec.sizeable = row.sizeable;
         spec.helpIcon = row.helpIcon;
-        spec.mainDataSet = QString::fromUtf8(row.mainDataSet);
         spec.helpTopic = QString::fromUtf8(row.helpTopic);
         spec.waitBeforeJournalCheck = statement == QLatin1String("1");
         spec.AnoExercicio = AnoExercicio;
@@ -82,6 +78,11 @@ std::unique_ptr<StatementWindow> create(QWidget* parent)
 {
     return std::make_unique<Window>(parent);
 }
+template <class Report>
+std::unique_ptr<StatementReport> make()
+{
+    return std::make_unique<Report>();
+}
 }  // namespace
 
 std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWidget* parent)
@@ -99,15 +100,24 @@ std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWid
     return nullptr;
 }
 
-std::unique_ptr<StatementWindow> CreateHeadlessStatementWindow(const QString& statement, const StatementPeriod& period)
+std::unique_ptr<StatementReport> CreateStatementReport(const QString& statement)
 {
-    std::unique_ptr<StatementWindow> window = CreateStatementWindow(StatementWindowName(statement));
-    if (!window || !HasReportBody(window->Relatorio))
+    static const std::pair<const char*, std::unique_ptr<StatementReport> (*)()> reports[] = {
+        {"1", make<Quadro1Report>}, {"2", make<Quadro2Report>},   {"3", make<Quadro3Report>},
+        {"4", make<Quadro4Report>}, {"5", make<Quadro5Report>},   {"5.1", make<Quadro51Report>},
+        {"6", make<Quadro6Report>}, {"7", make<Quadro7Report>},   {"9", make<Quadro9Report>},
+    };
+    for (const auto& [key, makeReport] : reports)
+        if (statement == QLatin1String(key))
+            return makeReport();
+    return nullptr;
+}
+
+std::unique_ptr<StatementReport> CreateHeadlessStatementReport(const QString& statement)
+{
+    std::unique_ptr<StatementReport> report = CreateStatementReport(statement);
+    if (!report || !HasReportBody(report->Relatorio))
         return nullptr;
     VersaoPlanilha = CurrentVersaoPlanilha();  // as the main window sets it
-    window->FormShow();
-    window->evDataIni->setDate(period.DataIni);
-    window->evDataFim->setDate(period.DataFim);
-    window->grUnid->setItemIndex(period.Divisor == 1000 ? 1 : 0);
-    return window;
+    return report;
 }

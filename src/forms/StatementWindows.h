@@ -1,6 +1,6 @@
 #pragma once
-// The statement windows by name, for the statement list and the headless
-// tools.
+// The statement windows by name, for the statement list, and the
+// statements' reports by key, for the windows and the headless tools.
 
 #include <QString>
 #include <memory>
@@ -19,9 +19,12 @@ QString StatementWindowName(const QString& statement);
 // null for any other name.
 std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWidget* parent = nullptr);
 
-// The window of a statement ("1" ... "5.1" ... "9") for a headless tool (a QApplication on
-// the offscreen platform will do): made but never shown, the footer's version
-// set as the main window sets it, what the window reads when shown read,
-// the period's dates and unit put in its controls as the user sets them.
-// Null when the statement has no window or its report no body yet.
-std::unique_ptr<StatementWindow> CreateHeadlessStatementWindow(const QString& statement, const StatementPeriod& period);
+// The report of a statement ("1" ... "5.1" ... "9") on datasets of its own;
+// null for any other key.
+std::unique_ptr<StatementReport> CreateStatementReport(const QString& statement);
+
+// The report of a statement alone, for a headless tool (a QGuiApplication
+// on the offscreen platform will do), the footer's version set as the main
+// window sets it. Null when the statement has no report or its report no
+// body yet.
+std::unique_ptr<StatementReport> CreateHeadlessStatementReport(const QString& statement);

@@ -18,10 +18,14 @@ const double kAcumulado = 230.19;
 TFrmQuadro1::TFrmQuadro1(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("1"), &UQuadro1::AnoExercicio), parent)
 {
+}
+
+Quadro1Report::Quadro1Report() : StatementReport(QStringLiteral("1"), QStringLiteral("cdsQ1"))
+{
     buildReportBody();
 }
 
-void TFrmQuadro1::buildReportBody()
+void Quadro1Report::buildReportBody()
 {
     const double line = TextHeightMm(Relatorio.defaultFont);
 
@@ -55,7 +59,7 @@ void TFrmQuadro1::buildReportBody()
     detail.beforePrint = [this] { ppDetailBand1BeforePrint(); };
 }
 
-void TFrmQuadro1::ppDetailBand1BeforePrint()
+void Quadro1Report::ppDetailBand1BeforePrint()
 {
     const QString titulo = Relatorio.dataSource->fieldByName(QStringLiteral("TITULO")).asString();
     const bool negrito = !titulo.left(10).trimmed().isEmpty();

@@ -11,9 +11,10 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro1;
 extern TFrmQuadro1* FrmQuadro1;
 
-class TFrmQuadro1 : public UnitWindow<TFrmQuadro1, FrmQuadro1> {
+// The report of statement 1, on datasets of its own.
+class Quadro1Report : public StatementReport {
 public:
-    explicit TFrmQuadro1(QWidget* parent = nullptr);
+    Quadro1Report();
 
     // The detail items whose style follows the row.
     TextItem* TITULO;
@@ -25,4 +26,9 @@ public:
 
 private:
     void buildReportBody();
+};
+
+class TFrmQuadro1 : public UnitWindow<TFrmQuadro1, FrmQuadro1> {
+public:
+    explicit TFrmQuadro1(QWidget* parent = nullptr);
 };

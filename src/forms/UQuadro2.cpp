@@ -28,10 +28,14 @@ double columnRight(int column)
 TFrmQuadro2::TFrmQuadro2(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("2"), &UQuadro2::AnoExercicio), parent)
 {
+}
+
+Quadro2Report::Quadro2Report() : StatementReport(QStringLiteral("2"), QStringLiteral("cdsQ2"))
+{
     buildReportBody();
 }
 
-void TFrmQuadro2::buildReportBody()
+void Quadro2Report::buildReportBody()
 {
     const double line = TextHeightMm(Relatorio.defaultFont);
     const double top = 0.3;
@@ -121,7 +125,7 @@ void TFrmQuadro2::buildReportBody()
     summary.height = spaced + line + 0.6;
 }
 
-void TFrmQuadro2::ppGroupHeaderBand1BeforePrint()
+void Quadro2Report::ppGroupHeaderBand1BeforePrint()
 {
     const QString quadro = Relatorio.dataSource->fieldByName(QStringLiteral("QUADRO")).asString();
     ppLblTitulo->caption = quadro == QStringLiteral("1") ? QStringLiteral("RECEITAS VINCULADAS (EXETO FUNDEB)")

@@ -13,9 +13,10 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro2;
 extern TFrmQuadro2* FrmQuadro2;
 
-class TFrmQuadro2 : public UnitWindow<TFrmQuadro2, FrmQuadro2> {
+// The report of statement 2, on datasets of its own.
+class Quadro2Report : public StatementReport {
 public:
-    explicit TFrmQuadro2(QWidget* parent = nullptr);
+    Quadro2Report();
 
     TextItem* ppLblTitulo;  // the quadro's title, set by the QUADRO header's handler
 
@@ -23,4 +24,9 @@ public:
 
 private:
     void buildReportBody();
+};
+
+class TFrmQuadro2 : public UnitWindow<TFrmQuadro2, FrmQuadro2> {
+public:
+    explicit TFrmQuadro2(QWidget* parent = nullptr);
 };

@@ -33,13 +33,17 @@ void addAmounts(Band& band, double top, bool sums, const Group* group = nullptr)
 TFrmQuadro3::TFrmQuadro3(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("3"), &UQuadro3::AnoExercicio), parent)
 {
+}
+
+Quadro3Report::Quadro3Report() : StatementReport(QStringLiteral("3"), QStringLiteral("cdsQ3"))
+{
     buildColumnHeads();
     buildReportBody();
     // Every print starts its shading the same way, whatever printed before.
     Relatorio.beforePrint = [this] { ppShape2->visible = true; };
 }
 
-void TFrmQuadro3::buildColumnHeads()
+void Quadro3Report::buildColumnHeads()
 {
     Band& header = Relatorio.pageHeader();
     const double upper = 34.40;
@@ -70,7 +74,7 @@ void TFrmQuadro3::buildColumnHeads()
     header.addLine(kBodyLeft, 42.86, kBodyWidth);
 }
 
-void TFrmQuadro3::buildReportBody()
+void Quadro3Report::buildReportBody()
 {
     struct Column {
         const char* field;
@@ -116,7 +120,7 @@ void TFrmQuadro3::buildReportBody()
     summary.height = 13.23;
 }
 
-void TFrmQuadro3::ppDetailBand1BeforePrint()
+void Quadro3Report::ppDetailBand1BeforePrint()
 {
     ppShape2->visible = !ppShape2->visible;
 }

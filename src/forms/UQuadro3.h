@@ -12,9 +12,10 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro3;
 extern TFrmQuadro3* FrmQuadro3;
 
-class TFrmQuadro3 : public UnitWindow<TFrmQuadro3, FrmQuadro3> {
+// The report of statement 3, on datasets of its own.
+class Quadro3Report : public StatementReport {
 public:
-    explicit TFrmQuadro3(QWidget* parent = nullptr);
+    Quadro3Report();
 
     ShapeItem* ppShape2;  // the detail's shading
 
@@ -23,4 +24,9 @@ public:
 private:
     void buildColumnHeads();
     void buildReportBody();
+};
+
+class TFrmQuadro3 : public UnitWindow<TFrmQuadro3, FrmQuadro3> {
+public:
+    explicit TFrmQuadro3(QWidget* parent = nullptr);
 };

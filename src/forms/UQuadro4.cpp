@@ -38,15 +38,19 @@ TextItem& addHeading(TextItem& item)
 TFrmQuadro4::TFrmQuadro4(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("4"), &UQuadro4::AnoExercicio), parent)
 {
+}
+
+Quadro4Report::Quadro4Report() : StatementReport(QStringLiteral("4"), QStringLiteral("cdsQ4"))
+{
     buildReportBody();
 }
 
-QString TFrmQuadro4::field(const char* name) const
+QString Quadro4Report::field(const char* name) const
 {
     return Relatorio.dataSource->fieldByName(QLatin1String(name)).asString();
 }
 
-void TFrmQuadro4::buildSectionHeader(Group& quadro)
+void Quadro4Report::buildSectionHeader(Group& quadro)
 {
     const double line = TextHeightMm(Relatorio.defaultFont);
     Band& header = quadro.header();
@@ -88,7 +92,7 @@ void TFrmQuadro4::buildSectionHeader(Group& quadro)
     header.beforePrint = [this] { ppGroupHeaderBand6BeforePrint(); };
 }
 
-void TFrmQuadro4::buildReportBody()
+void Quadro4Report::buildReportBody()
 {
     const double line = TextHeightMm(Relatorio.defaultFont);
     const double rowHeight = line + 0.6;
@@ -165,7 +169,7 @@ void TFrmQuadro4::buildReportBody()
     detail.height = rowHeight;
 }
 
-void TFrmQuadro4::ppGroupHeaderBand6BeforePrint()
+void Quadro4Report::ppGroupHeaderBand6BeforePrint()
 {
     const QString quadro = field("QUADRO");
     if (quadro == QStringLiteral("1")) {
@@ -179,7 +183,7 @@ void TFrmQuadro4::ppGroupHeaderBand6BeforePrint()
     }
 }
 
-void TFrmQuadro4::ppGroupHeaderBand1BeforePrint()
+void Quadro4Report::ppGroupHeaderBand1BeforePrint()
 {
     const bool secao1 = field("QUADRO") == QStringLiteral("1");
     ppGroupHeaderBand1->visible = secao1;
@@ -188,7 +192,7 @@ void TFrmQuadro4::ppGroupHeaderBand1BeforePrint()
                                                              : QString::fromUtf8("ÓRGÃOS DA ADMINISTRAÇÃO INDIRETA");
 }
 
-void TFrmQuadro4::ppGroupHeaderBand7BeforePrint()
+void Quadro4Report::ppGroupHeaderBand7BeforePrint()
 {
     const bool secao2 = field("QUADRO") == QStringLiteral("2");
     ppGroupHeaderBand7->visible = secao2;
@@ -196,17 +200,17 @@ void TFrmQuadro4::ppGroupHeaderBand7BeforePrint()
         ppSEQ->caption = field("GRUPO");
 }
 
-void TFrmQuadro4::ppGroupHeaderBand3BeforePrint()
+void Quadro4Report::ppGroupHeaderBand3BeforePrint()
 {
     ppGroupHeaderBand3->visible = field("QUADRO") != QStringLiteral("1");
 }
 
-void TFrmQuadro4::ppGroupHeaderBand4BeforePrint()
+void Quadro4Report::ppGroupHeaderBand4BeforePrint()
 {
     ppGroupHeaderBand4->visible = field("QUADRO") != QStringLiteral("2");
 }
 
-void TFrmQuadro4::ppGroupHeaderBand5BeforePrint()
+void Quadro4Report::ppGroupHeaderBand5BeforePrint()
 {
     ppGroupHeaderBand5->visible = field("QUADRO") != QStringLiteral("2");
 }

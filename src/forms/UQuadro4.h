@@ -15,9 +15,10 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro4;
 extern TFrmQuadro4* FrmQuadro4;
 
-class TFrmQuadro4 : public UnitWindow<TFrmQuadro4, FrmQuadro4> {
+// The report of statement 4, on datasets of its own.
+class Quadro4Report : public StatementReport {
 public:
-    explicit TFrmQuadro4(QWidget* parent = nullptr);
+    Quadro4Report();
 
     // Items and bands the handlers change.
     TextItem* ppLblQuadro;
@@ -42,4 +43,9 @@ private:
     void buildReportBody();
     void buildSectionHeader(Group& quadro);
     QString field(const char* name) const;
+};
+
+class TFrmQuadro4 : public UnitWindow<TFrmQuadro4, FrmQuadro4> {
+public:
+    explicit TFrmQuadro4(QWidget* parent = nullptr);
 };

@@ -19,10 +19,14 @@ constexpr double kBoxTop = 1.588;
 TFrmQuadro5::TFrmQuadro5(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("5"), &UQuadro5::AnoExercicio), parent)
 {
+}
+
+Quadro5Report::Quadro5Report() : StatementReport(QStringLiteral("5"), QStringLiteral("cdsQ5C"))
+{
     buildReportBody();
 }
 
-void TFrmQuadro5::buildReportBody()
+void Quadro5Report::buildReportBody()
 {
     // One QUADRO group: the two boxes side by side, and under the taller of
     // them the expense title and column heads, once per report.
@@ -42,7 +46,7 @@ void TFrmQuadro5::buildReportBody()
     ppGroupHeaderBand5->beforePrint = [this] { ppGroupHeaderBand5BeforePrint(); };
 }
 
-void TFrmQuadro5::buildRevenueBox(Report& box)
+void Quadro5Report::buildRevenueBox(Report& box)
 {
     const RevenueBox parts = AddRevenueBox(box, QStringLiteral("Total da Receita"), QStringLiteral("#,0.00;-#,0.00"));
     ppGroupHeaderBand1 = &parts.grupo->header();
@@ -55,12 +59,12 @@ void TFrmQuadro5::buildRevenueBox(Report& box)
     ppGroupFooterBand1->beforePrint = [this] { ppGroupFooterBand1BeforePrint(); };
 }
 
-void TFrmQuadro5::buildRetentionBox(Report& box)
+void Quadro5Report::buildRetentionBox(Report& box)
 {
     AddColumnsBox(box).footer().height = 1.323;
 }
 
-void TFrmQuadro5::ppGroupHeaderBand1BeforePrint()
+void Quadro5Report::ppGroupHeaderBand1BeforePrint()
 {
     const bool heads = dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() !=
                        kAplicacoesMinimas;
@@ -68,13 +72,13 @@ void TFrmQuadro5::ppGroupHeaderBand1BeforePrint()
         item->visible = heads;
 }
 
-void TFrmQuadro5::ppGroupFooterBand1BeforePrint()
+void Quadro5Report::ppGroupFooterBand1BeforePrint()
 {
     ppGroupFooterBand1->visible =
         dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() != kAplicacoesMinimas;
 }
 
-void TFrmQuadro5::ppGroupHeaderBand5BeforePrint()
+void Quadro5Report::ppGroupHeaderBand5BeforePrint()
 {
     ppGroupHeaderBand5->visible =
         !dataSet(QStringLiteral("cdsQ5C")).fieldByName(QStringLiteral("SUBGRUPO")).asString().trimmed().isEmpty();

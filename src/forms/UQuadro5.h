@@ -12,9 +12,10 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro5;
 extern TFrmQuadro5* FrmQuadro5;
 
-class TFrmQuadro5 : public UnitWindow<TFrmQuadro5, FrmQuadro5> {
+// The report of statement 5, on datasets of its own.
+class Quadro5Report : public StatementReport {
 public:
-    explicit TFrmQuadro5(QWidget* parent = nullptr);
+    Quadro5Report();
 
     // The revenue box's column heads and their rule, shown over the revenue
     // group only.
@@ -34,4 +35,9 @@ private:
     void buildReportBody();
     void buildRevenueBox(Report& box);
     void buildRetentionBox(Report& box);
+};
+
+class TFrmQuadro5 : public UnitWindow<TFrmQuadro5, FrmQuadro5> {
+public:
+    explicit TFrmQuadro5(QWidget* parent = nullptr);
 };

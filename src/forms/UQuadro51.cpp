@@ -30,10 +30,14 @@ void buildBalanceBox(Report& box)
 TFrmQuadro51::TFrmQuadro51(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("5.1"), &UQuadro51::AnoExercicio), parent)
 {
+}
+
+Quadro51Report::Quadro51Report() : StatementReport(QStringLiteral("5.1"), QStringLiteral("cdsQ51B"))
+{
     buildReportBody();
 }
 
-void TFrmQuadro51::buildReportBody()
+void Quadro51Report::buildReportBody()
 {
     const ReportFont bold9 = ExpenseFont(9, true);
 

@@ -12,10 +12,16 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro51;
 extern TFrmQuadro51* FrmQuadro51;
 
-class TFrmQuadro51 : public UnitWindow<TFrmQuadro51, FrmQuadro51> {
+// The report of statement 5.1, on datasets of its own.
+class Quadro51Report : public StatementReport {
 public:
-    explicit TFrmQuadro51(QWidget* parent = nullptr);
+    Quadro51Report();
 
 private:
     void buildReportBody();
+};
+
+class TFrmQuadro51 : public UnitWindow<TFrmQuadro51, FrmQuadro51> {
+public:
+    explicit TFrmQuadro51(QWidget* parent = nullptr);
 };

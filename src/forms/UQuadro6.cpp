@@ -18,10 +18,14 @@ const QString kSemSinal = QStringLiteral("#,0.00;#,0.00");  // the revenue box p
 TFrmQuadro6::TFrmQuadro6(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("6"), &UQuadro6::AnoExercicio), parent)
 {
+}
+
+Quadro6Report::Quadro6Report() : StatementReport(QStringLiteral("6"), QStringLiteral("cdsQ6C"))
+{
     buildReportBody();
 }
 
-void TFrmQuadro6::buildReportBody()
+void Quadro6Report::buildReportBody()
 {
     // One QUADRO group: the two boxes side by side, and under them the
     // expense title and column heads, once per report.
@@ -51,7 +55,7 @@ void TFrmQuadro6::buildReportBody()
     buildExpenseTable();
 }
 
-void TFrmQuadro6::buildExpenseTable()
+void Quadro6Report::buildExpenseTable()
 {
     const ReportFont bold8 = ExpenseFont(8, true);
     const ReportFont bold9 = ExpenseFont(9, true);
@@ -102,19 +106,19 @@ void TFrmQuadro6::buildExpenseTable()
     ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
 }
 
-QString TFrmQuadro6::expenseField(const char* name) const
+QString Quadro6Report::expenseField(const char* name) const
 {
     return dataSet(QStringLiteral("cdsQ6C")).fieldByName(QString::fromLatin1(name)).asString();
 }
 
-void TFrmQuadro6::ppGroupFooterBand2BeforePrint()
+void Quadro6Report::ppGroupFooterBand2BeforePrint()
 {
     ppGroupFooterBand2->visible =
         dataSet(QStringLiteral("cdsQ6A")).fieldByName(QStringLiteral("SUBGRUPO")).asString() ==
         QStringLiteral("RECEITAS");
 }
 
-void TFrmQuadro6::ppGroupHeaderBand4BeforePrint()
+void Quadro6Report::ppGroupHeaderBand4BeforePrint()
 {
     // The budget shows for the total expenses only, in every band of the
     // group, until the next GRUPO header decides again.
@@ -124,7 +128,7 @@ void TFrmQuadro6::ppGroupHeaderBand4BeforePrint()
         item->visible = visible;
 }
 
-void TFrmQuadro6::ppGroupHeaderBand5BeforePrint()
+void Quadro6Report::ppGroupHeaderBand5BeforePrint()
 {
     const QString grupo = expenseField("GRUPO").trimmed();
     ppGroupHeaderBand5->visible = grupo != QString::fromUtf8("DESPESAS LÍQUIDAS") &&
@@ -132,14 +136,14 @@ void TFrmQuadro6::ppGroupHeaderBand5BeforePrint()
                                   !expenseField("SUBGRUPO").trimmed().isEmpty();
 }
 
-void TFrmQuadro6::ppDetailBand1BeforePrint()
+void Quadro6Report::ppDetailBand1BeforePrint()
 {
     // That deduction prints once, as its sub-heading's line.
     ppDetailBand1->visible =
         expenseField("SUBGRUPO").trimmed() != QString::fromUtf8("FUNDEB RETIDO E NÃO APLICADO NO RETORNO");
 }
 
-void TFrmQuadro6::ppGroupFooterBand4BeforePrint()
+void Quadro6Report::ppGroupFooterBand4BeforePrint()
 {
     ppGroupFooterBand4->visible = false;
 }

@@ -15,9 +15,10 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro6;
 extern TFrmQuadro6* FrmQuadro6;
 
-class TFrmQuadro6 : public UnitWindow<TFrmQuadro6, FrmQuadro6> {
+// The report of statement 6, on datasets of its own.
+class Quadro6Report : public StatementReport {
 public:
-    explicit TFrmQuadro6(QWidget* parent = nullptr);
+    Quadro6Report();
 
     Band* ppGroupFooterBand2;  // the revenue box's "Subtotal"
     Band* ppGroupHeaderBand4;
@@ -38,4 +39,9 @@ private:
     void buildReportBody();
     void buildExpenseTable();
     QString expenseField(const char* name) const;  // of the current row of cdsQ6C
+};
+
+class TFrmQuadro6 : public UnitWindow<TFrmQuadro6, FrmQuadro6> {
+public:
+    explicit TFrmQuadro6(QWidget* parent = nullptr);
 };

@@ -63,10 +63,14 @@ void totals(Band& band, const Group* group, double top)
 TFrmQuadro7::TFrmQuadro7(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("7"), &UQuadro7::AnoExercicio), parent)
 {
+}
+
+Quadro7Report::Quadro7Report() : StatementReport(QStringLiteral("7"), QStringLiteral("cdsQ7"))
+{
     buildReportBody();
 }
 
-void TFrmQuadro7::buildReportBody()
+void Quadro7Report::buildReportBody()
 {
     // The column heads, on every page, also above a grand total that starts one.
     Group& quadro = Relatorio.addGroup(QStringLiteral("QUADRO"));

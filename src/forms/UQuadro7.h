@@ -13,10 +13,16 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro7;
 extern TFrmQuadro7* FrmQuadro7;
 
-class TFrmQuadro7 : public UnitWindow<TFrmQuadro7, FrmQuadro7> {
+// The report of statement 7, on datasets of its own.
+class Quadro7Report : public StatementReport {
 public:
-    explicit TFrmQuadro7(QWidget* parent = nullptr);
+    Quadro7Report();
 
 private:
     void buildReportBody();
+};
+
+class TFrmQuadro7 : public UnitWindow<TFrmQuadro7, FrmQuadro7> {
+public:
+    explicit TFrmQuadro7(QWidget* parent = nullptr);
 };

@@ -49,10 +49,14 @@ void buildColumn(Report& column, double grupoSize, double tituloWidth)
 TFrmQuadro9::TFrmQuadro9(QWidget* parent)
     : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("9"), &UQuadro9::AnoExercicio), parent)
 {
+}
+
+Quadro9Report::Quadro9Report() : StatementReport(QStringLiteral("9"), QStringLiteral("cdsQ9B"))
+{
     buildReportBody();
 }
 
-void TFrmQuadro9::buildReportBody()
+void Quadro9Report::buildReportBody()
 {
     // One QUADRO group: its header holds section A's two columns and is as
     // tall as the taller of them, so section B starts below both.

@@ -11,10 +11,16 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 class TFrmQuadro9;
 extern TFrmQuadro9* FrmQuadro9;
 
-class TFrmQuadro9 : public UnitWindow<TFrmQuadro9, FrmQuadro9> {
+// The report of statement 9, on datasets of its own.
+class Quadro9Report : public StatementReport {
 public:
-    explicit TFrmQuadro9(QWidget* parent = nullptr);
+    Quadro9Report();
 
 private:
     void buildReportBody();
+};
+
+class TFrmQuadro9 : public UnitWindow<TFrmQuadro9, FrmQuadro9> {
+public:
+    explicit TFrmQuadro9(QWidget* parent = nullptr);
 };

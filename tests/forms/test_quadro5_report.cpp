@@ -185,7 +185,7 @@ TEST_F(FundReportTest, Statement51WithNothingToApplyPrintsANegativeBalance)
     EXPECT_TRUE(text.contains(PdfLine({"SALDO PENDENTE DE APLICAÇÃO", "-3.000,00"})));
 }
 
-TEST_F(FundReportTest, TheHeadlessWindowsLayOutWhatThePrintsShow)
+TEST_F(FundReportTest, TheHeadlessReportsLayOutWhatThePrintsShow)
 {
     AddFundebJournal(db);
     AddFundefJournal(db);
@@ -195,10 +195,10 @@ TEST_F(FundReportTest, TheHeadlessWindowsLayOutWhatThePrintsShow)
     const StatementPeriod period{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1};
     for (const auto& [numero, printed] : {std::pair{"5", printed5}, {"5.1", printed51}}) {
         SCOPED_TRACE(numero);
-        const std::unique_ptr<StatementWindow> window = CreateHeadlessStatementWindow(QString::fromLatin1(numero), period);
-        ASSERT_TRUE(window);
-        FindStatementRun(QString::fromLatin1(numero))->run(window->runDataSets(), period);
-        EXPECT_EQ(window->layOutReport(), printed);
+        const std::unique_ptr<StatementReport> report = CreateHeadlessStatementReport(QString::fromLatin1(numero));
+        ASSERT_TRUE(report);
+        FindStatementRun(QString::fromLatin1(numero))->run(report->runDataSets(), period);
+        EXPECT_EQ(report->layOut(StatementReportParameters(period)), printed);
     }
 }
 

@@ -1,6 +1,7 @@
-// Reports written without a screen: the headless window lays out what the
-// window's own print shows, and korv_dump --report writes it in the format
-// the file's extension selects, or fails cleanly leaving no file.
+// Reports written without a screen: the statement's report made without its
+// window lays out what the window's own print shows, and korv_dump --report
+// (no widgets application) writes it in the format the file's extension
+// selects, or fails cleanly leaving no file.
 
 #include <QDir>
 #include <QProcess>
@@ -39,14 +40,16 @@ protected:
         return print(window, unit);
     }
 
-    // korv_dump on the fixture database; the test's own attachment is
-    // closed first, since the embedded engine lets one process at a time
-    // open the file.
-    DumpResult dump(const QStringList& arguments)
+    // korv_dump on the fixture database, in `environment`; the test's own
+    // attachment is closed first, since the embedded engine lets one process
+    // at a time open the file.
+    DumpResult dump(const QStringList& arguments,
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         if (dm->Conexao.connected())
             dm->Conexao.close();
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(BuildBinFolder() + QStringLiteral("korv_dump"),
                       QStringList{QStringLiteral("--database"), db.databaseFile(), QStringLiteral("--statement"),
@@ -60,15 +63,14 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_F(ReportDumpTest, TheHeadlessWindowLaysOutWhatThePrintShows)
+TEST_F(ReportDumpTest, TheHeadlessReportLaysOutWhatThePrintShows)
 {
     const ReportDocument printed = windowPrint(1);
-    const std::unique_ptr<StatementWindow> window = CreateHeadlessStatementWindow(
-        QStringLiteral("1"), StatementPeriod{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000});
-    ASSERT_TRUE(window);
-    FindStatementRun(QStringLiteral("1"))
-        ->run(window->runDataSets(), StatementPeriod{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000});
-    EXPECT_EQ(window->layOutReport(), printed);
+    const StatementPeriod period{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000};
+    const std::unique_ptr<StatementReport> report = CreateHeadlessStatementReport(QStringLiteral("1"));
+    ASSERT_TRUE(report);
+    FindStatementRun(QStringLiteral("1"))->run(report->runDataSets(), period);
+    EXPECT_EQ(report->layOut(StatementReportParameters(period)), printed);
     EXPECT_FALSE(dm->cdsCliente.active());  // closed when the run is done, as after a print
 }
 
@@ -90,6 +92,18 @@ TEST_F(ReportDumpTest, WritesTheWindowsReportInTheFormatOfTheExtension)
                                  "(Layout de acordo com Quadro 1 - AUDESP) - Planilha - Versão 2011-2)"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("cdsQ1.json"))));  // the datasets as before
+}
+
+TEST_F(ReportDumpTest, LaysTheReportOutWithoutAWidgetsApplication)
+{
+    // A widgets application would warn that it has no such style.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("korv-no-such-style"));
+    const DumpResult result =
+        dump({QStringLiteral("--report"), out.filePath(QStringLiteral("Quadro1.raf"))}, environment);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("2 pages"))) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("korv-no-such-style"))) << result.err.toStdString();
 }
 
 TEST_F(ReportDumpTest, WritesEveryFormatOfStatementOne)
@@ -192,11 +206,11 @@ TEST_F(ReportDumpTest, TheDatasetFilesAndTheReportAreWrittenAllOrNone)
     EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("report_2.png"))).isFile());
 }
 
-TEST_F(ReportDumpTest, OnlyAStatementWithAReportBodyHasAHeadlessWindow)
+TEST_F(ReportDumpTest, OnlyAStatementWithAReportBodyHasAHeadlessReport)
 {
     for (const char* numero : {"1", "2", "3", "4"})
-        EXPECT_TRUE(CreateHeadlessStatementWindow(QString::fromUtf8(numero), StatementPeriod{})) << numero;
-    EXPECT_FALSE(CreateHeadlessStatementWindow(QStringLiteral("8"), StatementPeriod{}));  // no window
+        EXPECT_TRUE(CreateHeadlessStatementReport(QString::fromUtf8(numero))) << numero;
+    EXPECT_FALSE(CreateHeadlessStatementReport(QStringLiteral("8")));  // no statement
 
     Report frameOnly;
     BuildStatementFrame(frameOnly, StatementFrameOf(QStringLiteral("9")));

@@ -181,7 +181,8 @@ TEST_F(StatementWindowTest, EachPrintHandsItsPeriodUnitAndVersionToTheReportWhic
 {
     db.addJournal({{.BALCO = "291110000", .DATAE = "15.06.2014", .CODRE = "11120200", .CREDI = 1500}});
     TFrmQuadro1 window;
-    const TextItem* const items[] = {window.ppPeriodo, window.ppUnidade, window.ppLabelVersao};
+    const TextItem* const items[] = {window.report().ppPeriodo, window.report().ppUnidade,
+                                     window.report().ppLabelVersao};
     QStringList built;
     for (const TextItem* item : items)
         built << item->caption;

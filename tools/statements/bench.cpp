@@ -19,14 +19,14 @@
 // process; then where the last fast print's time went (the walk that
 // learns its SELECTs, the reads on its own attachment and on each extra
 // one, the waiting for those, the fetched rows put into the computation
-// query, the rest of the computation, and the layout of the window's
+// query, the rest of the computation, and the layout of the statement's
 // report), and the engine's page cache beside the database's pages. With
 // --memory the page cache is sized as on a machine with that much memory.
 // Before the journals it prints the in-memory table's and the report
 // engine's figures (EngineBench.h). A benchmark, not a test: it never fails
 // on a figure.
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -106,7 +106,7 @@ struct Figures {
     int rows = 0;
     PrintStatistics fastRun;
     double lastFast = 0;
-    std::unique_ptr<StatementWindow> window;  // its datasets take the fast prints
+    std::unique_ptr<StatementReport> report;  // its datasets take the fast prints
 };
 
 // The engine's page cache and the database's size, as the engine tells them.
@@ -133,7 +133,7 @@ QString joined(const QVector<double>& values)
 }
 
 // Where the last fast print of each statement spent its time.
-void printBreakdown(std::map<QString, Figures>& figures)
+void printBreakdown(std::map<QString, Figures>& figures, const StatementPeriod& period)
 {
     std::printf("last fast print (ms): plan = the walk learning the SELECTs, est = its reads as estimated,\n"
                 "own = reads on the print's attachment, extra = reads on each extra one, wait = for those,\n"
@@ -142,10 +142,10 @@ void printBreakdown(std::map<QString, Figures>& figures)
     std::printf("%-5s %9s %7s %9s %7s %9s %22s %8s %7s %7s %9s %7s\n", "stmt", "total", "plan", "est", "attach",
                 "own", "extra", "wait", "fill", "end", "compute", "layout");
     for (auto& [number, f] : figures) {
-        if (!f.window)
+        if (!f.report)
             continue;
         const PrintStatistics& s = f.fastRun;
-        const double layout = milliseconds([&] { f.window->layOutReport(); });
+        const double layout = milliseconds([&] { f.report->layOut(StatementReportParameters(period)); });
         const double compute = f.lastFast - s.planMs - s.ownReadsMs - s.waitMs - s.fillMs - s.endMs;
         std::printf("%-5s %9.1f %7.1f %9.1f %7.1f %9.1f %22s %8.1f %7.1f %7.1f %9.1f %7.1f\n", qPrintable(number),
                     f.lastFast, s.planMs, s.estimatedReadsMs, s.attachMs, s.ownReadsMs,
@@ -177,10 +177,10 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
             f.rows = plainTables[0].recordCount();
             if (plainOnly)
                 continue;
-            if (!f.window)
-                f.window = CreateHeadlessStatementWindow(run.number, period);
+            if (!f.report)
+                f.report = CreateHeadlessStatementReport(run.number);
             const StatementTables fastTables(run);
-            const QVector<DataSet*> tables = f.window ? f.window->runDataSets() : fastTables.pointers();
+            const QVector<DataSet*> tables = f.report ? f.report->runDataSets() : fastTables.pointers();
             f.lastFast = milliseconds([&] { run.run(tables, period, PrintStrategy::Fast); });
             f.fast.push_back(f.lastFast);
             f.fastRun = LastPrintStatistics();
@@ -203,14 +203,14 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
                     fast > 0 ? plain / fast : 0, f.fastRun.selects, f.fastRun.run, f.fastRun.workers);
     }
     if (!plainOnly)
-        printBreakdown(figures);
+        printBreakdown(figures, period);
     std::printf("peak memory of the process: %.1f MB\n", peakMegabytes());
     std::fflush(stdout);
 }
 
 
 
-int runBench(const QApplication& app)
+int runBench(const QGuiApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times every statement's print on generated journals."));
@@ -261,10 +261,10 @@ int runBench(const QApplication& app)
 int main(int argc, char** argv)
 {
     termination::Install();
-    // The report engine measures its texts: a GUI application, drawn nowhere.
+    // The report engine measures its texts: a Gui application, drawn nowhere.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
     const int code = runBench(app);
     EndDatabaseClients();

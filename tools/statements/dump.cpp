@@ -11,17 +11,17 @@
 // FOLDER/<dataset>.json. The files of a run (the datasets' and the report's)
 // are written together once all are complete: all of them or none.
 //
-// With --report FILE the run fills the statement window's own datasets
-// (the window made without a screen), and the window's report is laid out
-// as a print lays it out and written with the exporter FILE's extension
-// selects, as the preview saves it (.pdf, .raf, ...); the page count goes
-// to stderr.
+// With --report FILE the run fills the datasets of the statement's report
+// (made without its window, on a Gui application without a screen), and
+// the report is laid out as a print lays it out and written with the
+// exporter FILE's extension selects, as the preview saves it (.pdf, .raf,
+// ...); the page count goes to stderr.
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,8 +86,8 @@ int stdoutFailed()
     return fail(QStringLiteral("cannot write the standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
-// Whether the command line asks for a report, which needs the widgets (the
-// statement's window) on a platform without a screen.
+// Whether the command line asks for a report, which needs fonts: a Gui
+// application on a platform without a screen.
 bool wantsReport(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -102,7 +102,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
     InstallFontSubstitutions();
     return app;
 }
@@ -219,15 +219,15 @@ int runDump(const QCoreApplication& app)
             return fail(QStringLiteral("the journal is empty or ends before the month of %1").arg(parser.value(end)),
                         3);
 
-        // With a report the window's own datasets take the run.
-        std::unique_ptr<StatementWindow> window;
+        // With a report the report's own datasets take the run.
+        std::unique_ptr<StatementReport> statementReport;
         if (exporter) {
-            window = CreateHeadlessStatementWindow(run->number, period);
-            if (!window)
+            statementReport = CreateHeadlessStatementReport(run->number);
+            if (!statementReport)
                 return fail(QStringLiteral("--report: statement %1 has no report").arg(run->number), 2);
         }
         const StatementTables own(*run);
-        const QVector<DataSet*> tables = window ? window->runDataSets() : own.pointers();
+        const QVector<DataSet*> tables = statementReport ? statementReport->runDataSets() : own.pointers();
         run->run(tables, period);
 
         if (termination::Requested())
@@ -253,8 +253,8 @@ int runDump(const QCoreApplication& app)
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
             return stdoutFailed();
         int pages = 0;
-        if (window) {
-            const ReportDocument document = window->layOutReport();
+        if (statementReport) {
+            const ReportDocument document = statementReport->layOut(StatementReportParameters(period));
             exporter->add(document, reportFile, outputs);
             pages = document.pageCount();
         }
@@ -263,7 +263,7 @@ int runDump(const QCoreApplication& app)
         if (const QString failure = outputs.commit(); !failure.isEmpty())
             return fail(QStringLiteral("Cannot write the run's files: %1").arg(failure));
         folder.keep();
-        if (window)
+        if (statementReport)
             std::fprintf(stderr, "korv_dump: %d %s written to %s\n", pages, pages == 1 ? "page" : "pages",
                          qPrintable(reportFile));
         return 0;
