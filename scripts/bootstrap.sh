@@ -9,7 +9,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
   g++ cmake make pkg-config libgtest-dev libgmock-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsimpleini-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2

@@ -15,6 +15,7 @@
 #include "widgets/FontSubstitutions.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
+#include "widgets/QtTranslations.h"
 #include "widgets/WindowPlacement.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct DataModuleOwner {
 
 int RunTremalvorine(const QStringList& arguments)
 {
+    InstallQtTranslations();  // every box from the first one on speaks Portuguese
     if (!driverModulePresent())
         return 1;
 
@@ -67,16 +69,17 @@ int RunTremalvorine(const QStringList& arguments)
     DataModuleOwner owner;
     try {
         owner.module = std::make_unique<Tdm>();
-    } catch (const std::exception& error) {
+    } catch (const FatalError& fatal) {
         if (termination::Requested())
             return termination::ExitCode();  // the connect was cancelled
-        if (const auto* fatal = dynamic_cast<const FatalError*>(&error)) {
-            // The box says what the user must know; the cause is for support.
-            if (!fatal->cause().isEmpty())
-                std::fprintf(stderr, "%s: %s\n", qPrintable(fatal->caption()), qPrintable(fatal->cause()));
-            ShowMessageBox(fatal->message(), fatal->caption(), MessageIcon::None, MbOk);
-            return fatal->exitCode();
-        }
+        // The box says what the user must know; the cause is for support.
+        if (!fatal.cause().isEmpty())
+            std::fprintf(stderr, "%s: %s\n", qPrintable(fatal.caption()), qPrintable(fatal.cause()));
+        ShowMessageBox(fatal.message(), fatal.caption(), MessageIcon::None, MbOk);
+        return fatal.exitCode();
+    } catch (const std::exception& error) {
+        if (termination::Requested())
+            return termination::ExitCode();
         // The probe found the database but the connection itself failed.
         ShowErrorMessage(ExceptionMessage(error));
         return 1;

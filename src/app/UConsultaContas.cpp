@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -78,6 +79,20 @@ const QColor kNavy(0, 0, 128);
 QString currencyText(double value)
 {
     return FormatFloat(QStringLiteral("\"R$ \"#,##0.00;\"-R$ \"#,##0.00"), value);
+}
+
+// The width a cell of `grid` needs to show `text` whole: the text in the
+// grid's font, the style's margins and the grid line.
+int cellWidth(const QTableView& grid, const QString& text)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.font = grid.font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const int line = grid.showGrid() ? 1 : 0;
+    return grid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &grid).width() + line;
 }
 
 QString likePrefix(const QString& text)
@@ -262,7 +277,7 @@ void TFrmConsultaContas::buildGrid()
     DBGrid1->setModel(dsConsulta);
     struct Column {
         const char* field;
-        int width;  // 0: as wide as its title
+        int width;  // the system's, made for another platform's font; 0: none
     };
     const Column columns[] = {{"BALCO", 63},  {"DATAE", 68},    {"FUNCAO", 48}, {"SUBFUNCAO", 68}, {"FONGRUPO", 0},
                               {"VINGRUPO", 59}, {"VINCODIGO", 0}, {"CATEC", 72},  {"NOME", 208},     {"EMPENHADO", 79}};
@@ -276,9 +291,13 @@ void TFrmConsultaContas::buildGrid()
         model.append(column);
     }
     dsConsulta->setColumns(model);
+    // Every column shows its whole title, and the amounts whole up to the
+    // widest the journal holds, in the fonts this machine draws them with.
+    const int widestAmount = cellWidth(*DBGrid1, currencyText(-999999999.99));
     for (int i = 0; i < model.size(); ++i) {
-        const QFontMetrics metrics(titles->font());
-        const int width = columns[i].width ? columns[i].width : metrics.horizontalAdvance(model[i].title) + 8;
+        int width = qMax(columns[i].width, titles->sectionSizeHint(i));
+        if (model[i].fieldName == QLatin1String("EMPENHADO"))
+            width = qMax(width, widestAmount);
         DBGrid1->setColumnWidth(i, width);
     }
 

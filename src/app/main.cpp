@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "Tremalvorine.h"
+#include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 
 int main(int argc, char* argv[])
@@ -12,5 +13,9 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     termination::Install();  // before any thread starts
     QApplication app(argc, argv);
-    return RunTremalvorine(arguments);
+    const int code = RunTremalvorine(arguments);
+    EndDatabaseClients();
+    // A signal ends the program with its own code, whatever was on the
+    // screen when it came (a start-up message it closed included).
+    return termination::Requested() ? termination::ExitCode() : code;
 }

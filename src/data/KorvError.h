@@ -1,13 +1,10 @@
 #pragma once
-#include <QString>
-#include <stdexcept>
+#include "errors/ProgramError.h"
 
-// The data layer's error: configuration, folders, conversions. The message is
-// the text shown to the user; what() holds it in UTF-8.
-class KorvError : public std::runtime_error {
+// The data layer's error: configuration, folders, conversions.
+class KorvError : public ProgramError {
 public:
-    explicit KorvError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using ProgramError::ProgramError;
 };
 
 // A failure the program cannot go on from. The data module shows nothing

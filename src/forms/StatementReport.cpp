@@ -17,10 +17,10 @@ ReportFont roman(double size, bool bold = false, bool italic = false)
 QHash<QString, StatementFrame> frames()
 {
     QHash<QString, StatementFrame> table;
-    auto add = [&table](const QString& numero, const QString& annex, const QString& title,
+    auto add = [&table](const QString& statement, const QString& annex, const QString& title,
                         const QString& layoutCaption, double bodyLeft, double bodyWidth, double headerHeight,
                         double footerHeight, double rightEdge) -> StatementFrame& {
-        StatementFrame& frame = table[numero];
+        StatementFrame& frame = table[statement];
         frame.annex = annex;
         frame.title = title;
         frame.layoutCaption = layoutCaption;
@@ -39,6 +39,7 @@ QHash<QString, StatementFrame> frames()
         18.79, 241.57, 35.98, 13.23, 260.35);
     q1.secondTitle = QString::fromUtf8("Base de Cálculo para Aplicação no Ensino");
     q1.secondTitleFont = roman(10, true, true);
+    q1.secondTitleBetweenRules = true;
     q1.footerRuleTop = 1.59;
 
     add(QStringLiteral("2"), QStringLiteral("Anexo II"),
@@ -53,6 +54,8 @@ QHash<QString, StatementFrame> frames()
     q3.secondTitle = QString::fromUtf8("Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB do "
                                        "Exercício e de Exercícios Anteriores");
     q3.secondTitleFont = roman(9, false, true);
+    q3.secondTitleTop = 28.58;
+    q3.lowerRuleTop = 33.60;
 
     StatementFrame& q4 = add(
         QStringLiteral("4"), QStringLiteral("Anexo IV"), QString::fromUtf8("Movimentação Financeira da Educação"),
@@ -65,7 +68,7 @@ QHash<QString, StatementFrame> frames()
         273.32, 29.10, 17.73, 277.53);
 
     StatementFrame& q51 = add(
-        QStringLiteral("51"), QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
+        QStringLiteral("5.1"), QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
         QString::fromUtf8("Aplicação com Recursos do FUNDEF - Saldo de Exercícios Anteriores  -  "
                           "(Layout de acordo com Quadro 5.1 - AUDESP)"),
         5.29, 273.32, 34.92, 17.73, 277.53);
@@ -118,28 +121,33 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     header.addField(QStringLiteral("MEXER"), 107.16, 15.61, 0.0, &dm->cdsCliente).autoSize = true;
 
     items.ppPeriodo = &addRightAligned(header, QString(), frame.rightEdge, frame.periodTop, 120.0);
+    items.ppPeriodo->parameter = kPeriodoParameter;
     items.ppPeriodo->font = roman(9);
     TextItem& annex = addRightAligned(header, frame.annex, frame.rightEdge, frame.annexTop, 40.0);
     annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
 
-    // Title block: rule, title and unit, the second title line between rules.
+    // Title block: a rule, the title and the unit, the second title line
+    // where there is one, and the rule that closes the block.
     const double left = frame.bodyLeft;
     const double width = frame.bodyWidth;
     header.addLine(left, 22.49, width);
     TextItem& TITULO = header.addLabel(frame.title, left, frame.titleTop, width);
     TITULO.font = roman(11, true);
     TITULO.alignment = TextAlign::Center;
-    items.ppUnidade = &addRightAligned(header, QStringLiteral("R$ 1"), left + width, frame.titleTop, 30.0);
+    items.ppUnidade = &addRightAligned(header, QString(), left + width, frame.titleTop, 30.0);
+    items.ppUnidade->parameter = kUnidadeParameter;
 
-    double rule = frame.titleTop + TextHeightMm(TITULO.font) + 0.4;
-    header.addLine(left, rule, width);
+    double below = frame.titleTop + TextHeightMm(TITULO.font) + 0.4;  // the title's foot
     if (!frame.secondTitle.isEmpty()) {
-        TextItem& second = header.addLabel(frame.secondTitle, left, rule + 0.4, width);
+        if (frame.secondTitleBetweenRules)
+            header.addLine(left, below, width);
+        const double top = frame.secondTitleTop > 0.0 ? frame.secondTitleTop : below + 0.4;
+        TextItem& second = header.addLabel(frame.secondTitle, left, top, width);
         second.font = frame.secondTitleFont;
         second.alignment = TextAlign::Center;
-        rule += 0.8 + TextHeightMm(second.font) + 0.4;
-        header.addLine(left, rule, width);
+        below = top + TextHeightMm(second.font) + 0.4;
     }
+    header.addLine(left, frame.lowerRuleTop > 0.0 ? frame.lowerRuleTop : below, width);
 }
 
 void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrameItems& items)
@@ -149,6 +157,7 @@ void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrame
     footer.addLine(frame.bodyLeft, frame.footerRuleTop, frame.bodyWidth);
     const double textTop = frame.footerRuleTop + 1.0;
     items.ppLabelVersao = &footer.addLabel(frame.layoutCaption, frame.bodyLeft, textTop);
+    items.ppLabelVersao->parameter = kVersaoParameter;
     items.ppLabelVersao->autoSize = true;
     footer.addPageCount(frame.bodyLeft, textTop, frame.bodyWidth).alignment = TextAlign::Right;
 }
@@ -168,11 +177,11 @@ TextItem& Amount(TextItem& item, const QString& displayFormat)
     return item;
 }
 
-const StatementFrame& StatementFrameOf(const QString& numero)
+const StatementFrame& StatementFrameOf(const QString& statement)
 {
     static const QHash<QString, StatementFrame> table = frames();
     static const StatementFrame none;
-    const auto found = table.constFind(numero);
+    const auto found = table.constFind(statement);
     return found == table.constEnd() ? none : *found;
 }
 
@@ -187,12 +196,12 @@ StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& fr
     return items;
 }
 
-ReportDocument FillStatementReport(Report& report)
+ReportDocument FillStatementReport(Report& report, const ReportParameters& parameters)
 {
     struct CloseClient {
         ~CloseClient() { dm->cdsCliente.close(); }
     } done;
-    return FillReport(report);
+    return FillReport(report, parameters);
 }
 
 bool HasReportBody(const Report& report)

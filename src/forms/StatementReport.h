@@ -17,6 +17,9 @@ struct StatementFrame {
     QString title;
     QString secondTitle;      // empty: none
     ReportFont secondTitleFont;
+    bool secondTitleBetweenRules = false;  // a rule also between title and second title
+    double secondTitleTop = 0.0;  // 0: right under the title
+    double lowerRuleTop = 0.0;    // rule closing the title block; 0: right under its last line
     QString layoutCaption;    // footer caption, before VersaoPlanilha
     double bodyLeft = 0.0;
     double bodyWidth = 0.0;
@@ -38,10 +41,16 @@ inline const QString kAmountUnsigned = QStringLiteral("#,0.00;#,0.00");
 TextItem& Bold(TextItem& item);
 TextItem& Amount(TextItem& item, const QString& displayFormat);  // right-aligned, in that format
 
-// The frame of statement `numero` ("1", "2", ... "51" for 5.1, "9").
-const StatementFrame& StatementFrameOf(const QString& numero);
+// The frame of a statement, by its key in the statement table ("1" ... "5.1" ... "9").
+const StatementFrame& StatementFrameOf(const QString& statement);
 
-// The frame's items that the window changes before each run.
+// The fill parameters of the frame, handed to each print: the period text,
+// the unit label and the footer's version suffix (after the layout caption).
+inline const QString kPeriodoParameter = QStringLiteral("Periodo");
+inline const QString kUnidadeParameter = QStringLiteral("Unidade");
+inline const QString kVersaoParameter = QStringLiteral("VersaoPlanilha");
+
+// The frame's items that print those parameters.
 struct StatementFrameItems {
     TextItem* ppPeriodo = nullptr;
     TextItem* ppUnidade = nullptr;
@@ -52,9 +61,10 @@ struct StatementFrameItems {
 // settings, the default type face and the page header and footer bands.
 StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& frame);
 
-// Lays the report out (both passes) and closes the municipality record
-// afterwards, as the report's pipeline over it does when a run is done.
-ReportDocument FillStatementReport(Report& report);
+// Lays the report out (both passes) with the print's parameters and closes
+// the municipality record afterwards, as the report's pipeline over it does
+// when a run is done.
+ReportDocument FillStatementReport(Report& report, const ReportParameters& parameters);
 
 // Whether the report has a body of its own besides the frame: groups, or
 // items in its title, detail or summary band.

@@ -67,16 +67,15 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     buildControls();
 
-    for (const QString& name : spec.dataSets)
+    for (const QString& name : spec.run->dataSets)
         dataSets_.emplace_back(name, std::make_unique<DataSet>());
-    if (const StatementRun* run = FindStatementRun(spec.statement); run && run->defineFields)
-        run->defineFields(runDataSets());
+    if (spec.run->defineFields)
+        spec.run->defineFields(runDataSets());
     Relatorio.dataSource = &dataSet(spec.mainDataSet);
-    const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(spec.numero));
+    const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(spec.run->number));
     ppPeriodo = frame.ppPeriodo;
     ppUnidade = frame.ppUnidade;
     ppLabelVersao = frame.ppLabelVersao;
-    Relatorio.beforePrint = [this] { RelatorioBeforePrint(); };
 }
 
 StatementWindow::~StatementWindow() = default;
@@ -198,10 +197,7 @@ void StatementWindow::showEvent(QShowEvent* event)
 void StatementWindow::FormShow()
 {
     *spec_.AnoExercicio = ReadFiscalYear();
-    if (const StatementRun* run = FindStatementRun(spec_.statement))
-        run->globals().Exercicio = *spec_.AnoExercicio;
     LoadParamQuadro2();
-    ppLabelVersao->caption += VersaoPlanilha;
 }
 
 void StatementWindow::cbMesRefChange()
@@ -238,26 +234,30 @@ bool StatementWindow::journalAccepts()
 QVector<DataSet*> StatementWindow::runDataSets() const
 {
     QVector<DataSet*> tables;
-    if (const StatementRun* run = FindStatementRun(spec_.statement))
-        for (const QString& name : run->dataSets)
-            tables.append(&dataSet(name));
+    for (const QString& name : spec_.run->dataSets)
+        tables.append(&dataSet(name));
     return tables;
 }
 
 void StatementWindow::compute()
 {
-    const StatementRun* run = FindStatementRun(spec_.statement);
-    if (!run)
-        return;  // its computation is not part of the program yet
-    run->run(runDataSets(), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
-                                            grUnid->itemIndex() == 1 ? 1000 : 1});
+    spec_.run->run(runDataSets(), StatementPeriod{*spec_.AnoExercicio, evDataIni->date(), evDataFim->date(),
+                                                  grUnid->itemIndex() == 1 ? 1000 : 1, ParamQuadro2});
+}
+
+ReportParameters StatementWindow::reportParameters() const
+{
+    return {
+        {kPeriodoParameter,
+         QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text()},
+        {kUnidadeParameter, grUnid->itemIndex() == 1 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1")},
+        {kVersaoParameter, VersaoPlanilha},
+    };
 }
 
 ReportDocument StatementWindow::layOutReport()
 {
-    ppPeriodo->caption =
-        QString::fromUtf8("Período: ") + evDataIni->text() + QString::fromUtf8("  até  ") + evDataFim->text();
-    return FillStatementReport(Relatorio);
+    return FillStatementReport(Relatorio, reportParameters());
 }
 
 void StatementWindow::BtnImprimirClick()
@@ -291,9 +291,4 @@ void StatementWindow::btncancelClick()
 void StatementWindow::spHelpClick()
 {
     AbreAjuda(spec_.helpTopic);
-}
-
-void StatementWindow::RelatorioBeforePrint()
-{
-    ppUnidade->caption = grUnid->itemIndex() == 1 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
 }

@@ -22,15 +22,15 @@ class QPushButton;
 class QToolButton;
 class RadioGroup;
 
+struct StatementRun;
+
 struct StatementWindowSpec {
-    QString numero;          // "1" ... "51" (statement 5.1) ... "9"
-    QString statement;       // the statement as its run is named: "1" ... "5.1" ... "9"
+    const StatementRun* run = nullptr;  // the statement's key, run and datasets
     QString objectName;      // "FrmQuadro1"
     QString caption;         // "QUADRO 1"
     QStringList titleLines;
     bool sizeable = false;   // sizeable with system menu, minimise and maximise
     bool helpIcon = false;   // the border's help button
-    QStringList dataSets;    // "cdsQ1", in the order the computation fills them
     QString mainDataSet;     // the report's main source
     QString helpTopic;       // topic of the hidden help button
     bool waitBeforeJournalCheck = false;  // statement 1
@@ -70,8 +70,11 @@ public:
 
     // The datasets the statement's computation fills, in its order.
     QVector<DataSet*> runDataSets() const;
-    // The report of the run the datasets hold, as a print lays it out: the
-    // period label from the date edits, the unit label, both passes.
+    // What a print hands to the report: the period label from the date
+    // edits, the unit label and the footer's version suffix.
+    ReportParameters reportParameters() const;
+    // The report of the run the datasets hold, as a print lays it out, both
+    // passes; the report's definition stays as it was.
     ReportDocument layOutReport();
 
     void FormShow();
@@ -79,7 +82,6 @@ public:
     void BtnImprimirClick();
     void btncancelClick();
     void spHelpClick();
-    void RelatorioBeforePrint();
 
 protected:
     void showEvent(QShowEvent* event) override;

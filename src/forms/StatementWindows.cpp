@@ -15,63 +15,65 @@
 #include "widgets/DateEdit.h"
 #include "widgets/RadioGroup.h"
 
-StatementWindowSpec StatementWindowSpecOf(const QString& numero, QString* AnoExercicio)
+StatementWindowSpec StatementWindowSpecOf(const QString& statement, QString* AnoExercicio)
 {
     struct Row {
-        const char* numero;
+        const char* statement;
         const char* caption;
         QStringList titleLines;
         bool sizeable;
         bool helpIcon;
-        QStringList dataSets;
         const char* mainDataSet;
         const char* helpTopic;
     };
     static const Row rows[] = {
         {"1", "QUADRO 1", {"Receitas de Impostos", QString::fromUtf8("Base de Cálculo para Aplicação no Ensino")},
-         false, false, {"cdsQ1"}, "cdsQ1", "::/IDH_Topic2130.htm"},
-        {"2", "QUADRO 2", {QString::fromUtf8("Relatório das Receitas Vinculadas de Educação")}, false, false,
-         {"cdsQ2"}, "cdsQ2", "::/IDH_Topic10.htm"},
+         false, false, "cdsQ1", "::/IDH_Topic2130.htm"},
+        {"2", "QUADRO 2", {QString::fromUtf8("Relatório das Receitas Vinculadas de Educação")}, false, false, "cdsQ2",
+         "::/IDH_Topic10.htm"},
         {"3", "QUADRO 3",
          {QString::fromUtf8("Despesas com Educação"),
           QString::fromUtf8("Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB"),
           QString::fromUtf8("do Exercício e de Exercícios Anteriores")},
-         false, false, {"cdsQ3"}, "cdsQ3", "::/IDH_Topic20.htm"},
-        {"4", "QUADRO 4", {QString::fromUtf8("Movimentação Financeira da Educação")}, false, false, {"cdsQ4"}, "cdsQ4",
+         false, false, "cdsQ3", "::/IDH_Topic20.htm"},
+        {"4", "QUADRO 4", {QString::fromUtf8("Movimentação Financeira da Educação")}, false, false, "cdsQ4",
          "::/IDH_Topic30.htm"},
-        {"5", "QUADRO 5", {QString::fromUtf8("Aplicações com Recursos do FUNDEB")}, true, false,
-         {"cdsQ5A", "cdsQ5B", "cdsQ5C"}, "cdsQ5C", "::/IDH_Topic40.htm"},
-        {"51", "QUADRO 5.1",
+        {"5", "QUADRO 5", {QString::fromUtf8("Aplicações com Recursos do FUNDEB")}, true, false, "cdsQ5C",
+         "::/IDH_Topic40.htm"},
+        {"5.1", "QUADRO 5.1",
          {QString::fromUtf8("Aplicações com Recursos do FUNDEF"), QString::fromUtf8("Saldo de Exercícios Anteriores")},
-         true, false, {"cdsQ51A", "cdsQ51B", "cdsQ51C"}, "cdsQ51B", "::/IDH_Topic50.htm"},
-        {"6", "QUADRO 6", {QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino")}, true, false,
-         {"cdsQ6A", "cdsQ6B", "cdsQ6C"}, "cdsQ6C", "::/IDH_Topic60.htm"},
+         true, false, "cdsQ51B", "::/IDH_Topic50.htm"},
+        {"6", "QUADRO 6", {QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino")}, true, false, "cdsQ6C",
+         "::/IDH_Topic60.htm"},
         {"7", "QUADRO 7",
          {QString::fromUtf8("Aplicações com Recursos Vinculados,"), QStringLiteral("Exceto FUNDEB e FUNDEF")}, true,
-         true, {"cdsQ7"}, "cdsQ7", "::/IDH_Topic70.htm"},
+         true, "cdsQ7", "::/IDH_Topic70.htm"},
         {"9", "QUADRO 9",
          {QString::fromUtf8("Quadro Resumo da Aplicação em Educação"), QString::fromUtf8("Receitas e Aplicações Mínimas")},
-         true, true, {"cdsQ9A1", "cdsQ9A2", "cdsQ9B"}, "cdsQ9B", "::/IDH_Topic80.htm"},
+         true, true, "cdsQ9B", "::/IDH_Topic80.htm"},
     };
     for (const Row& row : rows) {
-        if (numero != QLatin1String(row.numero))
+        if (statement != QLatin1String(row.statement))
             continue;
         StatementWindowSpec spec;
-        spec.numero = numero;
-        spec.statement = numero == QLatin1String("51") ? QStringLiteral("5.1") : numero;
-        spec.objectName = QStringLiteral("FrmQuadro") + numero;
+        spec.run = FindStatementRun(statement);
+        spec.objectName = StatementWindowName(statement);
         spec.caption = QString::fromUtf8(row.caption);
         spec.titleLines = row.titleLines;
         spec.sizeable = row.sizeable;
         spec.helpIcon = row.helpIcon;
-        spec.dataSets = row.dataSets;
         spec.mainDataSet = QString::fromUtf8(row.mainDataSet);
         spec.helpTopic = QString::fromUtf8(row.helpTopic);
-        spec.waitBeforeJournalCheck = numero == QLatin1String("1");
+        spec.waitBeforeJournalCheck = statement == QLatin1String("1");
         spec.AnoExercicio = AnoExercicio;
         return spec;
     }
-    throw std::invalid_argument("no statement window " + numero.toStdString());
+    throw std::invalid_argument("no statement window " + statement.toStdString());
+}
+
+QString StatementWindowName(const QString& statement)
+{
+    return QStringLiteral("FrmQuadro") + QString(statement).remove(QLatin1Char('.'));
 }
 
 namespace {
@@ -97,11 +99,9 @@ std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWid
     return nullptr;
 }
 
-std::unique_ptr<StatementWindow> CreateHeadlessStatementWindow(const QString& numero, const StatementPeriod& period)
+std::unique_ptr<StatementWindow> CreateHeadlessStatementWindow(const QString& statement, const StatementPeriod& period)
 {
-    // Statement 5.1's window is FrmQuadro51.
-    std::unique_ptr<StatementWindow> window =
-        CreateStatementWindow(QStringLiteral("FrmQuadro") + QString(numero).remove(QLatin1Char('.')));
+    std::unique_ptr<StatementWindow> window = CreateStatementWindow(StatementWindowName(statement));
     if (!window || !HasReportBody(window->Relatorio))
         return nullptr;
     VersaoPlanilha = CurrentVersaoPlanilha();  // as the main window sets it

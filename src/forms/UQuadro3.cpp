@@ -36,10 +36,7 @@ TFrmQuadro3::TFrmQuadro3(QWidget* parent)
     buildColumnHeads();
     buildReportBody();
     // Every print starts its shading the same way, whatever printed before.
-    Relatorio.beforePrint = [this] {
-        RelatorioBeforePrint();
-        ppShape2->visible = true;
-    };
+    Relatorio.beforePrint = [this] { ppShape2->visible = true; };
 }
 
 void TFrmQuadro3::buildColumnHeads()

@@ -28,7 +28,7 @@ void buildBalanceBox(Report& box)
 }  // namespace
 
 TFrmQuadro51::TFrmQuadro51(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("51"), &UQuadro51::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("5.1"), &UQuadro51::AnoExercicio), parent)
 {
     buildReportBody();
 }

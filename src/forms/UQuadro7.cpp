@@ -68,10 +68,11 @@ TFrmQuadro7::TFrmQuadro7(QWidget* parent)
 
 void TFrmQuadro7::buildReportBody()
 {
-    // The column heads, on every page.
+    // The column heads, on every page, also above a grand total that starts one.
     Group& quadro = Relatorio.addGroup(QStringLiteral("QUADRO"));
     quadro.newPage = true;
     quadro.reprintHeader = true;
+    quadro.headsSummary = true;
     Band& heads = quadro.header();
     heads.height = 13.76;
     centred(heads, "VINCULAÇÃO", 3.97, 80.17, 0.27);
@@ -91,9 +92,6 @@ void TFrmQuadro7::buildReportBody()
                 continue;
             TextItem& head = bold(heads.addLabel(QString::fromUtf8(texto), coluna.left, top, kLargura));
             head.alignment = TextAlign::Right;
-            // The printer font puts 15 characters in a column; the type face
-            // that stands in for it needs 6.5 points to do the same in bold.
-            head.font.pointSize = 6.5;
         }
     }
     heads.addLine(3.70, 11.11, 277.28 - 3.70);

@@ -5,22 +5,14 @@
 #include "PrintSession.h"
 #include "funcoes.h"
 
-void CopyPeriod(const PeriodGlobals& from, const PeriodGlobals& to)
-{
-    to.Exercicio = from.Exercicio;
-    to.DataIni = from.DataIni;
-    to.DataFim = from.DataFim;
-    to.Divisor = from.Divisor;
-}
-
 QString SqlDateLiteral(const QDate& date)
 {
     return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
 }
 
-QString MonthOfLiteral(const QString& DataFim)
+QString MonthOfDate(const QDate& date)
 {
-    return DataFim.mid(4, 2);
+    return date.toString(QStringLiteral("MM"));
 }
 
 double AmountRule(double amount, qint32 Divisor)
@@ -180,14 +172,12 @@ QVector<double> FirstOfFilter(DataSet& table, const QString& filter, const QStri
     return values;
 }
 
-TemporaryTable::TemporaryTable(const PeriodGlobals& caller, const PeriodGlobals& called,
-                               const std::function<void(DataSet& CDS)>& entryPoint)
+TemporaryTable::TemporaryTable(EntryPoint entryPoint, const StatementPeriod& Periodo)
 {
-    CopyPeriod(caller, called);
     if (PrintSession* print = PrintSession::current())
-        print->compose(called, entryPoint, table_);
+        print->compose(entryPoint, Periodo, table_);
     else
-        entryPoint(table_);
+        entryPoint(table_, Periodo);
 }
 
 TemporaryTable::TemporaryTable(const DataSet& source)

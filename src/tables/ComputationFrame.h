@@ -1,5 +1,5 @@
 #pragma once
-// What every statement computation shares: the period values of a unit, the
+// What every statement computation shares: the period it runs for, the
 // amount rule, the computation query, the merge of the passes of a line, the
 // sums over filters that composing statements and formula rows take, and the
 // layout files.
@@ -20,24 +20,24 @@ public:
     using KorvError::KorvError;
 };
 
-// The four period values of one computation unit. Each unit keeps its own in
-// its namespace; this bundle refers to them so that a window, the headless
-// run and composing computations write them one way.
-struct PeriodGlobals {
-    QString& Exercicio;  // fiscal year, four digits
-    QString& DataIni;    // period start, 'dd.mm.yyyy' with the apostrophes
-    QString& DataFim;    // period end, same form; bounds every journal sum
-    qint32& Divisor;     // 1 (reais) or 1000 (thousands of reais)
+// The period a computation runs for: handed to each entry point, and copied
+// to every statement it composes.
+struct StatementPeriod {
+    QString Exercicio;     // fiscal year text, as read from the municipality record
+    QDate DataIni;         // period start
+    QDate DataFim;         // period end; bounds every journal sum
+    qint32 Divisor = 1;    // 1 (reais) or 1000 (thousands of reais)
+    QString ParamQuadro2;  // statement 2 option, "O" or "C"
 };
 
-// Composition: the called unit gets the caller's four values.
-void CopyPeriod(const PeriodGlobals& from, const PeriodGlobals& to);
+// An entry point of a computation: fills CDS for the period.
+using EntryPoint = void (*)(DataSet& CDS, const StatementPeriod& Periodo);
 
-// A date as the period values hold it: 'dd.mm.yyyy', apostrophes included.
+// A date as the queries write it: 'dd.mm.yyyy', apostrophes included.
 QString SqlDateLiteral(const QDate& date);
 
-// The two-digit month of a DataFim literal (its characters 5 and 6).
-QString MonthOfLiteral(const QString& DataFim);
+// The two-digit month of a date, as the queries compare P.MES with it.
+QString MonthOfDate(const QDate& date);
 
 // The amount rule: a query amount divided by Divisor, rounded to 2 decimals.
 double AmountRule(double amount, qint32 Divisor);
@@ -117,14 +117,13 @@ QVector<double> SumOverFilter(DataSet& table, const QString& filter, const QStri
 QVector<double> FirstOfFilter(DataSet& table, const QString& filter, const QStringList& fields);
 
 // A temporary dataset of a composing computation: another statement computed
-// on it with the caller's period values, or a snapshot of the caller's own
-// table. It is released with this object.
+// on it for the caller's period, or a snapshot of the caller's own table. It
+// is released with this object.
 class TemporaryTable {
 public:
-    // Composition: copies the caller's four period values into the called
-    // unit, then runs the called entry point on the new, empty table.
-    TemporaryTable(const PeriodGlobals& caller, const PeriodGlobals& called,
-                   const std::function<void(DataSet& CDS)>& entryPoint);
+    // Composition: runs the called entry point on the new, empty table for
+    // a copy of the caller's period.
+    TemporaryTable(EntryPoint entryPoint, const StatementPeriod& Periodo);
     // Snapshot: a copy of `source`'s data as it stands.
     explicit TemporaryTable(const DataSet& source);
     TemporaryTable(const TemporaryTable&) = delete;

@@ -54,37 +54,23 @@ void copyTable(const DataSet& from, DataSet& to)
         to.close();
 }
 
-// The units' values as they stand, to be put back.
-class SavedUnits {
+// The units' totals as they stand, to be put back.
+class SavedValues {
 public:
-    explicit SavedUnits(const UnitState& units) : units_(units)
+    explicit SavedValues(const QVector<double*>& values) : values_(values)
     {
-        for (const PeriodGlobals& unit : units.periods)
-            periods_ << Period{unit.Exercicio, unit.DataIni, unit.DataFim, unit.Divisor};
-        for (const double* value : units.values)
-            values_ << *value;
+        for (const double* value : values)
+            saved_ << *value;
     }
     void restore() const
     {
-        for (int i = 0; i < periods_.size(); ++i) {
-            const PeriodGlobals& unit = units_.periods[i];
-            unit.Exercicio = periods_[i].Exercicio;
-            unit.DataIni = periods_[i].DataIni;
-            unit.DataFim = periods_[i].DataFim;
-            unit.Divisor = periods_[i].Divisor;
-        }
-        for (int i = 0; i < values_.size(); ++i)
-            *units_.values[i] = values_[i];
+        for (int i = 0; i < saved_.size(); ++i)
+            *values_[i] = saved_[i];
     }
 
 private:
-    struct Period {
-        QString Exercicio, DataIni, DataFim;
-        qint32 Divisor;
-    };
-    const UnitState& units_;
-    QVector<Period> periods_;
-    QVector<double> values_;
+    const QVector<double*>& values_;
+    QVector<double> saved_;
 };
 
 }  // namespace
@@ -94,8 +80,8 @@ PrintStatistics LastPrintStatistics()
     return statistics;
 }
 
-PrintSession::PrintSession(PrintStrategy strategy, const QVector<PeriodGlobals>& reusable, const UnitState& units,
-                           const std::function<void()>& walk)
+PrintSession::PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& reusable,
+                           const QVector<double*>& unitValues, const std::function<void()>& walk)
     : strategy_(strategy), reusable_(reusable)
 {
     if (installed)
@@ -107,7 +93,7 @@ PrintSession::PrintSession(PrintStrategy strategy, const QVector<PeriodGlobals>&
     if (strategy_ == PrintStrategy::Plain)
         return;
     try {
-        plan(units, walk);
+        plan(unitValues, walk);
     } catch (...) {
         dm->cdsClasse.setProvider(previousProvider_);
         installed = nullptr;
@@ -133,11 +119,11 @@ PrintSession* PrintSession::current()
     return installed;
 }
 
-void PrintSession::plan(const UnitState& units, const std::function<void()>& walk)
+void PrintSession::plan(const QVector<double*>& unitValues, const std::function<void()>& walk)
 {
-    // The walk writes the units' values as the print does; put back, they
+    // The walk writes the units' totals as the print does; put back, they
     // end as the print leaves them even where it fails half-way.
-    const SavedUnits saved(units);
+    const SavedValues saved(unitValues);
     learn(walk);
     saved.restore();
     fetchAhead();
@@ -214,30 +200,21 @@ void PrintSession::providePlain(DataSet& target, const QString& commandText, con
     statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, timer.nsecsElapsed() / 1.0e6);
 }
 
-int PrintSession::reusableUnit(const PeriodGlobals& called) const
+void PrintSession::compose(EntryPoint entryPoint, const StatementPeriod& Periodo, DataSet& table)
 {
-    for (int i = 0; i < reusable_.size(); ++i)
-        if (&reusable_[i].Exercicio == &called.Exercicio)
-            return i;
-    return -1;
-}
-
-void PrintSession::compose(const PeriodGlobals& called, const std::function<void(DataSet&)>& entryPoint,
-                           DataSet& table)
-{
-    const int unit = strategy_ == PrintStrategy::Fast ? reusableUnit(called) : -1;
+    const int unit = strategy_ == PrintStrategy::Fast ? int(reusable_.indexOf(entryPoint)) : -1;
     if (unit < 0) {
-        entryPoint(table);
+        entryPoint(table, Periodo);
         return;
     }
-    const Key key{unit, called.Exercicio, called.DataIni, called.DataFim, called.Divisor, ParamQuadro2};
+    const Key key{unit, Periodo.Exercicio, Periodo.DataIni, Periodo.DataFim, Periodo.Divisor, Periodo.ParamQuadro2};
     if (planning_) {
         // Its SELECTs are learnt once, as it is computed once; a repeat
         // still lays out its (empty) table for the composing computation.
         // A basic statement composes no other.
         repeating_ = !planned_.insert(key).second;
         try {
-            entryPoint(table);
+            entryPoint(table, Periodo);
         } catch (...) {
             repeating_ = false;
             throw;
@@ -250,7 +227,7 @@ void PrintSession::compose(const PeriodGlobals& called, const std::function<void
         ++statistics.reused;
         return;
     }
-    entryPoint(table);
+    entryPoint(table, Periodo);
     auto kept = std::make_unique<DataSet>();
     copyTable(table, *kept);
     computed_.emplace(key, std::move(kept));

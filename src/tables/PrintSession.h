@@ -34,22 +34,16 @@ struct PrintStatistics {
 };
 PrintStatistics LastPrintStatistics();
 
-// What the computation units keep between runs: the period values of every
-// unit and the values their computations leave for later sections.
-struct UnitState {
-    QVector<PeriodGlobals> periods;
-    QVector<double*> values;
-};
-
 class PrintSession final : public DataProvider {
 public:
     // Installs itself on the data module's computation query for its life.
-    // `reusable`: the units whose entry point is a basic statement, whose
-    // rows depend only on the period values, the statement 2 option and
-    // the database. `walk` computes what the print computes, on datasets of
-    // its own; the fast way walks it once to learn the SELECTs, and puts
-    // `units` back as they were afterwards.
-    PrintSession(PrintStrategy strategy, const QVector<PeriodGlobals>& reusable, const UnitState& units,
+    // `reusable`: the entry points of the basic statements, whose rows
+    // depend only on the period, the statement 2 option and the database.
+    // `walk` computes what the print computes, on datasets of its own; the
+    // fast way walks it once to learn the SELECTs, and puts `unitValues`
+    // (the totals the units keep for later sections) back as they were
+    // afterwards.
+    PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& reusable, const QVector<double*>& unitValues,
                  const std::function<void()>& walk);
     ~PrintSession() override;
     PrintSession(const PrintSession&) = delete;
@@ -65,22 +59,21 @@ public:
     // The computation query's rows for `commandText`.
     void provide(DataSet& target, const QString& commandText, const QVariantList& params) override;
 
-    // Composition: runs `entryPoint` on `table`, or gives `table` a copy of
-    // what an earlier run of the same basic statement in this print made.
-    void compose(const PeriodGlobals& called, const std::function<void(DataSet&)>& entryPoint, DataSet& table);
+    // Composition: runs `entryPoint` on `table` for the period, or gives
+    // `table` a copy of what an earlier run of the same basic statement for
+    // the same period in this print made.
+    void compose(EntryPoint entryPoint, const StatementPeriod& Periodo, DataSet& table);
 
 private:
-    // Unit, Exercicio, DataIni, DataFim, Divisor, statement 2 option.
-    using Key = std::tuple<int, QString, QString, QString, qint32, QString>;
+    // Basic statement, Exercicio, DataIni, DataFim, Divisor, statement 2 option.
+    using Key = std::tuple<int, QString, QDate, QDate, qint32, QString>;
 
-    void plan(const UnitState& units, const std::function<void()>& walk);
+    void plan(const QVector<double*>& unitValues, const std::function<void()>& walk);
     void learn(const std::function<void()>& walk);
     void fetchAhead();
     void providePlain(DataSet& target, const QString& commandText, const QVariantList& params);
-    int reusableUnit(const PeriodGlobals& called) const;
-
     PrintStrategy strategy_;
-    QVector<PeriodGlobals> reusable_;
+    QVector<EntryPoint> reusable_;
     DataProvider* previousProvider_ = nullptr;
     bool planning_ = false;
     bool repeating_ = false;  // learning a basic statement learnt before: nothing to learn

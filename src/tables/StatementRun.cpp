@@ -25,62 +25,62 @@ const QString kRebuiltNumber = QStringLiteral(
     "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
     "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))");
 
-void computeQuadro1(const QVector<DataSet*>& dataSets)
+void computeQuadro1(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ1::GeraQuadro(*dataSets[0]);
+    TEnsinoQ1::GeraQuadro(*dataSets[0], Periodo);
 }
 
-void computeQuadro2(const QVector<DataSet*>& dataSets)
+void computeQuadro2(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ2::GeraQuadro(*dataSets[0], ParamQuadro2);
+    TEnsinoQ2::GeraQuadro(*dataSets[0], Periodo);
 }
 
-void computeQuadro3(const QVector<DataSet*>& dataSets)
+void computeQuadro3(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ3::GeraQuadro(*dataSets[0]);
+    TEnsinoQ3::GeraQuadro(*dataSets[0], Periodo);
 }
 
-void computeQuadro4(const QVector<DataSet*>& dataSets)
+void computeQuadro4(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ4::GeraQuadro(*dataSets[0]);
+    TEnsinoQ4::GeraQuadro(*dataSets[0], Periodo);
 }
 
-void computeQuadro5(const QVector<DataSet*>& dataSets)
+void computeQuadro5(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ5::GeraQuadroA(*dataSets[0]);
-    TEnsinoQ5::GeraQuadroB(*dataSets[1]);
-    TEnsinoQ5::GeraQuadroC(*dataSets[2]);
+    TEnsinoQ5::GeraQuadroA(*dataSets[0], Periodo);
+    TEnsinoQ5::GeraQuadroB(*dataSets[1], Periodo);
+    TEnsinoQ5::GeraQuadroC(*dataSets[2], Periodo);
 }
 
-void computeQuadro51(const QVector<DataSet*>& dataSets)
+void computeQuadro51(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ51::GeraQuadroA(*dataSets[0]);
-    TEnsinoQ51::GeraQuadroB(*dataSets[1]);
-    TEnsinoQ51::GeraQuadroC(*dataSets[2]);
+    TEnsinoQ51::GeraQuadroA(*dataSets[0], Periodo);
+    TEnsinoQ51::GeraQuadroB(*dataSets[1], Periodo);
+    TEnsinoQ51::GeraQuadroC(*dataSets[2], Periodo);
 }
 
-void computeQuadro6(const QVector<DataSet*>& dataSets)
+void computeQuadro6(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ6::GeraQuadroA(*dataSets[0]);
-    TEnsinoQ6::GeraQuadroB(*dataSets[1]);
-    TEnsinoQ6::GeraQuadroC(*dataSets[2]);
+    TEnsinoQ6::GeraQuadroA(*dataSets[0], Periodo);
+    TEnsinoQ6::GeraQuadroB(*dataSets[1], Periodo);
+    TEnsinoQ6::GeraQuadroC(*dataSets[2], Periodo);
 }
 
 // The window shows statement 7 by source group, tie group and tie code.
-void computeQuadro7(const QVector<DataSet*>& dataSets)
+void computeQuadro7(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ7::GeraQuadro(*dataSets[0]);
+    TEnsinoQ7::GeraQuadro(*dataSets[0], Periodo);
     dataSets[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
 }
 
 // Section A's rows go to two columns: cdsQ9A1 shows those up to SEQ 21,
 // cdsQ9A2, a copy of all of them, those above.
-void computeQuadro9(const QVector<DataSet*>& dataSets)
+void computeQuadro9(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
     DataSet& cdsQ9A1 = *dataSets[0];
     DataSet& cdsQ9A2 = *dataSets[1];
-    TEnsinoQ9::GeraQuadroA(cdsQ9A1);
-    TEnsinoQ9::GeraQuadroB(*dataSets[2]);
+    TEnsinoQ9::GeraQuadroA(cdsQ9A1, Periodo);
+    TEnsinoQ9::GeraQuadroB(*dataSets[2], Periodo);
     cdsQ9A2.copyFrom(cdsQ9A1);
     const std::pair<DataSet*, QString> colunas[] = {{&cdsQ9A1, QStringLiteral(" (SEQ  <= 21) ")},
                                                     {&cdsQ9A2, QStringLiteral(" (SEQ  > 21) ")}};
@@ -158,19 +158,10 @@ void UpdateRevenueCodes()
     }
 }
 
-void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period)
-{
-    unit.Exercicio = period.Exercicio;
-    unit.DataIni = SqlDateLiteral(period.DataIni);
-    unit.DataFim = SqlDateLiteral(period.DataFim);
-    unit.Divisor = period.Divisor;
-}
-
 void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& period, PrintStrategy strategy) const
 {
     if (updatesRevenueCodes)
         UpdateRevenueCodes();
-    SetPeriod(globals(), period);
     const auto empty = [&] {
         for (DataSet* table : tables)
             if (table->active())
@@ -179,20 +170,18 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
     empty();
     // The basic statements: their rows follow from the period, the option
     // and the journal alone.
-    const QVector<PeriodGlobals> basic = {UClasseEnsinoQuadro1::periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
-                                          UClasseEnsinoQuadro3::periodGlobals(), UClasseEnsinoQuadro4::periodGlobals()};
-    UnitState units;
-    for (const StatementRun& unit : StatementRuns()) {
-        units.periods << unit.globals();
-        units.values << unit.unitValues;
-    }
+    const QVector<EntryPoint> basic = {TEnsinoQ1::GeraQuadro, TEnsinoQ2::GeraQuadro, TEnsinoQ3::GeraQuadro,
+                                       TEnsinoQ4::GeraQuadro};
+    QVector<double*> totals;
+    for (const StatementRun& unit : StatementRuns())
+        totals << unit.unitValues;
     // The walk that learns the print's SELECTs runs on datasets of its own.
-    const PrintSession print(strategy, basic, units, [this] {
+    const PrintSession print(strategy, basic, totals, [this, &period] {
         const StatementTables scratch(*this);
-        compute(scratch.pointers());
+        compute(scratch.pointers(), period);
     });
     try {
-        compute(tables);
+        compute(tables, period);
     } catch (...) {
         empty();  // a failed run leaves no half-filled table behind
         throw;
@@ -202,24 +191,24 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
 const QVector<StatementRun>& StatementRuns()
 {
     static const QVector<StatementRun> runs = {
-        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, UClasseEnsinoQuadro1::periodGlobals, computeQuadro1, true},
-        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, UClasseEnsinoQuadro2::periodGlobals, computeQuadro2},
-        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, UClasseEnsinoQuadro3::periodGlobals, computeQuadro3},
-        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, UClasseEnsinoQuadro4::periodGlobals, computeQuadro4},
+        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, computeQuadro1, true},
+        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, computeQuadro2},
+        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, computeQuadro3},
+        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, computeQuadro4},
         {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-         UClasseEnsinoQuadro5::periodGlobals, computeQuadro5, false, nullptr,
+         computeQuadro5, false, nullptr,
          {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
           &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-         UClasseEnsinoQuadro51::periodGlobals, computeQuadro51, false, nullptr,
+         computeQuadro51, false, nullptr,
          {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}},
         {QStringLiteral("6"), {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
-         UClasseEnsinoQuadro6::periodGlobals, computeQuadro6, false, nullptr,
+         computeQuadro6, false, nullptr,
          {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}},
-        {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, UClasseEnsinoQuadro7::periodGlobals, computeQuadro7, false,
+        {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, computeQuadro7, false,
          defineQuadro7},
         {QStringLiteral("9"), {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")},
-         UClasseEnsinoQuadro9::periodGlobals, computeQuadro9, false, nullptr,
+         computeQuadro9, false, nullptr,
          {&UClasseEnsinoQuadro9::TotalVinculados}},
     };
     return runs;

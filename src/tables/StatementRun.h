@@ -14,14 +14,6 @@
 #include "ComputationFrame.h"
 #include "PrintSession.h"
 
-// The period and unit a window hands to its computation unit.
-struct StatementPeriod {
-    QString Exercicio;  // fiscal year text, as read from the municipality record
-    QDate DataIni;
-    QDate DataFim;
-    qint32 Divisor = 1;  // 1 or 1000
-};
-
 // The fiscal year: field "Mexer" of the municipality record, re-read.
 QString ReadFiscalYear();
 
@@ -49,29 +41,26 @@ bool JournalCoversPeriod(const QDate& DataFim);
 // gives ComputationError saying so, nothing changed.
 void UpdateRevenueCodes();
 
-// Writes the period into a unit's globals, as the window does before a run.
-void SetPeriod(const PeriodGlobals& unit, const StatementPeriod& period);
-
-// One statement as its window runs it once the period is accepted: the names
-// of its datasets, in the window's order, the period values of its unit and
-// its computation.
+// One row of the statement table: a statement as its window runs it once the
+// period is accepted. Its key, the names of its datasets in the window's
+// order and its computation; the windows and the tools take them from here.
 struct StatementRun {
-    QString number;
+    QString number;       // the key: "1" ... "5" "5.1" "6" "7" "9"
     QStringList dataSets;
-    PeriodGlobals (*globals)();
-    void (*compute)(const QVector<DataSet*>& dataSets);  // fills the datasets, in order
+    // Fills the datasets, in order, for the period.
+    void (*compute)(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo);
     bool updatesRevenueCodes = false;                     // statement 1 rebuilds RECTAB's numbers first
     // The fields the window's datasets carry before any run (statement 7's
     // stored calculated fields); null when the computation defines them all.
     void (*defineFields)(const QVector<DataSet*>& dataSets) = nullptr;
-    // The values its unit keeps between runs besides the period values
-    // (totals a later section or print reads).
+    // The values its unit keeps between runs (totals a later section or
+    // print reads).
     QVector<double*> unitValues = {};
 
-    // Statement 1's revenue-table update when it has one, the period into
-    // the unit's globals, the open datasets emptied, then the computation,
-    // as one print (PrintSession) whose reads start after the update; when
-    // the computation fails, the datasets are emptied again before the error
+    // Statement 1's revenue-table update when it has one, the open datasets
+    // emptied, then the computation for the period, as one print
+    // (PrintSession) whose reads start after the update; when the
+    // computation fails, the datasets are emptied again before the error
     // goes on.
     void run(const QVector<DataSet*>& dataSets, const StatementPeriod& period,
              PrintStrategy strategy = PrintStrategy::Fast) const;
@@ -90,8 +79,8 @@ private:
     QVector<DataSet*> pointers_;
 };
 
-// Every statement that can run so far, in the order of the statement list.
+// The statement table: every statement, in the order of the statement list.
 const QVector<StatementRun>& StatementRuns();
 
-// The run of statement `number` ("1", "2", ... "5.1" ...); null when there is none.
+// The row of statement `number` ("1", "2", ... "5.1" ...); null when there is none.
 const StatementRun* FindStatementRun(const QString& number);

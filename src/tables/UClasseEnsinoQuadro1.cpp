@@ -3,14 +3,6 @@
 #include "BaseDadosConfig.h"
 #include "funcoes.h"
 
-namespace UClasseEnsinoQuadro1 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
-}  // namespace UClasseEnsinoQuadro1
-
-using namespace UClasseEnsinoQuadro1;
-
 namespace {
 
 struct Clauses {
@@ -21,7 +13,7 @@ struct Clauses {
 
 // Quadro 1: initial forecast, updated forecast (without the deductions of
 // account 29113) and collection, each bounded by the period end.
-Clauses quadro1(const QString& codes)
+Clauses quadro1(const QString& codes, const QString& DataFim)
 {
     return {
         QStringLiteral(" WHERE (P.BALCO LIKE '29111%') AND ") + codes + QStringLiteral(" AND (P.DATAE <= ") +
@@ -35,7 +27,7 @@ Clauses quadro1(const QString& codes)
 
 // Quadro 2: both forecasts from the deduction account 29113, collection from
 // 19115.
-Clauses quadro2(const QString& codes)
+Clauses quadro2(const QString& codes, const QString& DataFim)
 {
     const QString previsao = QStringLiteral(" WHERE (P.BALCO LIKE '29113%') AND ") + codes +
                              QStringLiteral(" AND (P.DATAE <= ") + DataFim + QStringLiteral(")");
@@ -46,7 +38,7 @@ Clauses quadro2(const QString& codes)
 
 // Line 21, fines and interest: codes 1911 and 1913 without their 35, 36, 98
 // and 99 subdivisions, with fragments of their own.
-Clauses juros()
+Clauses juros(const QString& DataFim)
 {
     return {
         QStringLiteral(" WHERE (P.BALCO LIKE '29111%')  AND        (((P.CODRE LIKE '1911%') AND (P.CODRE NOT LIKE "
@@ -105,7 +97,7 @@ bool isOperator(QChar c)
 
 }  // namespace
 
-void TEnsinoQ1::GeraQuadro(DataSet& CDS)
+void TEnsinoQ1::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, {
                            {QStringLiteral("QUADRO"), FieldType::Integer},
@@ -117,27 +109,28 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS)
                            {QStringLiteral("ACUMULADO"), FieldType::Float},
                        });
 
+    const QString DataFim = SqlDateLiteral(Periodo.DataFim);
     const Passo passos[] = {
         titulo(1, 1, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS")),
         titulo(1, 2, QStringLiteral("    PROPRIOS")),
         titulo(1, 3, QStringLiteral("       IMPOSTOS")),
-        detalhe(1, 4, quadro1(QStringLiteral("(P.CODRE LIKE '1112%' OR P.CODRE LIKE '1113%')"))),
+        detalhe(1, 4, quadro1(QStringLiteral("(P.CODRE LIKE '1112%' OR P.CODRE LIKE '1113%')"), DataFim)),
         formula(3, QStringLiteral("4+")),
         titulo(1, 10, QStringLiteral("       DÍVIDA ATIVA DE IMPOSTOS")),
         detalhe(1, 11, quadro1(QStringLiteral(
-                           "(P.CODRE LIKE '193111%' OR P.CODRE LIKE '193112%' OR P.CODRE LIKE '193113%')"))),
+                           "(P.CODRE LIKE '193111%' OR P.CODRE LIKE '193112%' OR P.CODRE LIKE '193113%')"), DataFim)),
         formula(10, QStringLiteral("11+")),
         titulo(1, 20, QStringLiteral("       JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS")),
-        detalhe(1, 21, juros()),
+        detalhe(1, 21, juros(DataFim)),
         formula(20, QStringLiteral("21+")),
         formula(2, QStringLiteral("3+10+20+")),
         titulo(1, 30, QStringLiteral("    TRANSFERÊNCIAS")),
         titulo(1, 31, QStringLiteral("       FEDERAIS")),
-        detalhe(1, 32, quadro1(QStringLiteral("(P.CODRE LIKE '172101%' OR P.CODRE LIKE '172136%')"))),
+        detalhe(1, 32, quadro1(QStringLiteral("(P.CODRE LIKE '172101%' OR P.CODRE LIKE '172136%')"), DataFim)),
         formula(31, QStringLiteral("32+")),
         titulo(1, 40, QStringLiteral("       ESTADUAIS")),
         detalhe(1, 41, quadro1(QStringLiteral("((P.CODRE LIKE '172201%') AND (P.CODRE NOT LIKE '17220113%') AND "
-                                              "(P.CODRE NOT LIKE '17220199%'))"))),
+                                              "(P.CODRE NOT LIKE '17220199%'))"), DataFim)),
         formula(40, QStringLiteral("41+")),
         formula(30, QStringLiteral("31+40+")),
         titulo(1, 50, QStringLiteral("TOTAL DE RECEITAS")),
@@ -145,10 +138,10 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS)
         titulo(2, 60, QStringLiteral("B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB")),
         titulo(2, 61, QStringLiteral("    REDUÇÕES DE TRANSFERÊNCIAS")),
         titulo(2, 62, QStringLiteral("       FEDERAIS")),
-        detalhe(2, 63, quadro2(QStringLiteral("(P.CODRE LIKE '172101%' OR P.CODRE LIKE '172136%')"))),
+        detalhe(2, 63, quadro2(QStringLiteral("(P.CODRE LIKE '172101%' OR P.CODRE LIKE '172136%')"), DataFim)),
         formula(62, QStringLiteral("63+")),
         titulo(2, 70, QStringLiteral("       ESTADUAIS")),
-        detalhe(2, 71, quadro2(QStringLiteral("(P.CODRE LIKE '172201%')"))),
+        detalhe(2, 71, quadro2(QStringLiteral("(P.CODRE LIKE '172201%')"), DataFim)),
         formula(70, QStringLiteral("71+")),
         formula(61, QStringLiteral("62+70+")),
         titulo(2, 80, QStringLiteral("TOTAL LÍQUIDO")),
@@ -159,7 +152,7 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS)
             TotalizaLinha(QStringLiteral("SEQ"), p.seq, p.texto, CDS);
         else
             GeraLinha(p.quadro, p.seq, p.texto, p.clausulas.prevIni, p.clausulas.prevAtual, p.clausulas.acumulado,
-                      CDS);
+                      Periodo.Divisor, CDS);
     }
 
     CDS.setIndexFieldNames(QStringLiteral("QUADRO;SEQ;RECEITA"));
@@ -167,7 +160,8 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS)
 }
 
 void TEnsinoQ1::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, DataSet& CDS)
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
+                          DataSet& CDS)
 {
     if (!BeginRevenueLine(CDS, Quadro, Seq, Titulo, WherePrevIni))
         return;

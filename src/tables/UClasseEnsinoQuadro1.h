@@ -3,12 +3,6 @@
 
 #include "ComputationFrame.h"
 
-namespace UClasseEnsinoQuadro1 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-}  // namespace UClasseEnsinoQuadro1
-
 class TEnsinoQ1 {
 public:
     TEnsinoQ1() = delete;
@@ -16,10 +10,11 @@ public:
     // Defines CDS when it has no fields and fills it with both quadros: title
     // rows, one detail row per revenue code, formula rows; ordered by
     // QUADRO;SEQ;RECEITA.
-    static void GeraQuadro(DataSet& CDS);
+    static void GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo);
 
 private:
     static void GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, DataSet& CDS);
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
+                          DataSet& CDS);
     static void TotalizaLinha(const QString& Campo, int Seq, const QString& Formula, DataSet& CDS);
 };

@@ -1,13 +1,5 @@
 #include "UClasseEnsinoQuadro2.h"
 
-namespace UClasseEnsinoQuadro2 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
-}  // namespace UClasseEnsinoQuadro2
-
-using namespace UClasseEnsinoQuadro2;
-
 namespace {
 
 const QStringList kDescricao = {QStringLiteral("FONGRUPO"),      QStringLiteral("FONGRUPODESC"),
@@ -29,9 +21,8 @@ QString selectText(const QString& amount)
 
 }  // namespace
 
-void TEnsinoQ2::GeraQuadro(DataSet& CDS, const QString& tipo)
+void TEnsinoQ2::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 {
-    Q_UNUSED(tipo);
     QVector<FieldDef> layout = {
         {QStringLiteral("QUADRO"), FieldType::Integer},
         {QStringLiteral("SEQ"), FieldType::Integer},
@@ -44,8 +35,8 @@ void TEnsinoQ2::GeraQuadro(DataSet& CDS, const QString& tipo)
         layout << FieldDef{campo, FieldType::Float};
     DefineIfEmpty(CDS, layout);
 
-    const QString D = DataFim;
-    const QString M = MonthOfLiteral(DataFim);
+    const QString D = SqlDateLiteral(Periodo.DataFim);
+    const QString M = MonthOfDate(Periodo.DataFim);
     const QString data = QStringLiteral("WHERE (P.DATAE <= ") + D;
 
     // Quadro 1, line 1: transfers tied to education, other than FUNDEB.
@@ -105,14 +96,15 @@ void TEnsinoQ2::GeraQuadro(DataSet& CDS, const QString& tipo)
                                "('02','05')) AND (P.MES <= ") + fimMes},
     };
     for (const auto& l : linhas)
-        GeraLinha(l.quadro, l.seq, l.titulo, l.prevIni, l.prevAtual, l.acumulado, CDS);
+        GeraLinha(l.quadro, l.seq, l.titulo, l.prevIni, l.prevAtual, l.acumulado, Periodo.Divisor, CDS);
 
     CDS.setIndexFieldNames(QStringLiteral("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"));
     CDS.open();
 }
 
 void TEnsinoQ2::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, DataSet& CDS)
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
+                          DataSet& CDS)
 {
     if (!BeginRevenueLine(CDS, Quadro, Seq, Titulo, WherePrevIni))
         return;

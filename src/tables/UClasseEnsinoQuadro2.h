@@ -4,23 +4,17 @@
 
 #include "ComputationFrame.h"
 
-namespace UClasseEnsinoQuadro2 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-}  // namespace UClasseEnsinoQuadro2
-
 class TEnsinoQ2 {
 public:
     TEnsinoQ2() = delete;
 
     // Defines CDS when it has no fields and fills it with the detail rows of
     // both quadros, ordered by QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE.
-    // `tipo` is the statement 2 option its callers pass; the rows do not
-    // depend on it.
-    static void GeraQuadro(DataSet& CDS, const QString& tipo);
+    // The period's statement 2 option does not change the rows.
+    static void GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo);
 
 private:
     static void GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, DataSet& CDS);
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
+                          DataSet& CDS);
 };

@@ -1,13 +1,5 @@
 #include "UClasseEnsinoQuadro3.h"
 
-namespace UClasseEnsinoQuadro3 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
-}  // namespace UClasseEnsinoQuadro3
-
-using namespace UClasseEnsinoQuadro3;
-
 namespace {
 
 const QStringList kDescricao = {
@@ -41,7 +33,7 @@ QString semBranco(const QString& condicao)
 
 // The clause of a pass: its account and the period end, the function and
 // subfunction conditions, and no source group beginning with 9.
-QString clausula(const QString& abertura, const QString& condicoes)
+QString clausula(const QString& abertura, const QString& condicoes, const QString& DataFim)
 {
     return abertura + DataFim + QStringLiteral(") ") + condicoes + QStringLiteral("  AND (P.FONGRUPO NOT LIKE '9%')");
 }
@@ -72,7 +64,7 @@ QString selectText(const QString& amount)
 
 }  // namespace
 
-void TEnsinoQ3::GeraQuadro(DataSet& CDS)
+void TEnsinoQ3::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 {
     QVector<FieldDef> layout = {
         {QStringLiteral("QUADRO"), FieldType::Integer},
@@ -89,20 +81,24 @@ void TEnsinoQ3::GeraQuadro(DataSet& CDS)
         layout << FieldDef{campo, FieldType::Float};
     DefineIfEmpty(CDS, layout);
 
+    const QString DataFim = SqlDateLiteral(Periodo.DataFim);
+
     // Line 1: subfunctions 361 to 368.
     const QString dotacao1 = kFuncao12 + kDe361 + kAte368;
     GeraLinha(1, 1, QStringLiteral("FUNÇÃO: 12 - EDUCAÇÃO / SUBFUNÇÕES TÍPICAS DE EDUCAÇÃO"),
-              clausula(kInicial, dotacao1), clausula(kAtualizado, dotacao1),
-              clausula(kEmpenhado, semBranco(kFuncao12) + semBranco(kDe361) + kAte368),
-              clausula(kLiquidado, semBranco(kFuncao12) + semBranco(kDe361) + semBranco(kAte368)),
-              clausula(kPago, semBranco(kFuncao12) + semBranco(kDe361) + semBranco(kAte368)), CDS);
+              clausula(kInicial, dotacao1, DataFim), clausula(kAtualizado, dotacao1, DataFim),
+              clausula(kEmpenhado, semBranco(kFuncao12) + semBranco(kDe361) + kAte368, DataFim),
+              clausula(kLiquidado, semBranco(kFuncao12) + semBranco(kDe361) + semBranco(kAte368), DataFim),
+              clausula(kPago, semBranco(kFuncao12) + semBranco(kDe361) + semBranco(kAte368), DataFim),
+              Periodo.Divisor, CDS);
 
     // Line 2: subfunctions 122 and 306; the execution also takes 181.
     const QString dotacao2 = kFuncao12 + kE122 + kOu306;
     const QString execucao2 = semBranco(kFuncao12) + kE122 + kOu181 + kOu306;
     GeraLinha(2, 3, QStringLiteral("FUNÇÃO: 12 - EDUCAÇÃO / SUBFUNÇÕES ATÍPICAS DE EDUCAÇÃO"),
-              clausula(kInicial, dotacao2), clausula(kAtualizado, dotacao2), clausula(kEmpenhado, execucao2),
-              clausula(kLiquidado, execucao2), clausula(kPago, execucao2), CDS);
+              clausula(kInicial, dotacao2, DataFim), clausula(kAtualizado, dotacao2, DataFim),
+              clausula(kEmpenhado, execucao2, DataFim), clausula(kLiquidado, execucao2, DataFim),
+              clausula(kPago, execucao2, DataFim), Periodo.Divisor, CDS);
 
     CDS.setIndexFieldNames(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC"));
     CDS.open();
@@ -110,7 +106,7 @@ void TEnsinoQ3::GeraQuadro(DataSet& CDS)
 
 void TEnsinoQ3::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WhereInicial,
                           const QString& WhereAtualizado, const QString& WhereEmpenhado,
-                          const QString& WhereLiquidado, const QString& WherePago, DataSet& CDS)
+                          const QString& WhereLiquidado, const QString& WherePago, qint32 Divisor, DataSet& CDS)
 {
     CDS.open();
     if (Quadro < 1 || Quadro > 4)

@@ -4,12 +4,6 @@
 
 #include "ComputationFrame.h"
 
-namespace UClasseEnsinoQuadro3 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-}  // namespace UClasseEnsinoQuadro3
-
 class TEnsinoQ3 {
 public:
     TEnsinoQ3() = delete;
@@ -17,10 +11,10 @@ public:
     // Defines CDS when it has no fields and fills it with the typical (QUADRO
     // 1) and atypical (QUADRO 2) subfunctions' rows, ordered by
     // QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC.
-    static void GeraQuadro(DataSet& CDS);
+    static void GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo);
 
 private:
     static void GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WhereInicial,
                           const QString& WhereAtualizado, const QString& WhereEmpenhado, const QString& WhereLiquidado,
-                          const QString& WherePago, DataSet& CDS);
+                          const QString& WherePago, qint32 Divisor, DataSet& CDS);
 };

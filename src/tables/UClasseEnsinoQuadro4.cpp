@@ -2,14 +2,6 @@
 
 #include "funcoes.h"
 
-namespace UClasseEnsinoQuadro4 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
-}  // namespace UClasseEnsinoQuadro4
-
-using namespace UClasseEnsinoQuadro4;
-
 namespace {
 
 // The queries of one kind of line: the columns before the amount and the
@@ -106,7 +98,7 @@ void recalculaSaldos(DataSet& CDS)
 
 }  // namespace
 
-void TEnsinoQ4::GeraQuadro(DataSet& CDS)
+void TEnsinoQ4::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 {
     QVector<FieldDef> layout = {
         {QStringLiteral("QUADRO"), FieldType::Integer},
@@ -138,6 +130,7 @@ void TEnsinoQ4::GeraQuadro(DataSet& CDS)
     // Every clause: the line's accounts up to the period end whose tie group
     // (the register's, else the entry's) begins with 2; the balance takes
     // the opening entries (IE up to 3), the movement the others but 35 and 36.
+    const QString DataFim = SqlDateLiteral(Periodo.DataFim);
     const QString vinculo = QStringLiteral(" AND (COALESCE(C.VINGRUPO, P.VINGRUPO) LIKE '2%') ");
     const auto saldo = [&](const QString& conta) {
         return QStringLiteral("WHERE (P.BALCO LIKE '") + conta +
@@ -175,7 +168,7 @@ void TEnsinoQ4::GeraQuadro(DataSet& CDS)
         {2, 7, QStringLiteral("DE EXERCÍCIOS ANTERIORES"), QString(), saldo7, movimento7},
     };
     for (const auto& l : linhas)
-        GeraLinha(l.quadro, l.seq, l.grupo, l.titulo, l.saldo, l.movimento, l.movimento, CDS);
+        GeraLinha(l.quadro, l.seq, l.grupo, l.titulo, l.saldo, l.movimento, l.movimento, Periodo.Divisor, CDS);
 
     CDS.setIndexFieldNames(QStringLiteral("UG;ADM;SEQ;FONGRUPO;GRUPO;TITULO;VINGRUPO;VINCODIGO"));
     CDS.open();
@@ -183,7 +176,7 @@ void TEnsinoQ4::GeraQuadro(DataSet& CDS)
 
 void TEnsinoQ4::GeraLinha(int Quadro, int Seq, const QString& Grupo, const QString& Titulo,
                           const QString& WhereSaldoAnt, const QString& WhereEntradas, const QString& WhereSaidas,
-                          DataSet& CDS)
+                          qint32 Divisor, DataSet& CDS)
 {
     CDS.open();
     if (Quadro != 1 && Quadro != 2)

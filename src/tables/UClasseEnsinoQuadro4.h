@@ -4,12 +4,6 @@
 
 #include "ComputationFrame.h"
 
-namespace UClasseEnsinoQuadro4 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-}  // namespace UClasseEnsinoQuadro4
-
 class TEnsinoQ4 {
 public:
     TEnsinoQ4() = delete;
@@ -18,10 +12,10 @@ public:
     // "TREMALVORINEQ4.XML" into the data folder, and fills it with the seven
     // lines of both sections, ordered by
     // UG;ADM;SEQ;FONGRUPO;GRUPO;TITULO;VINGRUPO;VINCODIGO.
-    static void GeraQuadro(DataSet& CDS);
+    static void GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo);
 
 private:
     static void GeraLinha(int Quadro, int Seq, const QString& Grupo, const QString& Titulo,
                           const QString& WhereSaldoAnt, const QString& WhereEntradas, const QString& WhereSaidas,
-                          DataSet& CDS);
+                          qint32 Divisor, DataSet& CDS);
 };

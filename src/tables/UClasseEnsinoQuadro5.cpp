@@ -8,9 +8,6 @@
 #include "funcoes.h"
 
 namespace UClasseEnsinoQuadro5 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
 double TotalPrevAtual = 0.0;
 double TotalAcumulado = 0.0;
 double TotalAcumuladoExercicio = 0.0;
@@ -29,13 +26,6 @@ double round2(double x)
 double absRound(double x)
 {
     return x >= 0 ? round2(x) : round2(x) * (-1);
-}
-
-// Statement 2 on a temporary, with this unit's period.
-TemporaryTable quadro2()
-{
-    return TemporaryTable(periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
-                          [](DataSet& T) { TEnsinoQ2::GeraQuadro(T, ParamQuadro2); });
 }
 
 // Subfunctions 361 and 365 to 368, as section C's filters write them.
@@ -72,10 +62,10 @@ const QString F10 = QStringLiteral("(FONGRUPO = '02' OR FONGRUPO = '05') AND (VI
 
 }  // namespace
 
-void TEnsinoQ5::GeraQuadroA(DataSet& CDS)
+void TEnsinoQ5::GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaReceitas());
-    TemporaryTable T = quadro2();
+    TemporaryTable T(TEnsinoQ2::GeraQuadro, Periodo);
     const QStringList campos = {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
     const QString receitas = QStringLiteral("RECEITAS DO FUNDEB");
     const QString aplicacoes = QString::fromUtf8("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS");
@@ -98,20 +88,19 @@ void TEnsinoQ5::GeraQuadroA(DataSet& CDS)
                   round2((P1 + P2) * 60 / 100), round2((C1 + C2) * 60 / 100));
 }
 
-void TEnsinoQ5::GeraQuadroB(DataSet& CDS)
+void TEnsinoQ5::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaColunas());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ5B.XML"));
 
-    TemporaryTable T1(periodGlobals(), UClasseEnsinoQuadro1::periodGlobals(),
-                      [](DataSet& T) { TEnsinoQ1::GeraQuadro(T); });
+    TemporaryTable T1(TEnsinoQ1::GeraQuadro, Periodo);
     const QVector<double> retencoes =
         T1.Sum(QStringLiteral("SEQ = 0061"), {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")});
     const double P = retencoes[0], R = retencoes[1];
     AppendColumnsRow(CDS, 1, QString::fromUtf8("RETENÇÕES AO FUNDEB"), QStringLiteral("Prev. Atualizada"),
                   QString::fromUtf8("Retido até Período"), absRound(P), absRound(R));
 
-    TemporaryTable T2 = quadro2();
+    TemporaryTable T2(TEnsinoQ2::GeraQuadro, Periodo);
     const double S = T2.Sum(QStringLiteral("QUADRO = 2 AND SEQ = 0003"), QStringLiteral("ACUMULADO"));
     AppendColumnsRow(CDS, 2, QString::fromUtf8("APURAÇÃO DO RESULTADO DO FUNDEB ATÉ O PERÍODO"),
                   QString::fromUtf8("Transferências Recebidas"), QString::fromUtf8("Retenções"), absRound(S),
@@ -123,11 +112,10 @@ void TEnsinoQ5::GeraQuadroB(DataSet& CDS)
                   QVariant(), round2(S + R));
 }
 
-void TEnsinoQ5::GeraQuadroC(DataSet& CDS)
+void TEnsinoQ5::GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaDespesas());
-    TemporaryTable T(periodGlobals(), UClasseEnsinoQuadro3::periodGlobals(),
-                     [](DataSet& table) { TEnsinoQ3::GeraQuadro(table); });
+    TemporaryTable T(TEnsinoQ3::GeraQuadro, Periodo);
 
     const QString totais = QStringLiteral("DESPESAS TOTAIS");
     const QString magisterio = QString::fromUtf8("MAGISTÉRIO");

@@ -7,10 +7,6 @@
 #include "ComputationFrame.h"
 
 namespace UClasseEnsinoQuadro5 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-
 // Written by section A, read by section C; never reset.
 extern double TotalPrevAtual;           // forecast total, rounded
 extern double TotalAcumulado;           // collected total, rounded
@@ -23,7 +19,8 @@ public:
 
     // Each defines CDS when it has no fields and appends its rows in the
     // order they print; no index is set.
-    static void GeraQuadroA(DataSet& CDS);  // TabelaReceitas, rows 1, 2, 4, 5
-    static void GeraQuadroB(DataSet& CDS);  // TabelaColunas, rows 1 to 3; writes TREMALVORINEQ5B.XML
-    static void GeraQuadroC(DataSet& CDS);  // TabelaDespesas, rows 1 to 42
+    static void GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo);  // TabelaReceitas, rows 1, 2, 4, 5
+    // TabelaColunas, rows 1 to 3; writes TREMALVORINEQ5B.XML
+    static void GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo);
+    static void GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo);  // TabelaDespesas, rows 1 to 42
 };

@@ -9,9 +9,6 @@
 #include "funcoes.h"
 
 namespace UClasseEnsinoQuadro51 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
 double TotalReceitas = 0.0;
 double TotalAplicado = 0.0;
 }  // namespace UClasseEnsinoQuadro51
@@ -39,9 +36,9 @@ const QString kOutros = QStringLiteral(" (VINGRUPO = '252*' OR VINGRUPO = '250*'
 
 }  // namespace
 
-void TEnsinoQ51::GeraQuadroA(DataSet& CDS)
+void TEnsinoQ51::GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo)
 {
-    requireFourDigitYear(Exercicio);
+    requireFourDigitYear(Periodo.Exercicio);
     DefineIfEmpty(CDS, TabelaSaldos());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ51A.XML"));
 
@@ -51,15 +48,14 @@ void TEnsinoQ51::GeraQuadroA(DataSet& CDS)
         QStringLiteral("SELECT CAST(COALESCE(SUM(P.DEBIT)-SUM(P.CREDI),0) AS NUMERIC(14,2)) AS \"SALDO\" FROM "
                        "CONDIA_TCE P WHERE (P.BALCO LIKE '1932901%')   AND (P.CDFUNCAO = 12)   AND (P.DATAE <= "
                        "'31.01.") +
-            Exercicio + QStringLiteral("') ") + QStringLiteral("  AND (P.IE <= 3) ") +
+            Periodo.Exercicio + QStringLiteral("') ") + QStringLiteral("  AND (P.IE <= 3) ") +
             QStringLiteral("  AND (P.VINGRUPO LIKE '250%' OR P.VINGRUPO LIKE '251%' OR P.VINGRUPO LIKE '252%' OR "
                            "P.VINGRUPO LIKE '253%') "),
         [&](const DataSet& query) { saldo = query.fieldByName(QStringLiteral("SALDO")).asFloat(); });
-    double S = AmountRule(saldo, Divisor);
+    double S = AmountRule(saldo, Periodo.Divisor);
     AppendBalanceRow(CDS, 1, QString::fromUtf8("SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES"), S);
 
-    TemporaryTable T(periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
-                     [](DataSet& table) { TEnsinoQ2::GeraQuadro(table, ParamQuadro2); });
+    TemporaryTable T(TEnsinoQ2::GeraQuadro, Periodo);
     const double X = T.Sum(QStringLiteral("QUADRO = 1 AND SEQ = 0002 AND VINGRUPO = '253*'"),
                            QStringLiteral("ACUMULADO"));
     AppendBalanceRow(CDS, 2, QString::fromUtf8("RECEITA DE APLICAÇÕES FINANCEIRAS NO EXERCÍCIO"),
@@ -71,12 +67,11 @@ void TEnsinoQ51::GeraQuadroA(DataSet& CDS)
     CDS.setIndexFieldNames(QStringLiteral("ORDEM"));
 }
 
-void TEnsinoQ51::GeraQuadroB(DataSet& CDS)
+void TEnsinoQ51::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaDespesas());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ51B.XML"));
-    TemporaryTable T(periodGlobals(), UClasseEnsinoQuadro3::periodGlobals(),
-                     [](DataSet& table) { TEnsinoQ3::GeraQuadro(table); });
+    TemporaryTable T(TEnsinoQ3::GeraQuadro, Periodo);
 
     const QString aplicacao = QString::fromUtf8("APLICAÇÃO NO EXERCÍCIO");
     AppendExpenseLines(
@@ -107,7 +102,7 @@ void TEnsinoQ51::GeraQuadroB(DataSet& CDS)
     TotalAplicado = AppendNetLines(CDS, U, 5, FundNetLines(), TotalReceitas).constFirst().constFirst();
 }
 
-void TEnsinoQ51::GeraQuadroC(DataSet& CDS)
+void TEnsinoQ51::GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaSaldos());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ51C.XML"));

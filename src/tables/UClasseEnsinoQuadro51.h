@@ -7,10 +7,6 @@
 #include "ComputationFrame.h"
 
 namespace UClasseEnsinoQuadro51 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-
 extern double TotalReceitas;  // written by section A, read by B and C; never reset
 extern double TotalAplicado;  // written by section B, read by C; never reset
 }  // namespace UClasseEnsinoQuadro51
@@ -24,7 +20,8 @@ public:
     // Section A: TabelaSaldos, rows 1 to 3, ordered by ORDEM. Throws
     // ComputationError, before anything is written or queried, when
     // Exercicio is not a four-digit year.
-    static void GeraQuadroA(DataSet& CDS);
-    static void GeraQuadroB(DataSet& CDS);  // TabelaDespesas, rows 1 to 32 in append order
-    static void GeraQuadroC(DataSet& CDS);  // TabelaSaldos, row 1
+    static void GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo);
+    // TabelaDespesas, rows 1 to 32 in append order
+    static void GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo);
+    static void GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo);  // TabelaSaldos, row 1
 };

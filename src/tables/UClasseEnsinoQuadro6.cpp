@@ -9,9 +9,6 @@
 #include "funcoes.h"
 
 namespace UClasseEnsinoQuadro6 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
 double TotalPrevAtual = 0.0;
 double TotalAcumulado = 0.0;
 }  // namespace UClasseEnsinoQuadro6
@@ -19,12 +16,6 @@ double TotalAcumulado = 0.0;
 using namespace UClasseEnsinoQuadro6;
 
 namespace {
-
-// Statement 1 on a temporary, with this unit's period.
-TemporaryTable quadro1()
-{
-    return TemporaryTable(periodGlobals(), UClasseEnsinoQuadro1::periodGlobals(), TEnsinoQ1::GeraQuadro);
-}
 
 const QString kRetencao = QStringLiteral("SEQ = 0061");  // statement 1's reductions of transfers for FUNDEB
 
@@ -65,14 +56,14 @@ double retidoNaoAplicado(double diferenca, double recebido, double retido, doubl
 
 }  // namespace
 
-void TEnsinoQ6::GeraQuadroA(DataSet& CDS)
+void TEnsinoQ6::GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaReceitas());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ6A.XML"));
 
     double tp = 0.0;
     double ta = 0.0;
-    TemporaryTable T = quadro1();
+    TemporaryTable T(TEnsinoQ1::GeraQuadro, Periodo);
     const QString impostos = QStringLiteral("RECEITAS DE IMPOSTOS");
     const struct {
         int ordem;
@@ -102,7 +93,7 @@ void TEnsinoQ6::GeraQuadroA(DataSet& CDS)
     }
 }
 
-void TEnsinoQ6::GeraQuadroB(DataSet& CDS)
+void TEnsinoQ6::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaColunas());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ6B.XML"));
@@ -111,7 +102,7 @@ void TEnsinoQ6::GeraQuadroB(DataSet& CDS)
                      ArredondaValor(TotalPrevAtual * 25 / 100, 2), ArredondaValor(TotalAcumulado * 25 / 100, 2));
 }
 
-void TEnsinoQ6::GeraQuadroC(DataSet& CDS)
+void TEnsinoQ6::GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaDespesas());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ6C.XML"));
@@ -125,7 +116,7 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS)
 
     // Infant and fundamental education, from statement 3.
     {
-        TemporaryTable T3(periodGlobals(), UClasseEnsinoQuadro3::periodGlobals(), TEnsinoQ3::GeraQuadro);
+        TemporaryTable T3(TEnsinoQ3::GeraQuadro, Periodo);
         AppendExpenseLines(CDS, T3, 6,
                            {
                                {2, totais, QStringLiteral("TOTAL"), infantil, kOrcamentoInfantil, kExecucaoInfantil},
@@ -138,7 +129,7 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS)
     // The retention to FUNDEB, from statement 1, made positive before it is
     // rounded.
     {
-        TemporaryTable T1 = quadro1();
+        TemporaryTable T1(TEnsinoQ1::GeraQuadro, Periodo);
         const QVector<double> soma = T1.Sum(kRetencao, {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")});
         ExpenseRow row(6, 3, totais, QStringLiteral("TOTAL"), retencao);
         row.dotacao = qAbs(soma[0]);
@@ -149,8 +140,7 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS)
     // The financial gains of the own resources, from statement 2, the same
     // sum in the three execution columns.
     {
-        TemporaryTable T2(periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
-                          [](DataSet& T) { TEnsinoQ2::GeraQuadro(T, ParamQuadro2); });
+        TemporaryTable T2(TEnsinoQ2::GeraQuadro, Periodo);
         const struct {
             int ordem;
             QString subgrupo;
@@ -168,13 +158,13 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS)
     // total expense.
     ExpenseRow naoAplicadoRow(6, 25, deducoes, naoAplicado, naoAplicado);
     {
-        TemporaryTable T5B(periodGlobals(), UClasseEnsinoQuadro5::periodGlobals(), TEnsinoQ5::GeraQuadroB);
+        TemporaryTable T5B(TEnsinoQ5::GeraQuadroB, Periodo);
         const QVector<double> apuracao = T5B.First(QStringLiteral(" (ORDEM = 2) "),
                                                    {QStringLiteral("VALOR1"), QStringLiteral("VALOR2")});
         const double recebido = apuracao[0];
         const double retido = apuracao[1];
         const double diferenca = T5B.First(QStringLiteral(" (ORDEM = 3) "), QStringLiteral("VALOR2"));
-        TemporaryTable T5C(periodGlobals(), UClasseEnsinoQuadro5::periodGlobals(), TEnsinoQ5::GeraQuadroC);
+        TemporaryTable T5C(TEnsinoQ5::GeraQuadroC, Periodo);
         const QVector<double> aplicado = T5C.First(QStringLiteral(" (QUADRO = 5) AND (ORDEM = 1) "), ExecutionFields);
         for (double a : aplicado)
             naoAplicadoRow.execucao << retidoNaoAplicado(diferenca, recebido, retido, a);

@@ -9,10 +9,6 @@
 #include "ComputationFrame.h"
 
 namespace UClasseEnsinoQuadro6 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-
 // Written by section A (unrounded sums of its three revenue rows), read by
 // sections B and C; never reset.
 extern double TotalPrevAtual;
@@ -26,7 +22,8 @@ public:
     // Each defines CDS when it has no fields, writes its layout file
     // (TREMALVORINEQ6A/B/C.XML) and appends its rows in the order they
     // print; no index is set. A runs before B and C.
-    static void GeraQuadroA(DataSet& CDS);  // TabelaReceitas, ORDEM 1, 2, 2, 2
-    static void GeraQuadroB(DataSet& CDS);  // TabelaColunas, ORDEM 1
-    static void GeraQuadroC(DataSet& CDS);  // TabelaDespesas, ORDEM 2, 1, 3, 20, 10, 25, 31, 30, 32
+    static void GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo);  // TabelaReceitas, ORDEM 1, 2, 2, 2
+    static void GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo);  // TabelaColunas, ORDEM 1
+    // TabelaDespesas, ORDEM 2, 1, 3, 20, 10, 25, 31, 30, 32
+    static void GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo);
 };

@@ -7,14 +7,6 @@
 #include "UClasseEnsinoQuadro4.h"
 #include "funcoes.h"
 
-namespace UClasseEnsinoQuadro7 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
-}  // namespace UClasseEnsinoQuadro7
-
-using namespace UClasseEnsinoQuadro7;
-
 namespace {
 
 const QString kChave = QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO");
@@ -122,13 +114,12 @@ void UClasseEnsinoQuadro7::cdsQ7CalcFields(DataSet& cdsQ7)
     cdsQ7.setFieldValue(QStringLiteral("SOMAL"), ArredondaValor(valor("SOMAF") - valor("PAGO"), 2));
 }
 
-void TEnsinoQ7::GeraQuadro(DataSet& CDS)
+void TEnsinoQ7::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, layout());
 
     // Step 1: one row per revenue code collected, without look-up.
-    TemporaryTable T1(periodGlobals(), UClasseEnsinoQuadro2::periodGlobals(),
-                      [](DataSet& T) { TEnsinoQ2::GeraQuadro(T, ParamQuadro2); });
+    TemporaryTable T1(TEnsinoQ2::GeraQuadro, Periodo);
     filtra(T1.table(), kFiltroArrecadado);
     SaveLayoutFile(T1.table(), QStringLiteral("TREMALVORINEQ2.XML"));
     paraCada(T1.table(), [&CDS](const DataSet& R) {
@@ -137,19 +128,19 @@ void TEnsinoQ7::GeraQuadro(DataSet& CDS)
     });
 
     // Step 2: the balance of previous years.
-    TemporaryTable T2(periodGlobals(), UClasseEnsinoQuadro4::periodGlobals(), TEnsinoQ4::GeraQuadro);
+    TemporaryTable T2(TEnsinoQ4::GeraQuadro, Periodo);
     filtra(T2.table(), kFiltroSaldoAnt);
     paraCada(T2.table(), [&CDS](const DataSet& R) {
         acumula(CDS, R, {QStringLiteral("SALDO_ANT")}, {QStringLiteral("SALDO_ANT")});
     });
 
     // Step 3: the expense of both lines of statement 3.
-    TemporaryTable T3(periodGlobals(), UClasseEnsinoQuadro3::periodGlobals(), TEnsinoQ3::GeraQuadro);
+    TemporaryTable T3(TEnsinoQ3::GeraQuadro, Periodo);
     filtra(T3.table(), kFiltroDespesa);
     paraCada(T3.table(), [&CDS](const DataSet& R) { acumula(CDS, R, ExecutionFields, ExecutionFields); });
 
     // Step 4: the money available, from every line of statement 4.
-    TemporaryTable T4(periodGlobals(), UClasseEnsinoQuadro4::periodGlobals(), TEnsinoQ4::GeraQuadro);
+    TemporaryTable T4(TEnsinoQ4::GeraQuadro, Periodo);
     filtra(T4.table(), kFiltroDisponivel);
     paraCada(T4.table(), [&CDS](const DataSet& R) {
         acumula(CDS, R, {QStringLiteral("DISPONIVEL")}, {QStringLiteral("SALDO")});

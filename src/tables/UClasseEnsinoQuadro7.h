@@ -6,10 +6,6 @@
 #include "ComputationFrame.h"
 
 namespace UClasseEnsinoQuadro7 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-
 // The window's dataset cdsQ7 before its first run: the statement's 14
 // fields followed by the stored calculated fields SOMAF, SOMAH, SOMAJ and
 // SOMAL, which cdsQ7CalcFields sets each time a row is posted.
@@ -29,5 +25,5 @@ public:
     // years), statement 3 (expense) and statement 4 again (availability),
     // each computed on a temporary with this unit's period. Writes statement
     // 2's whole table as "TREMALVORINEQ2.XML" into the data folder.
-    static void GeraQuadro(DataSet& CDS);
+    static void GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo);
 };

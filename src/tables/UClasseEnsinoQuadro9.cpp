@@ -12,9 +12,6 @@
 #include "funcoes.h"
 
 namespace UClasseEnsinoQuadro9 {
-QString Exercicio, DataIni, DataFim;
-qint32 Divisor = 1;
-PeriodGlobals periodGlobals() { return {Exercicio, DataIni, DataFim, Divisor}; }
 double TotalVinculados = 0.0;
 }  // namespace UClasseEnsinoQuadro9
 
@@ -64,22 +61,16 @@ void appendAplicacao(DataSet& CDS, int Ordem, const QString& Grupo, const QStrin
     appendAplicacao(CDS, Ordem, Grupo, Titulo, QVector<std::optional<double>>(valores.begin(), valores.end()));
 }
 
-// A section of another statement on a temporary, with this unit's period.
-TemporaryTable calcula(const PeriodGlobals& unidade, void (*secao)(DataSet&))
-{
-    return TemporaryTable(periodGlobals(), unidade, secao);
-}
-
 }  // namespace
 
-void TEnsinoQ9::GeraQuadroA(DataSet& CDS)
+void TEnsinoQ9::GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaResumo());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ9.XML"));
     const QString acumulado = QStringLiteral("ACUMULADO");
 
     {
-        TemporaryTable T = calcula(UClasseEnsinoQuadro1::periodGlobals(), TEnsinoQ1::GeraQuadro);
+        TemporaryTable T(TEnsinoQ1::GeraQuadro, Periodo);
         const QString impostos = QStringLiteral("RECEITAS DE IMPOSTOS");
         const QString constituicao = QString::fromUtf8("CONSTITUIÇÃO FEDERAL");
         appendResumo(CDS, 1, impostos, QString::fromUtf8("Impostos Próprios"),
@@ -92,7 +83,7 @@ void TEnsinoQ9::GeraQuadroA(DataSet& CDS)
         appendResumo(CDS, 5, constituicao, QStringLiteral("Impostos, conforme atigo 212"));
     }
     {
-        TemporaryTable T = calcula(UClasseEnsinoQuadro5::periodGlobals(), TEnsinoQ5::GeraQuadroA);
+        TemporaryTable T(TEnsinoQ5::GeraQuadroA, Periodo);
         const QString fundeb = QStringLiteral("FUNDEB");
         const QString lei = QString::fromUtf8("LEI Nº 11.494, DE 20/06/07");
         const double a = T.First(QStringLiteral(" (ORDEM = 1)"), QStringLiteral("VALOR2"));
@@ -105,7 +96,7 @@ void TEnsinoQ9::GeraQuadroA(DataSet& CDS)
         appendResumo(CDS, 21, lei, QString::fromUtf8("Aplicação total - art.21, §2º - mínima de 95%"), t * 95 / 100);
     }
     {
-        TemporaryTable T = calcula(UClasseEnsinoQuadro51::periodGlobals(), TEnsinoQ51::GeraQuadroA);
+        TemporaryTable T(TEnsinoQ51::GeraQuadroA, Periodo);
         const QString fundef = QStringLiteral("FUNDEF");
         const QString lei = QString::fromUtf8("LEI Nº 9424, de 24/12/96");
         const QString valor = QStringLiteral("VALOR");
@@ -119,7 +110,7 @@ void TEnsinoQ9::GeraQuadroA(DataSet& CDS)
         appendResumo(CDS, 41, lei, QStringLiteral("Total - 100% dos recursos"), f);
     }
     {
-        TemporaryTable T = calcula(UClasseEnsinoQuadro7::periodGlobals(), TEnsinoQ7::GeraQuadro);
+        TemporaryTable T(TEnsinoQ7::GeraQuadro, Periodo);
         const QString vinculados = QStringLiteral("RECURSOS VINCULADOS");
         const QVector<double> soma =
             T.Sum(QStringLiteral(" SEQ = 1 "), {QStringLiteral("ARRECADADO"), QStringLiteral("SALDO_ANT")});
@@ -135,7 +126,7 @@ void TEnsinoQ9::GeraQuadroA(DataSet& CDS)
     CDS.setIndexFieldNames(QStringLiteral("SEQ"));
 }
 
-void TEnsinoQ9::GeraQuadroB(DataSet& CDS)
+void TEnsinoQ9::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
 {
     DefineIfEmpty(CDS, TabelaAplicacao());
     SaveLayoutFile(CDS, QStringLiteral("TREMALVORINEQ9B.XML"));
@@ -143,20 +134,18 @@ void TEnsinoQ9::GeraQuadroB(DataSet& CDS)
     // Own resources: statement 6's three net rows added up, percentages
     // included.
     {
-        const PeriodGlobals q6 = UClasseEnsinoQuadro6::periodGlobals();
-        TemporaryTable A = calcula(q6, TEnsinoQ6::GeraQuadroA);
-        TemporaryTable B = calcula(q6, TEnsinoQ6::GeraQuadroB);
-        TemporaryTable C = calcula(q6, TEnsinoQ6::GeraQuadroC);
+        TemporaryTable A(TEnsinoQ6::GeraQuadroA, Periodo);
+        TemporaryTable B(TEnsinoQ6::GeraQuadroB, Periodo);
+        TemporaryTable C(TEnsinoQ6::GeraQuadroC, Periodo);
         const QString proprios = QString::fromUtf8("Recursos Próprios - Ed. Básica");
         appendAplicacao(CDS, 1, proprios, proprios,
                         C.Sum(QStringLiteral(" (ORDEM = 30) OR  (ORDEM = 31) OR  (ORDEM = 32) "), kAplicacao));
     }
     // FUNDEB: statement 5's net rows.
     {
-        const PeriodGlobals q5 = UClasseEnsinoQuadro5::periodGlobals();
-        TemporaryTable A = calcula(q5, TEnsinoQ5::GeraQuadroA);
-        TemporaryTable B = calcula(q5, TEnsinoQ5::GeraQuadroB);
-        TemporaryTable C = calcula(q5, TEnsinoQ5::GeraQuadroC);
+        TemporaryTable A(TEnsinoQ5::GeraQuadroA, Periodo);
+        TemporaryTable B(TEnsinoQ5::GeraQuadroB, Periodo);
+        TemporaryTable C(TEnsinoQ5::GeraQuadroC, Periodo);
         const QString fundeb = QStringLiteral("FUNDEB");
         appendAplicacao(CDS, 2, fundeb, QString::fromUtf8("Magistério"), C.First(QStringLiteral(" ORDEM = 31 "), kAplicacao));
         appendAplicacao(CDS, 3, fundeb, QStringLiteral("Outras"), C.First(QStringLiteral(" ORDEM = 32 "), kAplicacao));
@@ -165,16 +154,15 @@ void TEnsinoQ9::GeraQuadroB(DataSet& CDS)
     // FUNDEF of previous years: statement 5.1's net rows, whose balance the
     // titles name.
     {
-        const PeriodGlobals q51 = UClasseEnsinoQuadro51::periodGlobals();
-        TemporaryTable A = calcula(q51, TEnsinoQ51::GeraQuadroA);
-        TemporaryTable B = calcula(q51, TEnsinoQ51::GeraQuadroB);
+        TemporaryTable A(TEnsinoQ51::GeraQuadroA, Periodo);
+        TemporaryTable B(TEnsinoQ51::GeraQuadroB, Periodo);
         const QString fundef = QStringLiteral("FUNDEF EXERC.ANTERIORES");
         appendAplicacao(CDS, 4, fundef, QString::fromUtf8("Magistério"), B.First(QStringLiteral(" ORDEM = 31 "), kAplicacao));
         appendAplicacao(CDS, 5, fundef, QStringLiteral("Total"), B.First(QStringLiteral(" ORDEM = 30 "), kAplicacao));
     }
     // The other tied resources: statement 7's expense over section A's total.
     {
-        TemporaryTable T = calcula(UClasseEnsinoQuadro7::periodGlobals(), TEnsinoQ7::GeraQuadro);
+        TemporaryTable T(TEnsinoQ7::GeraQuadro, Periodo);
         const QVector<double> soma = T.Sum(QStringLiteral(" SEQ = 1 "), ExecutionFields);
         QVector<std::optional<double>> valores;
         for (double x : soma) {

@@ -8,10 +8,6 @@
 #include "ComputationFrame.h"
 
 namespace UClasseEnsinoQuadro9 {
-extern QString Exercicio, DataIni, DataFim;
-extern qint32 Divisor;
-PeriodGlobals periodGlobals();
-
 // The tied resources received and brought forward, rounded: written by
 // section A, the base of section B's last percentages; never reset.
 extern double TotalVinculados;
@@ -24,9 +20,9 @@ public:
     // Defines CDS (TabelaResumo) when it has no fields, writes
     // TREMALVORINEQ9.XML and appends the 20 rows; ordered by SEQ. Rows up
     // to SEQ 21 form the left column of the report, the others the right.
-    static void GeraQuadroA(DataSet& CDS);
+    static void GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo);
     // Defines CDS (TabelaAplicacao) when it has no fields, writes
     // TREMALVORINEQ9B.XML and appends the 7 rows to what CDS holds; ordered
     // by ORDEM.
-    static void GeraQuadroB(DataSet& CDS);
+    static void GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo);
 };

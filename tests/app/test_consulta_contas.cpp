@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -439,7 +440,8 @@ TEST_F(ConsultaContasTest, LooksAsTheSystemHasIt)
     EXPECT_EQ(window->evDtINI->text(), QStringLiteral("00/00/0000"));
     EXPECT_EQ(window->EvDtFIM->text(), QStringLiteral("00/00/0000"));
 
-    // The grid: ten titled columns of the system's widths, whole rows, no sorting, no editing.
+    // The grid: ten titled columns at least of the system's widths, whole
+    // rows, no sorting, no editing.
     QTableView* grid = window->DBGrid1;
     const QAbstractItemModel* model = grid->model();
     ASSERT_EQ(model->columnCount(), 10);
@@ -448,10 +450,7 @@ TEST_F(ConsultaContasTest, LooksAsTheSystemHasIt)
     const int widths[] = {63, 68, 48, 68, 0, 59, 0, 72, 208, 79};
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), QLatin1String(titles[c]));
-        if (widths[c])
-            EXPECT_EQ(grid->columnWidth(c), widths[c]) << titles[c];
-        else  // as wide as its title
-            EXPECT_GT(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(QLatin1String(titles[c])));
+        EXPECT_GE(grid->columnWidth(c), widths[c]) << titles[c];
     }
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(grid->isSortingEnabled());
@@ -479,6 +478,33 @@ TEST_F(ConsultaContasTest, LooksAsTheSystemHasIt)
 
     if (!qEnvironmentVariableIsEmpty("KORV_SHOTS"))
         window->grab().save(qEnvironmentVariable("KORV_SHOTS") + QStringLiteral("/consulta.png"));
+}
+
+// The widths the system gave were made for another font: here every title
+// and the widest amount of the journal must show whole, not cut to "SUBFUNCAC"
+// or "R$ 158.961,...".
+TEST_F(ConsultaContasTest, EveryColumnShowsItsTitleAndTheWidestAmountWhole)
+{
+    db.addJournal({{.BALCO = QStringLiteral("9"), .DATAE = QStringLiteral("02.01.2014"), .FONGRUPO = QStringLiteral("01"),
+                    .DEBIT = 999999999.99}});
+    search();
+    const QTableView* grid = window->DBGrid1;
+    const QAbstractItemModel* model = grid->model();
+    const QModelIndex widest = model->index(model->rowCount() - 1, 9);
+    ASSERT_EQ(widest.data().toString(), QStringLiteral("-R$ 999.999.999,99"));
+
+    QStyleOptionViewItem cell;
+    cell.initFrom(grid);
+    cell.font = grid->font();
+    cell.fontMetrics = QFontMetrics(cell.font);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(grid->horizontalHeader()->sectionSize(c), grid->horizontalHeader()->sectionSizeHint(c));
+        EXPECT_GT(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(title));
+    }
+    // The cell's text, its margins and the grid line.
+    EXPECT_GE(grid->columnWidth(9), grid->itemDelegate()->sizeHint(cell, widest).width() + 1);
 }
 
 TEST_F(ConsultaContasTest, TheMainWindowsMenuOpensItModallyAndFreesIt)

@@ -3,9 +3,13 @@
 // that runs until the main window closes.
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
@@ -91,6 +95,40 @@ TEST_F(StartupTest, MissingDriverModuleEndsTheProgramBeforeAnythingElse)
     EXPECT_EQ(messages.shown[0].buttons, int(MbOk));
     EXPECT_EQ(dm, nullptr);
     EXPECT_TRUE(visibleWindows().isEmpty());
+}
+
+// Qt's own dialogs speak the program's language from the first box on: the
+// preview's save dialog above all.
+TEST_F(StartupTest, StandardDialogsSpeakBrazilianPortuguese)
+{
+    QFile::remove(folder.file(QStringLiteral("dbxfb.so")));
+    writeLocalIni();
+    EXPECT_NE(RunTremalvorine({QStringLiteral("Tremalvorine")}), 0);  // ends at its first check
+    EXPECT_EQ(messages.shown.size(), 1u);
+
+    QFileDialog save(nullptr, QStringLiteral("Salvar em arquivo"));
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    const auto* buttons = save.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList labels;
+    for (const QLabel* label : save.findChildren<QLabel*>())
+        labels << label->text();
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Pergunta"), QStringLiteral("Continuar?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    const struct {
+        const char* where;
+        QString text;
+        const char* expected;
+    } cases[] = {
+        {"save button", buttons->button(QDialogButtonBox::Save)->text(), "&Salvar"},
+        {"cancel button", buttons->button(QDialogButtonBox::Cancel)->text(), "Cancelar"},
+        {"file name label", labels.filter(QStringLiteral("arquivo")).value(0), "&Nome do arquivo:"},
+        {"yes button", question.button(QMessageBox::Yes)->text(), "&Sim"},
+        {"no button", question.button(QMessageBox::No)->text(), "&Não"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, QString::fromUtf8(c.expected)) << c.where;
 }
 
 TEST_F(StartupTest, DatabaseCheckComesBeforeTheTokenCheck)

@@ -234,8 +234,8 @@ TEST_F(Quadro1ReportTest, EveryStatementPrintsItsOwnFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         std::unique_ptr<StatementWindow> window = CreateStatementWindow(QString::fromUtf8(c.window));
-        window->show();  // adds the version to the footer caption
-        const ReportDocument document = FillReport(window->Relatorio);
+        window->show();
+        const ReportDocument document = window->layOutReport();  // the version after the footer caption
         ASSERT_EQ(document.pageCount(), 1);
 
         auto only = [&](const QString& text) {

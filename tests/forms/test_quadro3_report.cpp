@@ -1,7 +1,8 @@
 // Statement 3 printed from its window on a fixture database and read back:
 // the column heads on every page, one page group per line, the look-ahead
 // totals of the subfunctions, source groups and tie codes, the total, and
-// the shading of every second detail row, the same on every print.
+// the shading of every second detail row, the same on every print; and its
+// text file, every text whole and each amount column on one edge.
 
 #include "ReportPages.h"
 #include "UQuadro3.h"
@@ -121,6 +122,12 @@ TEST_F(Quadro3ReportTest, EverySecondRowIsShadedTheSameWayOnEveryPrint)
 
     // An odd number of rows before: the next print starts the same way.
     EXPECT_EQ(print(window), first);
+}
+
+TEST_F(Quadro3ReportTest, TextFileHoldsEveryCodeHeadAndAmountWholeInItsColumn)
+{
+    TFrmQuadro3 window;
+    ExpectTextFileHoldsEveryText(print(window));
 }
 
 }  // namespace

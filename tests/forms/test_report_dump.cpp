@@ -138,6 +138,60 @@ TEST_F(ReportDumpTest, AnUnknownExtensionOrAnUnwritableFileFailsAndLeavesNoFile)
     EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("taken.pdf"))).isDir());
 }
 
+TEST_F(ReportDumpTest, TheDatasetFilesAndTheReportAreWrittenAllOrNone)
+{
+    const QString data = out.filePath(QStringLiteral("data"));
+    const QString json = data + QStringLiteral("/cdsQ1.json");
+    ASSERT_TRUE(QDir().mkpath(data));
+    {
+        QFile old(json);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older run");
+    }
+    // One file of the run cannot be written: neither is any other, and
+    // the older files stay as they were.
+    const struct {
+        const char* blocked;  // a folder in the way of this file
+        QString report;
+    } cases[] = {
+        {"report.png", out.filePath(QStringLiteral("report.png"))},    // the report's first file
+        {"report_2.png", out.filePath(QStringLiteral("report.png"))},  // its second page
+        {nullptr, out.filePath(QStringLiteral("missing/report.pdf"))},  // no such folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report.toStdString());
+        if (c.blocked) {
+            ASSERT_TRUE(QDir(out.path()).mkpath(QString::fromUtf8(c.blocked)));
+        }
+        const DumpResult result = dump({QStringLiteral("--out"), data, QStringLiteral("--report"), c.report});
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        QFile kept(json);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("older run"));
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cdsQ1.json")});
+        EXPECT_FALSE(QFileInfo(out.filePath(QStringLiteral("report.png"))).isFile());
+        EXPECT_FALSE(QFileInfo(out.filePath(QStringLiteral("report_2.png"))).isFile());
+        if (c.blocked) {
+            ASSERT_TRUE(QDir(out.filePath(QString::fromUtf8(c.blocked))).removeRecursively());
+        }
+    }
+
+    // A folder the run makes for its files goes again when nothing is
+    // written into it.
+    const DumpResult refused = dump({QStringLiteral("--out"), out.filePath(QStringLiteral("new/data")),
+                                     QStringLiteral("--report"), out.filePath(QStringLiteral("missing/r.pdf"))});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("new"))));
+
+    const DumpResult written = dump({QStringLiteral("--out"), data, QStringLiteral("--report"),
+                                     out.filePath(QStringLiteral("report.png"))});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    QFile fresh(json);
+    ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fresh.readAll().contains("\"fields\""));
+    EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("report_2.png"))).isFile());
+}
+
 TEST_F(ReportDumpTest, OnlyAStatementWithAReportBodyHasAHeadlessWindow)
 {
     for (const char* numero : {"1", "2", "3", "4"})

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ReportPages.h"
 #include "StatementWindows.h"
 #include "UAguardeVista.h"
 #include "UClasseEnsinoQuadro1.h"
@@ -82,7 +83,7 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         EXPECT_EQ(window->objectName(), QString::fromUtf8(c.name));
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(window->Label1->text(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window->spec().dataSets, c.dataSets);
+        EXPECT_EQ(window->spec().run->dataSets, c.dataSets);
         // The computation defines the fields, except those of cdsQ7, which
         // carries its stored calculated fields from the start.
         for (const QString& name : c.dataSets)
@@ -116,6 +117,24 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
     EXPECT_FALSE(CreateStatementWindow(QStringLiteral("FrmQuadro8")));
 }
 
+// Every row of the statement table has its window, under one key: the
+// window runs that row, owns its datasets and prints its report's frame.
+TEST_F(StatementWindowTest, EveryStatementOfTheTableHasItsWindowAndFrame)
+{
+    for (const StatementRun& run : StatementRuns()) {
+        SCOPED_TRACE(run.number.toStdString());
+        const std::unique_ptr<StatementWindow> window = CreateStatementWindow(StatementWindowName(run.number));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->spec().run, &run);
+        const QVector<DataSet*> tables = window->runDataSets();
+        ASSERT_EQ(tables.size(), run.dataSets.size());
+        for (int i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(tables[i], &window->dataSet(run.dataSets[i]));
+        EXPECT_FALSE(StatementFrameOf(run.number).annex.isEmpty());
+    }
+    EXPECT_EQ(StatementWindowName(QStringLiteral("5.1")), "FrmQuadro51");
+}
+
 TEST_F(StatementWindowTest, ControlsTextsAndTabOrder)
 {
     TFrmQuadro1 window;
@@ -144,19 +163,57 @@ TEST_F(StatementWindowTest, ControlsTextsAndTabOrder)
 
 TEST_F(StatementWindowTest, ShowingReadsTheYearTheStatement2OptionAndAddsTheVersionToTheFooter)
 {
-    UClasseEnsinoQuadro2::Exercicio.clear();
     ParamQuadro2.clear();
     for (int time = 0; time < 2; ++time) {
         TFrmQuadro2 window;
         window.show();
         EXPECT_EQ(UQuadro2::AnoExercicio, "2014");
-        EXPECT_EQ(UClasseEnsinoQuadro2::Exercicio, "2014");
         EXPECT_EQ(ParamQuadro2, "O");
         // Each window is new, so the suffix is there once.
-        EXPECT_EQ(window.ppLabelVersao->caption,
-                  QString::fromUtf8("Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - AUDESP)"
-                                    " - Planilha - Versão 2011-2)"));
+        EXPECT_EQ(PageTexts(window.layOutReport(), 0)
+                      .count(QString::fromUtf8("Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - "
+                                               "AUDESP) - Planilha - Versão 2011-2)")),
+                  1);
     }
+}
+
+TEST_F(StatementWindowTest, EachPrintHandsItsPeriodUnitAndVersionToTheReportWhichStaysAsBuilt)
+{
+    db.addJournal({{.BALCO = "291110000", .DATAE = "15.06.2014", .CODRE = "11120200", .CREDI = 1500}});
+    TFrmQuadro1 window;
+    const TextItem* const items[] = {window.ppPeriodo, window.ppUnidade, window.ppLabelVersao};
+    QStringList built;
+    for (const TextItem* item : items)
+        built << item->caption;
+    window.show();
+    const QString footer = StatementFrameOf(QStringLiteral("1")).layoutCaption + VersaoPlanilha;
+    const struct {
+        int unit;
+        QDate inicio, fim;
+        const char* periodo;
+        const char* unidade;
+    } prints[] = {
+        {1, QDate(2014, 1, 1), QDate(2014, 3, 31), "Período: 01/01/2014  até  31/03/2014", "R$ 1000"},
+        {0, QDate(2014, 4, 1), QDate(2014, 6, 30), "Período: 01/04/2014  até  30/06/2014", "R$ 1"},
+        {1, QDate(2014, 1, 1), QDate(2014, 3, 31), "Período: 01/01/2014  até  31/03/2014", "R$ 1000"},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.periodo);
+        setPeriod(window, p.inicio, p.fim);
+        window.grUnid->setItemIndex(p.unit);
+        window.BtnImprimir->click();
+        ASSERT_FALSE(previews.empty());
+        const QStringList texts = PageTexts(previews.back(), 0);
+        EXPECT_EQ(texts.count(QString::fromUtf8(p.periodo)), 1) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.count(QString::fromUtf8(p.unidade)), 1);
+        EXPECT_EQ(texts.count(footer), 1);
+        QStringList now;
+        for (const TextItem* item : items)
+            now << item->caption;
+        EXPECT_EQ(now, built);
+    }
+    EXPECT_EQ(previews.size(), 3u);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(StatementWindowTest, QuarterFillsTheDatesOfTheFiscalYear)
@@ -370,24 +427,24 @@ TEST_F(StatementWindowTest, ADatabaseErrorIsShownAfterTheWaitWindowIsGoneAndNoRe
 TEST_F(StatementWindowTest, TheUnitReachesTheComputationAndTheLabelAndTwoPrintsShowTheRowsOnce)
 {
     db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);"));
-    db.addJournal({{.BALCO = "291110000", .DATAE = "15.03.2014", .CODRE = "11120200", .CREDI = 1500}});
+    // The April entry lies after the quarter's end, which bounds the sums.
+    db.addJournal({{.BALCO = "291110000", .DATAE = "15.03.2014", .CODRE = "11120200", .CREDI = 1500},
+                   {.BALCO = "291110000", .DATAE = "15.04.2014", .CODRE = "11120200", .CREDI = 700}});
     TFrmQuadro1 window;
     window.show();
     pickQuarter(window, 0);
     window.grUnid->setItemIndex(1);
     window.BtnImprimir->click();
-    EXPECT_EQ(UClasseEnsinoQuadro1::Divisor, 1000);
-    EXPECT_EQ(UClasseEnsinoQuadro1::DataIni, "'01.01.2014'");
-    EXPECT_EQ(UClasseEnsinoQuadro1::DataFim, "'31.03.2014'");
-    EXPECT_EQ(window.ppUnidade->caption, "R$ 1000");
-    EXPECT_EQ(window.ppPeriodo->caption, QString::fromUtf8("Período: 01/01/2014  até  31/03/2014"));
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(PageTexts(previews.back(), 0).contains("R$ 1000"));
+    EXPECT_TRUE(PageTexts(previews.back(), 0).contains(QString::fromUtf8("Período: 01/01/2014  até  31/03/2014")));
     DataSet& cdsQ1 = window.dataSet("cdsQ1");
     const QStringList first = TableRows(cdsQ1);
     EXPECT_TRUE(first.join('\n').contains("11120200 - IPTU | 1.5 | 1.5 | 0")) << first.join('\n').toStdString();
 
     window.grUnid->setItemIndex(0);
     window.BtnImprimir->click();
-    EXPECT_EQ(window.ppUnidade->caption, "R$ 1");
+    EXPECT_TRUE(PageTexts(previews.back(), 0).contains("R$ 1"));
     const QStringList second = TableRows(cdsQ1);
     EXPECT_EQ(second.size(), first.size());
     EXPECT_TRUE(second.join('\n').contains("11120200 - IPTU | 1500 | 1500 | 0"));

@@ -18,7 +18,6 @@
 #include "UClasseEnsinoQuadro2.h"
 #include "UClasseEnsinoQuadro3.h"
 #include "UClasseEnsinoQuadro4.h"
-#include "UClasseEnsinoQuadro9.h"
 #include "BaseDados.h"
 #include "fixtures/StatementDatabase.h"
 #include "support/QStringPrinter.h"
@@ -81,11 +80,6 @@ protected:
     // read before the print writes it reads the same both ways.
     static void resetUnits()
     {
-        for (const StatementRun& run : StatementRuns()) {
-            const PeriodGlobals unit = run.globals();
-            unit.Exercicio = unit.DataIni = unit.DataFim = QStringLiteral("-");
-            unit.Divisor = 7;
-        }
         double start = 101.25;
         for (const StatementRun& run : StatementRuns())
             for (double* value : run.unitValues)
@@ -119,9 +113,7 @@ protected:
         for (const QString& name : data.entryList({QStringLiteral("*.XML")}, QDir::Files))
             outcome.files.insert(name, read(data.filePath(name)));
         for (const StatementRun& unit : StatementRuns()) {
-            const PeriodGlobals g = unit.globals();
-            QString values = unit.number + QLatin1Char(':') + g.Exercicio + g.DataIni + g.DataFim +
-                             QString::number(g.Divisor);
+            QString values = unit.number + QLatin1Char(':');
             for (const double* value : unit.unitValues)
                 values += QLatin1Char(' ') + QString::number(*value, 'g', 17);
             outcome.unitValues << values;
@@ -216,21 +208,9 @@ TEST_F(PrintSessionTest, TheReadsOfStatement1SeeItsRevenueTableUpdate)
 
 TEST_F(PrintSessionTest, ACopiedBasicStatementIsItsComputedTableInEveryRespect)
 {
-    struct Basic {
-        PeriodGlobals unit;
-        std::function<void(DataSet&)> entryPoint;
-    };
-    const Basic basics[] = {
-        {UClasseEnsinoQuadro1::periodGlobals(), TEnsinoQ1::GeraQuadro},
-        {UClasseEnsinoQuadro2::periodGlobals(), [](DataSet& T) { TEnsinoQ2::GeraQuadro(T, ParamQuadro2); }},
-        {UClasseEnsinoQuadro3::periodGlobals(), TEnsinoQ3::GeraQuadro},
-        {UClasseEnsinoQuadro4::periodGlobals(), TEnsinoQ4::GeraQuadro},
-    };
-    QVector<PeriodGlobals> units;
-    for (const Basic& basic : basics)
-        units << basic.unit;
-    const PeriodGlobals caller = UClasseEnsinoQuadro9::periodGlobals();
-    SetPeriod(caller, {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 9, 30), 1000});
+    const QVector<EntryPoint> basics = {TEnsinoQ1::GeraQuadro, TEnsinoQ2::GeraQuadro, TEnsinoQ3::GeraQuadro,
+                                        TEnsinoQ4::GeraQuadro};
+    const StatementPeriod caller{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 9, 30), 1000, ParamQuadro2};
 
     const auto describe = [](DataSet& table) {
         QStringList fields;
@@ -241,18 +221,18 @@ TEST_F(PrintSessionTest, ACopiedBasicStatementIsItsComputedTableInEveryRespect)
                            QString::number(table.filtered()), QString::number(table.active())} +
                TableRows(table);
     };
-    for (const Basic& basic : basics) {
-        TemporaryTable alone(caller, basic.unit, basic.entryPoint);
-        const PrintSession print(PrintStrategy::Fast, units, {}, [] {});
-        TemporaryTable computed(caller, basic.unit, basic.entryPoint);
-        TemporaryTable copied(caller, basic.unit, basic.entryPoint);
+    for (const EntryPoint basic : basics) {
+        TemporaryTable alone(basic, caller);
+        const PrintSession print(PrintStrategy::Fast, basics, {}, [] {});
+        TemporaryTable computed(basic, caller);
+        TemporaryTable copied(basic, caller);
         EXPECT_EQ(LastPrintStatistics().reused, 1);
         EXPECT_FALSE(TableRows(alone.table()).isEmpty());
         EXPECT_EQ(describe(computed.table()), describe(alone.table()));
         EXPECT_EQ(describe(copied.table()), describe(alone.table()));
         // A copy is the temporary's own: filtering it changes neither.
         copied.Sum(QStringLiteral("SEQ = 1"), QStringLiteral("SEQ"));
-        TemporaryTable again(caller, basic.unit, basic.entryPoint);
+        TemporaryTable again(basic, caller);
         EXPECT_EQ(describe(again.table()), describe(alone.table()));
     }
 }

@@ -110,12 +110,11 @@ TEST_F(Quadro5Test, TheDifferenceKeepsItsSignAndAZeroIsALoss)
         {180.25, 0, "1 | RETENÇÕES AO FUNDEB | Prev. Atualizada | Retido até Período | 150 | 100",
          "3 | Diferenças | null | Recebido - Retido: (GANHO) | null | 900"},
     };
-    SetPeriod(UClasseEnsinoQuadro5::periodGlobals(), kMarco);
     for (const Case& c : cases) {
         db.exec(QStringLiteral("delete from CONDIA_TCE where BALCO = '191150000' and CODRE = '17210100';"));
         db.addJournal({{.BALCO = "191150000", .CODRE = "17210100", .DEBIT = c.debit, .CREDI = c.credit}});
         DataSet quadroB;
-        TEnsinoQ5::GeraQuadroB(quadroB);
+        TEnsinoQ5::GeraQuadroB(quadroB, kMarco);
         const QStringList rows = TableRows(quadroB);
         ASSERT_EQ(rows.size(), 3);
         EXPECT_EQ(rows[0], QString::fromUtf8(c.row1));
@@ -132,8 +131,7 @@ TEST_F(Quadro5Test, SectionCTakesSectionAsTotalsAsTheyStand)
     UClasseEnsinoQuadro5::TotalPrevAtual = 0;
     UClasseEnsinoQuadro5::TotalAcumulado = 0;
     UClasseEnsinoQuadro5::TotalAcumuladoExercicio = 0.004;
-    SetPeriod(UClasseEnsinoQuadro5::periodGlobals(), kMarco);
-    TEnsinoQ5::GeraQuadroC(cdsQ5C);
+    TEnsinoQ5::GeraQuadroC(cdsQ5C, kMarco);
     const QStringList rows = TableRows(cdsQ5C);
     ASSERT_EQ(rows.size(), 13);
     EXPECT_EQ(rows[0], "5 | 1 | DESPESAS TOTAIS |  | TOTAL | 800 | null | 983.33 | null | 333.33 | null | 250 | null");

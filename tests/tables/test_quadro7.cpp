@@ -104,9 +104,7 @@ TEST_F(Quadro7Test, MergesStatementsTwoFourThreeAndFourInAppendOrder)
 {
     // A temporary as statement 9 passes it: no calculated fields, no order.
     DataSet T;
-    SetPeriod(UClasseEnsinoQuadro7::periodGlobals(),
-              {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1});
-    TEnsinoQ7::GeraQuadro(T);
+    TEnsinoQ7::GeraQuadro(T, {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1});
     EXPECT_EQ(TableRows(T), kAppended);
     EXPECT_EQ(T.fieldCount(), 14);
 }
@@ -153,9 +151,7 @@ TEST(Quadro7KeyTest, AnEmptyAndANullSourceGroupAreOneKey)
                            "('0009', '001', '1', 'CONVENIO', NULL, '220', '002');\n"));
     db.addJournal({{.BALCO = "111120100", .IE = 2, .UG = 1, .CONTA = "0009", .DEBIT = 7}});
     DataSet T;
-    SetPeriod(UClasseEnsinoQuadro7::periodGlobals(),
-              {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1});
-    TEnsinoQ7::GeraQuadro(T);
+    TEnsinoQ7::GeraQuadro(T, {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1});
     EXPECT_EQ(TableRows(T).join(QLatin1Char('\n')).toStdString(),
               "0 | 1 | APLICAÇÃO | null | null | 220 | 002 |  | 0 | 0 | 0 | 0 | 0 | 14");
 }

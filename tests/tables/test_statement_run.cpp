@@ -160,20 +160,28 @@ TEST_F(StatementRunTest, ACompositionRunsTheStatementOnATemporaryWithTheCallersP
                    {.BALCO = "291110000", .CODRE = "17220101", .CREDI = 10},
                    {.BALCO = "291110000", .DATAE = "01.04.2014", .CODRE = "11120200", .CREDI = 5}});
 
-    // A composing unit's own period values, copied into statement 1's unit.
-    QString exercicio = "2014", dataIni = "'01.01.2014'", dataFim = "'31.03.2014'";
-    qint32 divisor = 1000;
-    CopyPeriod({exercicio, dataIni, dataFim, divisor}, UClasseEnsinoQuadro1::periodGlobals());
-    EXPECT_EQ(UClasseEnsinoQuadro1::DataFim, "'31.03.2014'");
-    EXPECT_EQ(UClasseEnsinoQuadro1::Divisor, 1000);
-
-    DataSet temporario;
-    TEnsinoQ1::GeraQuadro(temporario);
-    // Leading zeros in the filter's number; 1.23 + 0.01.
-    EXPECT_EQ(SumOverFilter(temporario, "SEQ = 0050", {"PREV_INICIAL", "ACUMULADO"}),
-              QVector<double>({1.24, 0.0}));
-    EXPECT_EQ(SumOverFilter(temporario, "SEQ = 4", {"PREV_INICIAL"}), QVector<double>({1.23}));
-    EXPECT_EQ(TableRows(temporario).size(), 1);  // the filter stays on
+    // A composing computation's period: the end bounds the sums, the
+    // divisor divides them; a composition for another period before it
+    // leaves nothing behind.
+    const StatementPeriod ano{"2014", QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    const StatementPeriod marco{"2014", QDate(2014, 1, 1), QDate(2014, 3, 31), 1000};
+    const struct {
+        const StatementPeriod& periodo;
+        QVector<double> total;  // PREV_INICIAL and ACUMULADO of line 50
+        double linha4;
+    } cases[] = {
+        {ano, {1249.56, 0.0}, 1239.56},
+        {marco, {1.24, 0.0}, 1.23},  // leading zeros in the filter's number; 1.23 + 0.01
+        {ano, {1249.56, 0.0}, 1239.56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.periodo.DataFim.toString(Qt::ISODate).toStdString());
+        TemporaryTable composto(TEnsinoQ1::GeraQuadro, c.periodo);
+        DataSet& temporario = composto.table();
+        EXPECT_EQ(SumOverFilter(temporario, "SEQ = 0050", {"PREV_INICIAL", "ACUMULADO"}), c.total);
+        EXPECT_EQ(SumOverFilter(temporario, "SEQ = 4", {"PREV_INICIAL"}), QVector<double>({c.linha4}));
+        EXPECT_EQ(TableRows(temporario).size(), 1);  // the filter stays on
+    }
 }
 
 }  // namespace

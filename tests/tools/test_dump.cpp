@@ -57,6 +57,23 @@ TEST(Dump, OpensADatabaseInAFolderOutsideWindows1252)
     EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8("Ωmega ação/ARQ2014/TREMALVORINEQ4.XML"))));
 }
 
+TEST(Dump, FailsWhenTheStandardOutputCannotBeWritten)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("ARQ2014/KORV2014.FDB"));
+    createYear(database);
+    QProcess dump;
+    dump.setStandardOutputFile(QStringLiteral("/dev/full"));  // every write fails with ENOSPC
+    dump.start(BuildBinFolder() + QStringLiteral("korv_dump"),
+               {QStringLiteral("--database"), database, QStringLiteral("--statement"), QStringLiteral("4"),
+                QStringLiteral("--end"), QStringLiteral("31.03.2014")});
+    ASSERT_TRUE(dump.waitForFinished(120000));
+    EXPECT_EQ(dump.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(dump.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(dump.readAllStandardError()).trimmed(),
+              QStringLiteral("korv_dump: cannot write the standard output: No space left on device"));
+}
+
 TEST(Dump, RefusesWhatItCannotRunOrWriteWithItsOwnReason)
 {
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "DemoGenerator.h"
+#include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 
 namespace {
@@ -16,13 +17,9 @@ int usage()
     std::fputs("usage: korv_demo FOLDER [--year N] [--rows N] [--seed N]\n", stderr);
     return 2;
 }
-}  // namespace
 
-int main(int argc, char* argv[])
+int generate(const QStringList& arguments)
 {
-    termination::Install();
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
     // The last complete year, so that every quarter has its entries.
     DemoOptions options{QString(), QDate::currentDate().year() - 1, 50000, 1};
     for (int i = 0; i < arguments.size(); ++i) {
@@ -64,4 +61,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "korv_demo: %s\n", error.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    termination::Install();
+    QCoreApplication app(argc, argv);
+    const int code = generate(app.arguments().mid(1));
+    EndDatabaseClients();
+    return code;
 }

@@ -39,6 +39,7 @@
 #include "EngineBench.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
+#include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 #include "widgets/FontSubstitutions.h"
 
@@ -103,7 +104,8 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     const double generation = demoFolder(options);
     HeadlessDataModule data(QDir(options.folder).filePath(QStringLiteral("KORV.INI")));
     LoadParamQuadro2();
-    const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1};
+    const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1,
+                                 ParamQuadro2};
     const qint64 counted = scanJournal();  // also warms the cache
 
     std::vector<double> scans;
@@ -145,16 +147,10 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     std::fflush(stdout);
 }
 
-}  // namespace
 
-int main(int argc, char** argv)
+
+int runBench(const QApplication& app)
 {
-    termination::Install();
-    // The report engine measures its texts: a GUI application, drawn nowhere.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times every statement's print on generated journals."));
     parser.addHelpOption();
@@ -192,4 +188,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "korv_bench: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    termination::Install();
+    // The report engine measures its texts: a GUI application, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    const int code = runBench(app);
+    EndDatabaseClients();
+    return code;
 }

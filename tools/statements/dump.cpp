@@ -6,8 +6,10 @@
 //   korv_dump (--ini KORV.INI | --database KORV2014.FDB) --statement 1
 //             --end 31.03.2014 --unit 1|1000 [--out FOLDER]
 //
-// Without --out each dataset is one line on stdout, in the window's order;
-// with it each goes to FOLDER/<dataset>.json.
+// Without --out each dataset is one line on stdout, in the window's order
+// (a failed write of stdout fails the run); with it each goes to
+// FOLDER/<dataset>.json. The files of a run (the datasets' and the report's)
+// are written together once all are complete: all of them or none.
 //
 // With --report FILE the run fills the statement window's own datasets
 // (the window made without a screen), and the window's report is laid out
@@ -19,15 +21,20 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
 #include "StatementWindows.h"
+#include "files/SaveFile.h"
+#include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 #include "report/ReportExporters.h"
 #include "widgets/FontSubstitutions.h"
@@ -64,6 +71,21 @@ int fail(const QString& message, int code = 1)
     return code;
 }
 
+// Writes `bytes` to the standard output; false when they did not all go.
+bool writeStdout(const QByteArray& bytes)
+{
+    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) ==
+           static_cast<size_t>(bytes.size());
+}
+
+// A failed write or flush of the standard output (a full disk, a closed
+// file) fails the run: what was asked for did not arrive.
+int stdoutFailed()
+{
+    const int error = errno;
+    return fail(QStringLiteral("cannot write the standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
 // Whether the command line asks for a report, which needs the widgets (the
 // statement's window) on a platform without a screen.
 bool wantsReport(int argc, char** argv)
@@ -85,6 +107,35 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
     return app;
 }
 
+// The --out folder. The folders a run makes for it are taken away again,
+// when they are still empty, unless the run's files are committed.
+class OutputFolder {
+public:
+    explicit OutputFolder(const QString& path) : path_(path) {}
+    ~OutputFolder()
+    {
+        for (const QString& made : made_)
+            QDir().rmdir(made);
+    }
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    void make()
+    {
+        if (path_.isEmpty() || !made_.isEmpty() || QFileInfo::exists(path_))
+            return;
+        for (QString folder = QFileInfo(path_).absoluteFilePath(); !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).path())
+            made_.append(folder);  // the deepest first
+        CreateFolderForWriting(path_);
+    }
+    void keep() { made_.clear(); }
+
+private:
+    QString path_;
+    QStringList made_;
+};
+
 // After SIGTERM, SIGINT or SIGHUP: the run was cancelled (its transaction
 // rolled back) and nothing more is written.
 int ended()
@@ -92,12 +143,10 @@ int ended()
     return fail(QStringLiteral("ended by a signal"), termination::ExitCode());
 }
 
-}  // namespace
 
-int main(int argc, char** argv)
+
+int runDump(const QCoreApplication& app)
 {
-    termination::Install();
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a statement's datasets as JSON."));
     parser.addHelpOption();
@@ -118,7 +167,7 @@ int main(int argc, char** argv)
                                                    "selects the format (.pdf, .raf, ...)."),
                                     QStringLiteral("file"));
     parser.addOptions({ini, database, statement, end, unit, out, report});
-    parser.process(*app);
+    parser.process(app);
 
     if (parser.isSet(ini) == parser.isSet(database))
         return fail(QStringLiteral("give either --ini or --database"), 2);
@@ -161,7 +210,7 @@ int main(int argc, char** argv)
         // No computation reads the start; the first day of the end's quarter
         // is what the quarter choice would give.
         const StatementPeriod period{ReadFiscalYear(), QDate(fim.year(), 3 * ((fim.month() - 1) / 3) + 1, 1), fim,
-                                     unidade.toInt()};
+                                     unidade.toInt(), ParamQuadro2};
         if (!PeriodEndInFiscalYear(fim, period.Exercicio))
             return fail(QStringLiteral("--end %1 is outside the fiscal year %2 of the database")
                             .arg(parser.value(end), period.Exercicio.trimmed()),
@@ -181,31 +230,57 @@ int main(int argc, char** argv)
         const QVector<DataSet*> tables = window ? window->runDataSets() : own.pointers();
         run->run(tables, period);
 
+        if (termination::Requested())
+            return ended();
+        // Every file of the run goes into one set, committed once all of
+        // them are complete and no signal came: all of them or none.
+        OutputFolder folder(parser.value(out));
+        FileSet outputs;
         for (int i = 0; i < run->dataSets.size(); ++i) {
-            if (termination::Requested())
-                return ended();
             const QJsonDocument json(toJson(*tables[i]));
             if (parser.isSet(out)) {
-                CreateFolderForWriting(parser.value(out));
-                WriteFileAtomically(QDir(parser.value(out)).filePath(run->dataSets[i] + QStringLiteral(".json")),
-                      json.toJson(QJsonDocument::Indented));
-            } else {
-                const QByteArray line = json.toJson(QJsonDocument::Compact) + '\n';
-                std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+                folder.make();
+                const QString file = QDir(parser.value(out)).filePath(run->dataSets[i] + QStringLiteral(".json"));
+                const QByteArray bytes = json.toJson(QJsonDocument::Indented);
+                const QString failure =
+                    outputs.add(file, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); });
+                if (!failure.isEmpty())
+                    return fail(QStringLiteral("Cannot write %1: %2").arg(file, failure));
+            } else if (!writeStdout(json.toJson(QJsonDocument::Compact) + '\n')) {
+                return stdoutFailed();
             }
         }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            return stdoutFailed();
+        int pages = 0;
         if (window) {
-            if (termination::Requested())
-                return ended();
             const ReportDocument document = window->layOutReport();
-            exporter->write(document, reportFile);
-            std::fprintf(stderr, "korv_dump: %d %s written to %s\n", document.pageCount(),
-                         document.pageCount() == 1 ? "page" : "pages", qPrintable(reportFile));
+            exporter->add(document, reportFile, outputs);
+            pages = document.pageCount();
         }
+        if (termination::Requested())
+            return ended();
+        if (const QString failure = outputs.commit(); !failure.isEmpty())
+            return fail(QStringLiteral("Cannot write the run's files: %1").arg(failure));
+        folder.keep();
+        if (window)
+            std::fprintf(stderr, "korv_dump: %d %s written to %s\n", pages, pages == 1 ? "page" : "pages",
+                         qPrintable(reportFile));
         return 0;
     } catch (const std::exception& e) {
         if (termination::Requested())
             return ended();
         return fail(QString::fromUtf8(e.what()));
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    termination::Install();
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    const int code = runDump(*app);
+    EndDatabaseClients();
+    return code;
 }

@@ -19,6 +19,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "errors/ProgramError.h"
+
 enum class FieldType { Integer, LargeInt, String, Float, Bcd, Date, Time, DateTime, Blob, Boolean };
 
 struct FieldDef {
@@ -33,11 +35,9 @@ struct FieldDef {
 };
 
 // Errors of the in-memory table (unknown field, bad conversion, closed table).
-// what() is UTF-8.
-class DataSetError : public std::runtime_error {
+class DataSetError : public ProgramError {
 public:
-    explicit DataSetError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using ProgramError::ProgramError;
 };
 
 // The date-time a Null reads as: day zero of the old platform, 30/12/1899.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -60,55 +61,117 @@ QString SaveFileAtomically(const QString& path, const QByteArray& contents)
     return SaveFileAtomically(path, [&contents](QIODevice& file) { return file.write(contents) == contents.size(); });
 }
 
-QString SaveFilesAtomically(const QStringList& paths, const std::function<bool(int, QIODevice&)>& write)
+struct FileSet::Pending {
+    QString target;
+    std::unique_ptr<QTemporaryFile> file;  // null for a device, written already
+};
+
+FileSet::FileSet() = default;
+FileSet::~FileSet() = default;  // the temporary files go with their owners
+
+QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
-    // Every file complete in a temporary file beside its target first.
-    std::vector<std::unique_ptr<QTemporaryFile>> written;
-    for (int i = 0; i < paths.size(); ++i) {
-        const QFileInfo target(paths[i]);
-        if (target.exists() && !target.isFile())
-            return QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(paths[i]));
-        auto file = std::make_unique<QTemporaryFile>(paths[i] + QStringLiteral(".XXXXXX"));
-        if (!file->open())
-            return file->errorString();
-        // Closing forgets an earlier write error: look before.
-        if (!write(i, *file) || !file->flush() || file->error() != QFileDevice::NoError)
-            return writeFailure(*file);
-        file->close();
-        file->setPermissions(target.exists() ? target.permissions()
-                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        written.push_back(std::move(file));
-    }
-    // Then each target is set aside and replaced; a failure puts the old
-    // ones back.
-    QStringList kept;  // the old target set aside, per replaced file ("" when there was none)
+    const QString target = QFileInfo(path).absoluteFilePath();
+    std::erase_if(pending_, [&](const std::unique_ptr<Pending>& p) { return p->target == target; });
+    if (isDevice(path))
+        return writeDirectly(path, write);
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path));
+    auto file = std::make_unique<QTemporaryFile>(path + QStringLiteral(".XXXXXX"));
+    if (!file->open())
+        return file->errorString();
+    // Closing forgets an earlier write error: look before.
+    if (!write(*file) || !file->flush() || file->error() != QFileDevice::NoError)
+        return writeFailure(*file);
+    file->close();
+    file->setPermissions(info.exists() ? info.permissions()
+                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther);
+    pending_.push_back(std::make_unique<Pending>(Pending{target, std::move(file)}));
+    return QString();
+}
+
+void FileSet::remove(const QString& path)
+{
+    removed_.append(QFileInfo(path).absoluteFilePath());
+}
+
+namespace {
+
+// A free name beside `path` to set an old file aside under.
+QString asideName(const QString& path)
+{
+    QTemporaryFile reserve(path + QStringLiteral(".XXXXXX.old"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        return QString();
+    const QString name = reserve.fileName();
+    reserve.close();
+    QFile::remove(name);
+    return name;
+}
+
+}  // namespace
+
+QString FileSet::commit()
+{
+    // Each old file is set aside first (a replaced target, a file to
+    // remove), then the new ones take their places; a failure puts every
+    // old one back.
+    struct Step {
+        QString path;
+        QString aside;     // where the old file went; empty when there was none
+        bool placed = false;  // a new file now stands at `path`
+    };
+    std::vector<Step> done;
     auto undo = [&] {
-        for (int i = static_cast<int>(kept.size()) - 1; i >= 0; --i) {
-            QFile::remove(paths[i]);
-            if (!kept[i].isEmpty())
-                QFile::rename(kept[i], paths[i]);
+        for (auto step = done.rbegin(); step != done.rend(); ++step) {
+            if (step->placed)
+                QFile::remove(step->path);
+            if (!step->aside.isEmpty())
+                QFile::rename(step->aside, step->path);
         }
     };
-    for (int i = 0; i < paths.size(); ++i) {
-        QString aside;
-        if (QFileInfo::exists(paths[i])) {
-            aside = written[i]->fileName() + QStringLiteral(".old");
-            if (!QFile::rename(paths[i], aside)) {
-                undo();
-                return QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(paths[i]));
-            }
+    auto setAside = [&](const QString& path) {
+        Step step{path, QString(), false};
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            step.aside = asideName(path);
+            if (step.aside.isEmpty() || !QFile::rename(path, step.aside))
+                return false;
         }
-        kept.append(aside);
-        if (!QFile::rename(written[i]->fileName(), paths[i])) {
+        done.push_back(step);
+        return true;
+    };
+    for (const QString& path : removed_) {
+        const bool replaced = std::any_of(pending_.begin(), pending_.end(),
+                                          [&](const std::unique_ptr<Pending>& p) { return p->target == path; });
+        if (replaced || !QFileInfo(path).isFile())
+            continue;
+        if (!setAside(path)) {
             undo();
-            return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(paths[i]));
+            return QStringLiteral("%1 cannot be removed").arg(QDir::toNativeSeparators(path));
         }
-        written[i]->setAutoRemove(false);
     }
-    for (const QString& aside : kept)
-        if (!aside.isEmpty())
-            QFile::remove(aside);
+    for (const std::unique_ptr<Pending>& p : pending_) {
+        if (!p->file)
+            continue;
+        if (!setAside(p->target)) {
+            undo();
+            return QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(p->target));
+        }
+        if (!QFile::rename(p->file->fileName(), p->target)) {
+            undo();
+            return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(p->target));
+        }
+        p->file->setAutoRemove(false);
+        done.back().placed = true;
+    }
+    for (const Step& step : done)
+        if (!step.aside.isEmpty())
+            QFile::remove(step.aside);
+    pending_.clear();
+    removed_.clear();
     return QString();
 }
 

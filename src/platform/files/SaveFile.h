@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -24,11 +26,39 @@ QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevi
 // The same for contents already in memory.
 QString SaveFileAtomically(const QString& path, const QByteArray& contents);
 
-// Writes several files as one: `write` is run for each of `paths` (with its
-// index) on a temporary file, and only when all are complete do they replace
-// their targets. On any failure no target is changed and no temporary file
-// is left; the answer is why. `write` may also throw, with the same effect.
-QString SaveFilesAtomically(const QStringList& paths, const std::function<bool(int, QIODevice&)>& write);
+// Several files written as one. Each file added is written at once into a
+// temporary file beside its target; commit() then replaces every target and
+// removes the files named for removal, all of them or, when one step fails,
+// none (what was set aside is put back). A set that is not committed leaves
+// no temporary file behind.
+//
+// A target that is a device is written directly when it is added, as by
+// SaveFileAtomically.
+class FileSet {
+public:
+    FileSet();
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes the file that is to replace `path`. Answers an empty text on
+    // success, otherwise why it could not be written (`write` answering
+    // false: the device's error). `write` may also throw; the file is then
+    // abandoned. A path added again replaces what was added for it before.
+    QString add(const QString& path, const std::function<bool(QIODevice&)>& write);
+
+    // Names a file that the commit removes, when it exists then.
+    void remove(const QString& path);
+
+    // Replaces the targets and removes the files named for removal; answers
+    // an empty text on success, otherwise why nothing was changed.
+    QString commit();
+
+private:
+    struct Pending;
+    std::vector<std::unique_ptr<Pending>> pending_;
+    QStringList removed_;
+};
 
 // Creates `folder` and every missing folder above it. Answers an empty text
 // when it exists afterwards, otherwise the system's own reason ("Permission

@@ -143,6 +143,9 @@ class IDriver {
 public:
     virtual ~IDriver() = default;
     virtual std::unique_ptr<IConnection> createConnection() = 0;
+    // Shuts the client libraries the driver loaded down, on the calling
+    // thread, once every connection is closed; the last call of a process.
+    virtual void shutdown() = 0;
 };
 
 }  // namespace dbx

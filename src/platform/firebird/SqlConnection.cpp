@@ -96,18 +96,23 @@ bool SqlConnection::connected() const
     return connection_ && connection_->isOpen();
 }
 
+namespace {
+
+// The driver modules loaded, by file. They stay loaded for the life of the
+// process (a QLibrary object does not unload its library when it is freed,
+// at exit). Connections of several threads may load at once.
+struct Module {
+    std::unique_ptr<QLibrary> library;
+    dbx::IDriver* driver;
+};
+std::mutex modulesMutex;
+std::map<QString, Module> modules;
+
+}  // namespace
+
 dbx::IDriver* SqlConnection::loadDriver() const
 {
-    // Modules stay loaded for the life of the process (a QLibrary object
-    // does not unload its library when it is freed, at exit). Connections of
-    // several threads may load at once.
-    struct Module {
-        std::unique_ptr<QLibrary> library;
-        dbx::IDriver* driver;
-    };
-    static std::mutex mutex;
-    static std::map<QString, Module> modules;
-    const std::lock_guard<std::mutex> lock(mutex);
+    const std::lock_guard<std::mutex> lock(modulesMutex);
     if (const auto it = modules.find(driverLibrary_); it != modules.end())
         return it->second.driver;
     auto library = std::make_unique<QLibrary>(driverLibrary_);
@@ -121,6 +126,15 @@ dbx::IDriver* SqlConnection::loadDriver() const
     dbx::IDriver* driver = entry();
     modules.emplace(driverLibrary_, Module{std::move(library), driver});
     return driver;
+}
+
+void EndDatabaseClients()
+{
+    // No cancel from the watcher may reach a client that is shutting down.
+    termination::Finish();
+    const std::lock_guard<std::mutex> lock(modulesMutex);
+    for (const auto& [file, module] : modules)
+        module.driver->shutdown();
 }
 
 dbx::ConnectParams SqlConnection::connectParams() const

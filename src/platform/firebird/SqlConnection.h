@@ -112,3 +112,11 @@ private:
     SqlConnection& connection_;
     bool committed_ = false;
 };
+
+// The end of a program that used the database, last thing before main
+// returns, once the database work is done and every connection closed: the
+// watcher of the ending signals stops (termination::Finish) and every
+// database client library the process loaded is shut down, once, on this
+// thread. The process's exit handlers then find the client at rest; it
+// never runs a shutdown of its own beside them.
+void EndDatabaseClients();

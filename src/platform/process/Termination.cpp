@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <sys/signalfd.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ constexpr int kRepeatMs = 100;
 std::atomic<int> received{0};
 int wakeRead = -1;
 int wakeWrite = -1;
+int signalRead = -1;  // the ending signals, pending on the process
 
 std::mutex hooksMutex;
 std::map<int, std::function<void()>> hooks;
@@ -72,12 +74,28 @@ void endEventLoops()
     }
 }
 
-// Waits for signals; a zero byte ends it (at exit).
+void record(int signal)
+{
+    int none = 0;
+    if (received.compare_exchange_strong(none, signal))
+        endEventLoops();
+}
+
+// Takes the signals until a zero byte comes through the pipe (Finish).
+//
+// The signals stay blocked in every thread, this one included, and are read
+// from a signal descriptor: no signal handler runs at all, so the handlers a
+// library installs (the Firebird client starts its own shutdown from them)
+// never see these signals. A thread that unblocks them reaches our handler,
+// which writes the signal into the pipe.
 class Watcher {
 public:
     Watcher() : thread_([this] { run(); }) {}
-    ~Watcher()
+
+    void stop()
     {
+        if (!thread_.joinable())
+            return;
         const char stop = 0;
         [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &stop, 1);
         thread_.join();
@@ -86,25 +104,23 @@ public:
 private:
     void run()
     {
-        // The one thread that takes the signals: one landing in another
-        // thread would interrupt what that thread waits for (the database
-        // engine's threads do not expect it).
-        const sigset_t ending = endingSignals();
-        ::pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
         for (;;) {
-            pollfd wake{wakeRead, POLLIN, 0};
-            const int ready = ::poll(&wake, 1, Requested() ? kRepeatMs : -1);
+            pollfd wake[2] = {{wakeRead, POLLIN, 0}, {signalRead, POLLIN, 0}};
+            const int ready = ::poll(wake, 2, Requested() ? kRepeatMs : -1);
             if (ready < 0 && errno != EINTR)
                 return;
-            if (ready > 0) {
+            if (ready > 0 && (wake[0].revents & POLLIN)) {
                 char byte = 0;
                 if (::read(wakeRead, &byte, 1) == 1) {
                     if (byte == 0)
                         return;
-                    int none = 0;
-                    if (received.compare_exchange_strong(none, static_cast<unsigned char>(byte)))
-                        endEventLoops();
+                    record(static_cast<unsigned char>(byte));
                 }
+            }
+            if (ready > 0 && (wake[1].revents & POLLIN)) {
+                signalfd_siginfo info{};
+                if (::read(signalRead, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+                    record(static_cast<int>(info.ssi_signo));
             }
             if (Requested())
                 runHooks();
@@ -113,6 +129,11 @@ private:
 
     std::thread thread_;
 };
+
+// Started by Install, stopped by Finish; never destroyed while the process
+// runs its exit handlers, where joining a thread that may be running a hook
+// would be a race of its own.
+Watcher* watcher = nullptr;
 
 }  // namespace
 
@@ -123,15 +144,30 @@ void Install()
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
-        wakeRead = fds[0];
-        wakeWrite = fds[1];
         // Blocked here, and so in every thread started from here on; child
         // processes get a clean mask from QProcess.
         const sigset_t ending = endingSignals();
         ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-        static Watcher watcher;
+        signalRead = ::signalfd(-1, &ending, SFD_CLOEXEC);
+        if (signalRead < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return;
+        }
+        wakeRead = fds[0];
+        wakeWrite = fds[1];
+        watcher = new Watcher;
         for (int signal : kSignals)
             installHandler(signal);
+    });
+}
+
+void Finish()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (watcher)
+            watcher->stop();
     });
 }
 

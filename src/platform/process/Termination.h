@@ -12,10 +12,17 @@
 
 namespace termination {
 
-// Installs the handlers and starts the watcher thread, the only thread that
-// takes these signals from then on; once, first thing in main, before any
-// other thread starts.
+// Blocks the signals in this thread and so in every thread started from it,
+// and starts the watcher thread, which reads them from then on (no signal
+// handler of any library runs for them); once, first thing in main, before
+// any other thread starts.
 void Install();
+
+// Stops the watcher, at the end of main before the program's last clean-up:
+// from then on nothing runs on a signal (no hook, no event loop is ended)
+// and Requested() no longer changes; a signal that comes later stays
+// pending until the process is gone.
+void Finish();
 
 // Takes the signals back when a library has put handlers of its own in
 // place of ours (the Firebird client does on its first attach).

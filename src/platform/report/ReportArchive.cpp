@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "ReportError.h"
+#include "ReportExporters.h"
 #include "ReportFiles.h"
 
 namespace {
@@ -79,9 +80,9 @@ bool readOp(QDataStream& in, PageOp& op)
 
 }  // namespace
 
-void SaveReportArchive(const ReportDocument& document, const QString& path)
+void AddReportArchive(const ReportDocument& document, const QString& path, FileSet& files)
 {
-    WriteFileAtomically(path, [&](QIODevice& file) {
+    AddReportFile(files, path, [&](QIODevice& file) {
         QDataStream out(&file);
         out.setVersion(QDataStream::Qt_6_0);
         out << kMagic << kVersion << document.title << document.paperSize << qint32(document.pageCount());
@@ -93,6 +94,11 @@ void SaveReportArchive(const ReportDocument& document, const QString& path)
         if (out.status() != QDataStream::Ok)
             throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
     });
+}
+
+void SaveReportArchive(const ReportDocument& document, const QString& path)
+{
+    ArchiveExporter().write(document, path);
 }
 
 ReportDocument LoadReportArchive(const QString& path)

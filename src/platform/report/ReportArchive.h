@@ -6,7 +6,14 @@
 
 #include "ReportDocument.h"
 
-// Throws ReportError when the file cannot be written.
+class FileSet;
+
+// Adds the archive file `path` to `files`; throws ReportError when it cannot
+// be written.
+void AddReportArchive(const ReportDocument& document, const QString& path, FileSet& files);
+
+// Writes the archive file `path` alone; throws ReportError when it cannot be
+// written.
 void SaveReportArchive(const ReportDocument& document, const QString& path);
 
 // Throws ReportError when the file cannot be read or is not an archive.

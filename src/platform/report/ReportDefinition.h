@@ -17,6 +17,7 @@
 //   title         - the first row
 
 #include <QColor>
+#include <QHash>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -44,10 +45,15 @@ public:
 
 enum class TextContent { Caption, Field, Sum, PageCount };
 
+// Values handed to one fill by name (a period, a unit): texts that name one
+// print it after their caption, and the definition stays as it was.
+using ReportParameters = QHash<QString, QString>;
+
 class TextItem : public ReportItem {
 public:
     TextContent content = TextContent::Caption;
     QString caption;            // Caption; "\n" separates lines
+    QString parameter;          // Caption: the fill parameter whose value follows the caption
     DataSet* source = nullptr;  // Field: nullptr is the report's own source
     QString fieldName;          // Field and Sum
     const Group* sumGroup = nullptr;  // Sum over this group's instance; nullptr: the whole report
@@ -155,6 +161,7 @@ public:
     bool newPage = false;        // each instance but the report's first starts a page
     bool keepTogether = false;   // moves to a new page when it fits there but not here
     bool reprintHeader = false;  // header printed again on the pages the group continues on
+    bool headsSummary = false;   // header of its last instance printed again above a summary that starts a page
 
     Band& header() { return header_; }
     Band& footer() { return footer_; }

@@ -1,11 +1,9 @@
 #pragma once
-#include <QString>
-#include <stdexcept>
+#include "errors/ProgramError.h"
 
 // Errors of the report engine (files that cannot be written or read back,
-// a definition that cannot be filled). what() is UTF-8.
-class ReportError : public std::runtime_error {
+// a definition that cannot be filled).
+class ReportError : public ProgramError {
 public:
-    explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using ProgramError::ProgramError;
 };

@@ -12,6 +12,7 @@
 #include "ReportRtfExporter.h"
 #include "ReportTextExporter.h"
 #include "ReportXlsxExporter.h"
+#include "files/SaveFile.h"
 
 namespace {
 constexpr int kPdfResolution = 1200;
@@ -23,9 +24,16 @@ QString PdfExporter::description() const
     return QStringLiteral("Arquivo PDF");
 }
 
-void PdfExporter::write(const ReportDocument& document, const QString& path) const
+void ReportExporter::write(const ReportDocument& document, const QString& path) const
 {
-    WriteFileAtomically(path, [&](QIODevice& file) {
+    FileSet files;
+    add(document, path, files);
+    CommitReportFiles(files, path);
+}
+
+void PdfExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
+{
+    AddReportFile(files, path, [&](QIODevice& file) {
         QPdfWriter pdf(&file);
         pdf.setTitle(document.title);
         pdf.setCreator(document.title);
@@ -63,17 +71,20 @@ QString ImageExporter::suffix() const
     return QStringLiteral("png");
 }
 
-void ImageExporter::write(const ReportDocument& document, const QString& path) const
+void ImageExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
 {
-    const QStringList files = PageFileNames(path, document.pageCount());
+    const QStringList pages = PageFileNames(path, document.pageCount());
     const QByteArray kind = suffix().toLatin1();
-    WriteFilesAtomically(files, [&](int page, QIODevice& file) {
-        QImage image = RenderReportPage(document, page, kExportDpi);
-        if (format_ != Jpeg)
-            image = PaletteImage(image);
-        if (!image.save(&file, kind.constData(), format_ == Jpeg ? kJpegQuality : -1))
-            throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(files[page]));
-    });
+    for (int page = 0; page < pages.size(); ++page) {
+        AddReportFile(files, pages[page], [&](QIODevice& file) {
+            QImage image = RenderReportPage(document, page, kExportDpi);
+            if (format_ != Jpeg)
+                image = PaletteImage(image);
+            if (!image.save(&file, kind.constData(), format_ == Jpeg ? kJpegQuality : -1))
+                throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(pages[page]));
+        });
+    }
+    RemoveOlderPageFiles(files, path, document.pageCount());
 }
 
 QImage PaletteImage(const QImage& image)
@@ -93,9 +104,9 @@ QString ArchiveExporter::description() const
     return QString::fromUtf8("Arquivo de relatório");
 }
 
-void ArchiveExporter::write(const ReportDocument& document, const QString& path) const
+void ArchiveExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
 {
-    SaveReportArchive(document, path);
+    AddReportArchive(document, path, files);
 }
 
 const QList<const ReportExporter*>& ReportExporters()

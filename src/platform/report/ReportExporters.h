@@ -1,9 +1,10 @@
 #pragma once
 // Output of a filled report to files. Every format is an exporter, so the
 // preview's "save to file" offers whatever is registered here. Every
-// exporter writes through the atomic file writers: a failure throws
-// ReportError and leaves no file, and a format of several files leaves all
-// of them or none.
+// exporter adds its files to a set of files committed as one: a failure
+// throws ReportError and changes no file, and a format of several files
+// writes all of them or none, taking away the pages and images an older
+// output of the same name had beyond the new ones.
 
 #include <QImage>
 #include <QList>
@@ -11,13 +12,19 @@
 
 #include "ReportDocument.h"
 
+class FileSet;
+
 class ReportExporter {
 public:
     virtual ~ReportExporter() = default;
     virtual QString description() const = 0;  // the file kind, as the save dialog names it
     virtual QString suffix() const = 0;       // without the dot
-    // Writes the document to `path`; throws ReportError on failure.
-    virtual void write(const ReportDocument& document, const QString& path) const = 0;
+    // Adds the document's files, written to `path`, to `files`, to be
+    // committed with the rest of the set; throws ReportError on failure.
+    virtual void add(const ReportDocument& document, const QString& path, FileSet& files) const = 0;
+    // Writes the document to `path`, its files committed together; throws
+    // ReportError on failure.
+    void write(const ReportDocument& document, const QString& path) const;
 };
 
 // PDF with real text (searchable, selectable), one page per report page.
@@ -25,7 +32,7 @@ class PdfExporter : public ReportExporter {
 public:
     QString description() const override;
     QString suffix() const override { return QStringLiteral("pdf"); }
-    void write(const ReportDocument& document, const QString& path) const override;
+    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
 };
 
 // One image per page at 96 dots per inch, in colour: 8-bit PNG and BMP, or
@@ -36,7 +43,7 @@ public:
     explicit ImageExporter(Format format) : format_(format) {}
     QString description() const override;
     QString suffix() const override;
-    void write(const ReportDocument& document, const QString& path) const override;
+    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
 
 private:
     Format format_;
@@ -57,7 +64,7 @@ class ArchiveExporter : public ReportExporter {
 public:
     QString description() const override;
     QString suffix() const override { return QStringLiteral("raf"); }
-    void write(const ReportDocument& document, const QString& path) const override;
+    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
 };
 
 // The registered exporters of "save to file", the default (PDF) first.

@@ -1,40 +1,58 @@
 #include "ReportFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 
 #include "ReportError.h"
 #include "files/SaveFile.h"
+#include "process/Termination.h"
 
-void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write)
+namespace {
+
+QString cannotWrite(const QString& path, const QString& reason)
 {
-    const QString failure = SaveFileAtomically(path, [&write](QIODevice& file) {
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason);
+}
+
+// Once the program is ending on a signal nothing more is written.
+void refuseWhenEnding(const QString& path)
+{
+    if (termination::Requested())
+        throw ReportError(cannotWrite(path, QStringLiteral("o programa está sendo encerrado")));
+}
+
+}  // namespace
+
+void AddReportFile(FileSet& files, const QString& path, const std::function<void(QIODevice&)>& write)
+{
+    refuseWhenEnding(path);
+    const QString failure = files.add(path, [&write](QIODevice& file) {
         write(file);
         return true;
     });
     if (!failure.isEmpty())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, failure));
+        throw ReportError(cannotWrite(path, failure));
 }
 
-void WriteFileContents(const QString& path, const QByteArray& bytes)
+void AddReportFileContents(FileSet& files, const QString& path, const QByteArray& bytes)
 {
-    WriteFileAtomically(path, [&](QIODevice& file) { WriteAll(file, bytes, path); });
+    AddReportFile(files, path, [&](QIODevice& file) { WriteAll(file, bytes, path); });
 }
 
 void WriteAll(QIODevice& file, const QByteArray& bytes, const QString& path)
 {
     if (file.write(bytes) != bytes.size())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+        throw ReportError(cannotWrite(path, file.errorString()));
 }
 
-void WriteFilesAtomically(const QStringList& paths, const std::function<void(int, QIODevice&)>& write)
+void CommitReportFiles(FileSet& files, const QString& path)
 {
-    const QString failure = SaveFilesAtomically(paths, [&write](int index, QIODevice& file) {
-        write(index, file);
-        return true;
-    });
+    refuseWhenEnding(path);
+    const QString failure = files.commit();
     if (!failure.isEmpty())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(paths.value(0), failure));
+        throw ReportError(cannotWrite(path, failure));
 }
 
 QString SideFileName(const QString& path, const QString& tail)
@@ -50,4 +68,28 @@ QStringList PageFileNames(const QString& path, int pageCount)
     for (int page = 2; page <= pageCount; ++page)
         files.append(SideFileName(path, QStringLiteral("_%1").arg(page) + suffix));
     return files;
+}
+
+void RemoveOlderNumberedFiles(FileSet& files, const QString& path, const QString& tail, const QString& suffix,
+                              int first, int count)
+{
+    const QFileInfo info(path);
+    const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.completeBaseName() + tail) + QStringLiteral("([1-9][0-9]{0,8})") +
+        QRegularExpression::escape(suffix)));
+    const QDir folder = info.dir();
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = name.match(entry);
+        if (!match.hasMatch())
+            continue;
+        const int number = match.captured(1).toInt();
+        if (number >= first && number > count)
+            files.remove(folder.filePath(entry));
+    }
+}
+
+void RemoveOlderPageFiles(FileSet& files, const QString& path, int pageCount)
+{
+    RemoveOlderNumberedFiles(files, path, QStringLiteral("_"), QLatin1Char('.') + QFileInfo(path).suffix(), 2,
+                             pageCount);
 }

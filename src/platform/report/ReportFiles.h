@@ -1,28 +1,32 @@
 #pragma once
-// Every file the engine writes goes through here: a temporary file in the
-// target's folder, renamed over the target only once complete.
+// Every file the engine writes goes through here: the files of one output
+// are added to a set of files (each complete in a temporary file in the
+// target's folder) and the set is committed once, all of its files or none.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class FileSet;
 class QIODevice;
 
-// Runs `write` on the open temporary file and commits it; throws ReportError
-// when the file cannot be written. `write` may throw to abandon the file.
-void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write);
+// Adds the file `path` to `files`: `write` runs on its temporary file now.
+// Throws ReportError when the file cannot be written, or when the program is
+// ending on a signal; `write` may throw to abandon the file.
+void AddReportFile(FileSet& files, const QString& path, const std::function<void(QIODevice&)>& write);
 
-// Writes `bytes` as the whole file at `path`.
-void WriteFileContents(const QString& path, const QByteArray& bytes);
+// Adds `bytes` as the whole file at `path`.
+void AddReportFileContents(FileSet& files, const QString& path, const QByteArray& bytes);
 
 // Writes `bytes` to an open file; throws ReportError naming `path` when the
 // device refuses them.
 void WriteAll(QIODevice& file, const QByteArray& bytes, const QString& path);
 
-// The same for a set of files that stand together: all of them are written
-// or none (`write` gets each file's index).
-void WriteFilesAtomically(const QStringList& paths, const std::function<void(int, QIODevice&)>& write);
+// Commits `files`, the output written to `path`; throws ReportError when it
+// fails (nothing is then changed) and refuses, changing nothing, once the
+// program is ending on a signal.
+void CommitReportFiles(FileSet& files, const QString& path);
 
 // The files of a format that writes one file per page: "name.ext" for the
 // first page, then "name_2.ext", "name_3.ext"... beside it.
@@ -30,3 +34,14 @@ QStringList PageFileNames(const QString& path, int pageCount);
 
 // A file beside `path` named after it: "name" + `tail` ("name_img1.png").
 QString SideFileName(const QString& path, const QString& tail);
+
+// Names for removal, when `files` is committed, the files an older output
+// to `path` left beside it that a new one of `count` such files does not
+// replace: "name" + `tail` + N + `suffix` for every N above `count`, from
+// `first` on (N as the engine writes it, without leading zeros). Nothing
+// else in the folder is touched.
+void RemoveOlderNumberedFiles(FileSet& files, const QString& path, const QString& tail, const QString& suffix,
+                              int first, int count);
+
+// The same for the pages of PageFileNames beyond a new set of `pageCount`.
+void RemoveOlderPageFiles(FileSet& files, const QString& path, int pageCount);

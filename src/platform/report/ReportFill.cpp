@@ -4,7 +4,9 @@
 
 #include "ReportData.h"
 #include "ReportDefinition.h"
+#include "ReportError.h"
 #include "ReportLayout.h"
+#include "process/Termination.h"
 
 namespace {
 
@@ -15,9 +17,9 @@ constexpr double kTolerance = 1e-6;
 // a group kept together is prepared ahead to measure it.
 class Paginator {
 public:
-    Paginator(Report& report, const ReportData& data)
-        : report_(report), data_(data), renderer_(report, data), events_(BandSequence(report, data)),
-          prepared_(events_.size()), openHeader_(report.groupCount(), -1)
+    Paginator(Report& report, const ReportData& data, const ReportParameters& parameters)
+        : report_(report), data_(data), renderer_(report, data, parameters), events_(BandSequence(report, data)),
+          prepared_(events_.size()), openHeader_(report.groupCount(), -1), lastHeader_(report.groupCount(), -1)
     {
         document_.paperSize = report.paperSize;
     }
@@ -31,6 +33,7 @@ private:
     void startPage(int row);
     void finishPage();
     void breakPage(int row);
+    void reprint(int headerEvent);
     void place(const BandInstance& band, double top);
 
     Report& report_;
@@ -40,6 +43,7 @@ private:
     QVector<std::optional<BandInstance>> prepared_;
     int preparedCount_ = 0;
     QVector<int> openHeader_;  // per group: event of the header of its open instance, or -1
+    QVector<int> lastHeader_;  // per group: event of the header of its last instance, or -1
 
     ReportDocument document_;
     double y_ = 0.0;
@@ -84,21 +88,27 @@ void Paginator::place(const BandInstance& band, double top)
 
 void Paginator::startPage(int row)
 {
+    // A signal to end the program stops the layout at the next page.
+    if (termination::Requested())
+        throw ReportError(QStringLiteral("O relatório foi interrompido: o programa está sendo encerrado"));
     document_.pages.append(ReportPage());
     const BandInstance header = renderer_.render(report_.pageHeader(), row);
     place(header, report_.margin);
     headerHeight_ = header.height;
     y_ = report_.margin + header.height;
     hasContent_ = false;
-    for (int g = 0; g < report_.groupCount(); ++g) {
-        if (openHeader_[g] >= 0 && report_.group(g).reprintHeader) {
-            // Printed again as a header prints: its handler runs on the group's first row.
-            const BandEvent& opened = events_[openHeader_[g]];
-            const BandInstance reprint = renderer_.render(*opened.band, opened.row);
-            place(reprint, y_);
-            y_ += reprint.height;
-        }
-    }
+    for (int g = 0; g < report_.groupCount(); ++g)
+        if (openHeader_[g] >= 0 && report_.group(g).reprintHeader)
+            reprint(openHeader_[g]);
+}
+
+// Prints a group header again as it prints: its handler runs on the group's first row.
+void Paginator::reprint(int headerEvent)
+{
+    const BandEvent& opened = events_[headerEvent];
+    const BandInstance band = renderer_.render(*opened.band, opened.row);
+    place(band, y_);
+    y_ += band.height;
 }
 
 void Paginator::finishPage()
@@ -140,14 +150,19 @@ ReportDocument Paginator::run()
             }
         }
         const BandInstance& band = prepared(i);
-        if (band.height > 0 && hasContent_ && y_ + band.height > bodyBottom() + kTolerance)
+        if (band.height > 0 && hasContent_ && y_ + band.height > bodyBottom() + kTolerance) {
             breakPage(event.row);
+            if (event.kind == BandEvent::Summary)
+                for (int g = 0; g < report_.groupCount(); ++g)
+                    if (lastHeader_[g] >= 0 && report_.group(g).headsSummary)
+                        reprint(lastHeader_[g]);
+        }
         place(band, y_);
         y_ += band.height;
         hasContent_ = hasContent_ || band.height > 0 || !band.ops.isEmpty();
         lastRow_ = event.row;
         if (event.kind == BandEvent::GroupHeader)
-            openHeader_[event.group] = i;
+            openHeader_[event.group] = lastHeader_[event.group] = i;
         else if (event.kind == BandEvent::GroupFooter)
             openHeader_[event.group] = -1;
     }
@@ -162,11 +177,11 @@ QString NoDataMessage()
     return QStringLiteral("Nenhum dado para imprimir.");
 }
 
-ReportDocument FillReport(Report& report)
+ReportDocument FillReport(Report& report, const ReportParameters& parameters)
 {
     RowKeeper keep(report.dataSource);
     if (report.beforePrint)
         report.beforePrint();
     const ReportData data(report);
-    return Paginator(report, data).run();
+    return Paginator(report, data, parameters).run();
 }

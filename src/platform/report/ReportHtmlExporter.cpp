@@ -103,7 +103,7 @@ QString HtmlExporter::suffix() const
     return kind_ == Xhtml ? QStringLiteral("xhtml") : QStringLiteral("html");
 }
 
-void HtmlExporter::write(const ReportDocument& document, const QString& path) const
+void HtmlExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
 {
     const QStringList pages = PageFileNames(path, document.pageCount());
     ImageFiles images;
@@ -166,11 +166,15 @@ void HtmlExporter::write(const ReportDocument& document, const QString& path) co
         contents.append(html.toUtf8());
     }
 
-    const QStringList files = pages + images.files;
-    WriteFilesAtomically(files, [&](int index, QIODevice& file) {
-        if (index < contents.size())
-            WriteAll(file, contents[index], files[index]);
-        else if (!images.images[index - contents.size()].save(&file, "PNG"))
-            throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(files[index]));
-    });
+    for (int page = 0; page < pages.size(); ++page)
+        AddReportFileContents(files, pages[page], contents[page]);
+    for (int i = 0; i < images.files.size(); ++i) {
+        AddReportFile(files, images.files[i], [&](QIODevice& file) {
+            if (!images.images[i].save(&file, "PNG"))
+                throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(images.files[i]));
+        });
+    }
+    RemoveOlderPageFiles(files, path, document.pageCount());
+    RemoveOlderNumberedFiles(files, path, QStringLiteral("_img"), QStringLiteral(".png"), 1,
+                             static_cast<int>(images.files.size()));
 }

@@ -12,7 +12,7 @@ public:
     explicit HtmlExporter(Kind kind) : kind_(kind) {}
     QString description() const override;
     QString suffix() const override;
-    void write(const ReportDocument& document, const QString& path) const override;
+    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
 
 private:
     Kind kind_;

@@ -94,7 +94,8 @@ BandRenderer::PrintedValue BandRenderer::textOf(const TextItem& item) const
         return PrintedValue{FormatFloat(pattern, value), value, pattern};
     };
     switch (item.content) {
-    case TextContent::Caption: return {item.caption};
+    case TextContent::Caption:
+        return {item.parameter.isEmpty() ? item.caption : item.caption + parameters_.value(item.parameter)};
     case TextContent::PageCount: return {};
     case TextContent::Sum:
         return number(item.displayFormat.isEmpty() ? QStringLiteral("0.##############") : item.displayFormat,
@@ -119,7 +120,7 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
         if (!sub || !sub->visible)
             continue;
         const double top = sub->top + dy;
-        BandInstance block = FillBlock(sub->report());
+        BandInstance block = FillBlock(sub->report(), parameters_);
         for (PageOp& op : block.ops) {
             MoveOp(op, QPointF(sub->left, top));
             layout.front.append(std::move(op));
@@ -180,13 +181,13 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
     }
 }
 
-BandInstance FillBlock(Report& report)
+BandInstance FillBlock(Report& report, const ReportParameters& parameters)
 {
     RowKeeper keep(report.dataSource);
     if (report.beforePrint)
         report.beforePrint();
     const ReportData data(report);
-    BandRenderer renderer(report, data);
+    BandRenderer renderer(report, data, parameters);
     BandInstance block;
     for (const BandEvent& event : BandSequence(report, data)) {
         BandInstance band = renderer.render(*event.band, event.row);

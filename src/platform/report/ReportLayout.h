@@ -6,6 +6,7 @@
 #include <QList>
 #include <QVector>
 
+#include "ReportDefinition.h"
 #include "ReportDocument.h"
 
 class Band;
@@ -39,7 +40,10 @@ struct BandInstance {
 
 class BandRenderer {
 public:
-    BandRenderer(Report& report, const ReportData& data) : report_(report), data_(data) {}
+    BandRenderer(Report& report, const ReportData& data, const ReportParameters& parameters)
+        : report_(report), data_(data), parameters_(parameters)
+    {
+    }
 
     // Positions the report's source on `row` (when it is one), runs the
     // band's handler and lays the band out. A hidden band takes no space.
@@ -62,8 +66,9 @@ private:
 
     Report& report_;
     const ReportData& data_;
+    const ReportParameters& parameters_;
     int row_ = -1;
 };
 
 // A child report printed as one block: every band of it one under the other.
-BandInstance FillBlock(Report& report);
+BandInstance FillBlock(Report& report, const ReportParameters& parameters);

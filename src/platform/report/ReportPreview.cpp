@@ -73,9 +73,29 @@ QString withSuffix(const QString& path, const QString& suffix)
     return path + QLatin1Char('.') + suffix;
 }
 
-QString documentsFolder()
+// The folder a file was last saved in while the program runs; empty before.
+QString& lastSaveFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    static QString folder;
+    return folder;
+}
+
+// Where the save dialogs start: the last folder saved in, else the user's
+// documents folder, else the home folder.
+QString saveFolder()
+{
+    if (!lastSaveFolder().isEmpty())
+        return lastSaveFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// Writes the document as `exporter` does, then remembers the folder.
+void saveAs(const ReportExporter& exporter, const ReportDocument& document, const QString& path)
+{
+    const QString target = withSuffix(path, exporter.suffix());
+    exporter.write(document, target);
+    lastSaveFolder() = QFileInfo(target).absolutePath();
 }
 
 enum ZoomChoice { WholePage, PageWidth, Percent50, Percent75, Percent100, Percent150, Percent200 };
@@ -165,12 +185,17 @@ QString ReportPreview::statusText() const
 
 QString ReportPreview::defaultFilePath()
 {
-    return QDir(documentsFolder()).filePath(QStringLiteral("Report.pdf"));
+    return QDir(saveFolder()).filePath(QStringLiteral("Report.pdf"));
 }
 
 QString ReportPreview::defaultArchivePath()
 {
-    return QDir(documentsFolder()).filePath(QStringLiteral("ReportArchive.raf"));
+    return QDir(saveFolder()).filePath(QStringLiteral("ReportArchive.raf"));
+}
+
+void ReportPreview::forgetSaveFolder()
+{
+    lastSaveFolder().clear();
 }
 
 void ReportPreview::showPage(int index)
@@ -279,8 +304,7 @@ void ReportPreview::saveToFile()
             runSaveDialog(this, QStringLiteral("Salvar em arquivo"), defaultFilePath(), filters);
         if (choice.path.isEmpty())
             return;
-        const ReportExporter* exporter = exporters.value(choice.filter, exporters.first());
-        exporter->write(document_, withSuffix(choice.path, exporter->suffix()));
+        saveAs(*exporters.value(choice.filter, exporters.first()), document_, choice.path);
     });
 }
 
@@ -292,7 +316,7 @@ void ReportPreview::saveToArchive()
             runSaveDialog(this, QStringLiteral("Salvar arquivo de relatório"), defaultArchivePath(),
                           {QStringLiteral("%1 (*.%2)").arg(archive.description(), archive.suffix())});
         if (!choice.path.isEmpty())
-            archive.write(document_, withSuffix(choice.path, archive.suffix()));
+            saveAs(archive, document_, choice.path);
     });
 }
 

@@ -51,9 +51,12 @@ public:
     QComboBox* zoomBox() const { return zoom_; }
     QString statusText() const;
 
-    // The proposed file names.
+    // The proposed file names: in the folder last saved in while the program
+    // runs, before that in the user's documents folder (home without one).
     static QString defaultFilePath();
     static QString defaultArchivePath();
+    // The next save dialog starts as if nothing had been saved yet.
+    static void forgetSaveFolder();
 
 public slots:
     // Finds the next text holding the search box's text, after the one last

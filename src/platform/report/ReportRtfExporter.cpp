@@ -162,7 +162,7 @@ QByteArray ReportAsRtf(const ReportDocument& document)
     return rtf;
 }
 
-void RtfExporter::write(const ReportDocument& document, const QString& path) const
+void RtfExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
 {
-    WriteFileContents(path, ReportAsRtf(document));
+    AddReportFileContents(files, path, ReportAsRtf(document));
 }

@@ -9,7 +9,7 @@ class RtfExporter : public ReportExporter {
 public:
     QString description() const override;
     QString suffix() const override { return QStringLiteral("rtf"); }
-    void write(const ReportDocument& document, const QString& path) const override;
+    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
 };
 
 // The document as RTF text (7-bit ASCII).

@@ -9,7 +9,7 @@ class TextExporter : public ReportExporter {
 public:
     QString description() const override;
     QString suffix() const override { return QStringLiteral("txt"); }
-    void write(const ReportDocument& document, const QString& path) const override;
+    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
 };
 
 // The pages as that text.

@@ -174,7 +174,7 @@ QString XlsxExporter::description() const
     return QStringLiteral("Planilha Excel");
 }
 
-void XlsxExporter::write(const ReportDocument& document, const QString& path) const
+void XlsxExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
 {
     // The library writes to a file name: the sheet is made in a folder of
     // its own, then written to `path` like every other file.
@@ -201,5 +201,5 @@ void XlsxExporter::write(const ReportDocument& document, const QString& path) co
     QFile file(made);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(path, file.errorString()));
-    WriteFileContents(path, file.readAll());
+    AddReportFileContents(files, path, file.readAll());
 }

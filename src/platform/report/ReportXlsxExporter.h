@@ -9,5 +9,5 @@ class XlsxExporter : public ReportExporter {
 public:
     QString description() const override;
     QString suffix() const override { return QStringLiteral("xlsx"); }
-    void write(const ReportDocument& document, const QString& path) const override;
+    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
 };

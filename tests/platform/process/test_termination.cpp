@@ -1,7 +1,8 @@
-// Ending on a signal: the handler records SIGTERM, SIGINT or SIGHUP, the
+// Ending on a signal: the watcher records SIGTERM, SIGINT or SIGHUP, the
 // statement running on an open connection is cancelled, no new work starts,
 // the transaction still rolls back and the connection closes, and the event
-// loops end with 128 + the signal. In embedded and server mode.
+// loops end with 128 + the signal. In embedded and server mode. The
+// database client never shuts itself down on such a signal.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <dlfcn.h>
+#include <ibase.h>
 #include <thread>
 #include <unistd.h>
 
@@ -102,5 +105,28 @@ TEST_P(TerminationTest, ServerAStatementRunningWhenTheSignalComesIsCancelled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// The client library starts a shutdown of its own when its signal handlers
+// see SIGINT or SIGTERM. The program ends on those signals its own way and
+// shuts the client down itself, last: the client's shutdown for a signal is
+// refused, and the open connection goes on working.
+TEST(ClientShutdown, TheClientsOwnShutdownOnASignalIsRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("T.FDB"));
+    SqlConnection db;
+    CreateFixtureDatabase(db, file);
+    void* client = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(client, nullptr);
+    using Shutdown = int (*)(unsigned, int);
+    const auto shutdown = reinterpret_cast<Shutdown>(::dlsym(client, "fb_shutdown"));
+    ASSERT_NE(shutdown, nullptr);
+    EXPECT_NE(shutdown(0, fb_shutrsn_signal), 0);
+    EXPECT_EQ(rowsOf(db, QStringLiteral("LOGO")), 0);
+    SqlConnection another;
+    ConfigureFixtureConnection(another, file);
+    EXPECT_NO_THROW(another.open());
+    ::dlclose(client);
+}
 
 }  // namespace

@@ -1,20 +1,28 @@
 // The export formats, each on a two-page document from the engine, read
 // back: web pages linked and parsed as XML, RTF sections, the spreadsheet's
-// cells, images, the text grid; and every format's failures.
+// cells, images, the text grid; every format's failures, the older pages a
+// shorter report takes away, and nothing written once the program is ending.
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include "StatementLikeReport.h"
 #include "dataset/NumberFormat.h"
+#include "process/Termination.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
@@ -312,6 +320,57 @@ TEST_F(ReportExport, SeveralFileFormatsWriteAllTheirFilesOrNone)
     exporterFor(QStringLiteral("html")).write(document, path(QStringLiteral("Again.html")));
     exporterFor(QStringLiteral("html")).write(document, path(QStringLiteral("Again.html")));
     EXPECT_EQ(files(), QStringList({"Again.html", "Again_2.html", "Again_img1.png", "Old.html", "Old.png"}));
+}
+
+TEST_F(ReportExport, AShorterReportTakesTheOlderPagesAndImagesOfItsNameAway)
+{
+    // One page without the logo, written over the two pages and logo of an
+    // older report of the same name.
+    ReportDocument shorter = document;
+    shorter.pages.resize(1);
+    shorter.pages[0].ops.removeIf([](const PageOp& op) { return std::holds_alternative<PageImage>(op); });
+    for (const QString& suffix : {QStringLiteral("png"), QStringLiteral("bmp"), QStringLiteral("jpg"),
+                                  QStringLiteral("html"), QStringLiteral("xhtml")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        QDir(folder.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder.path()));
+        const QString target = path(QStringLiteral("r.") + suffix);
+        exporterFor(suffix).write(document, target);
+        // Beside them, files of other names and patterns, which stay.
+        const QStringList others{"r_02." + suffix, "r_x." + suffix, "rr_2." + suffix, "r_2." + suffix + ".bak",
+                                 "r_2.pdf", "s_2." + suffix, "r_img.png", "r_img01.png", "r_3"};
+        for (const QString& other : others) {
+            QFile file(path(other));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList before = files();
+
+        exporterFor(suffix).write(shorter, target);
+        QStringList expected = others + QStringList{"r." + suffix};
+        expected.sort();
+        EXPECT_EQ(files(), expected) << before.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(ReportExport, NothingIsLaidOutOrWrittenOnceTheProgramIsEnding)
+{
+    termination::Install();
+    ::kill(::getpid(), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (!termination::Requested() && clock.elapsed() < 10000)
+        QThread::msleep(10);
+    ASSERT_TRUE(termination::Requested());
+
+    EXPECT_THROW(FillReport(sample.report), ReportError);
+    for (const ReportExporter* exporter : ReportFileFormats()) {
+        SCOPED_TRACE(exporter->suffix().toStdString());
+        EXPECT_THROW(exporter->write(document, path(QStringLiteral("Ending.") + exporter->suffix())), ReportError);
+    }
+    EXPECT_EQ(files(), QStringList());
+
+    EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);  // the loops end with the signal's code
+    termination::Reset();
 }
 
 }  // namespace

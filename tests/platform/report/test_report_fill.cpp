@@ -300,6 +300,43 @@ TEST_F(ReportFill, HeaderReprintedOnContinuationPagesOnlyWhenAsked)
     }
 }
 
+TEST_F(ReportFill, LastGroupHeaderHeadsASummaryThatStartsAPageOnlyWhenAsked)
+{
+    const struct {
+        int rows;
+        bool headsSummary;
+        int pages;
+        int headers;  // prints of the group's header
+        double summaryTop;
+    } cases[] = {
+        // 6 + 32 x 5 mm fill page 1 (167.3 mm): the total goes to page 2.
+        {32, false, 2, 1, kBodyTop},
+        {32, true, 2, 2, kBodyTop + 6.0},
+        // The total fits under 20 rows: nothing is printed again.
+        {20, true, 1, 1, kBodyTop + 6.0 + 20 * 5.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + (c.headsSummary ? " heads" : ""));
+        GroupedReport grouped(numberedRows(c.rows, QStringLiteral("R1")), 6.0, 5.0);
+        grouped.group.headsSummary = c.headsSummary;
+        grouped.report.summary().height = 10.0;
+        grouped.report.summary().addLabel(QStringLiteral("TOTAL"), 10.0, 0.0);
+
+        const ReportDocument document = FillReport(grouped.report);
+
+        ASSERT_EQ(document.pageCount(), c.pages);
+        const QList<FoundText> headers = FindTexts(document, QStringLiteral("R1"));
+        ASSERT_EQ(headers.size(), c.headers);
+        const FoundText total = FindTexts(document, QStringLiteral("TOTAL"))[0];
+        EXPECT_EQ(total.page, c.pages - 1);
+        EXPECT_DOUBLE_EQ(total.text.rect.top(), c.summaryTop);
+        if (c.headers == 2) {
+            EXPECT_EQ(headers[1].page, total.page);
+            EXPECT_DOUBLE_EQ(headers[1].text.rect.top(), kBodyTop);
+        }
+    }
+}
+
 TEST_F(ReportFill, SubReportsSideBySideGrowTheirBandAndMoveTheRegionBelow)
 {
     auto main = MakeTable({TextField("K")}, {{"1"}, {"2"}});
@@ -445,6 +482,42 @@ TEST_F(ReportFill, NumbersCarryTheValueAndThePatternTheyWerePrintedFrom)
 }
 
 // The time this fill takes is one of korv_bench's figures.
+TEST_F(ReportFill, ParametersPrintAfterTheCaptionsThatNameThemAndLeaveTheDefinitionAsItWas)
+{
+    auto table = MakeTable({TextField("GRP"), TextField("NAME"), FloatField("VAL")}, numberedRows(2));
+    auto boxRows = MakeTable({TextField("GRP"), TextField("NAME"), FloatField("VAL")}, numberedRows(1));
+    Report report(table.get());
+    addFrame(report);
+    TextItem& period = report.pageHeader().addLabel(QString(), 50.0, 2.0);
+    period.parameter = QStringLiteral("Periodo");
+    TextItem& footer = report.pageFooter().addLabel(QStringLiteral("Layout"), 20.0, 1.0);
+    footer.parameter = QStringLiteral("Versao");
+    report.summary().height = 10.0;
+    Report& box = report.summary().addSubReport(boxRows.get(), 0.0, 0.0, 100.0).report();
+    box.detail().height = 5.0;
+    box.detail().addLabel(QStringLiteral("Box "), 30.0, 0.0).parameter = QStringLiteral("Periodo");
+
+    const struct {
+        ReportParameters parameters;
+        QStringList header, footer, box;
+    } cases[] = {
+        {{{QStringLiteral("Periodo"), QStringLiteral("1/2014")}, {QStringLiteral("Versao"), QStringLiteral(" - V2")}},
+         {QStringLiteral("1/2014")}, {QStringLiteral("Layout - V2")}, {QStringLiteral("Box 1/2014")}},
+        {{{QStringLiteral("Periodo"), QStringLiteral("2/2014")}},
+         {QStringLiteral("2/2014")}, {QStringLiteral("Layout")}, {QStringLiteral("Box 2/2014")}},
+        {{}, {}, {QStringLiteral("Layout")}, {QStringLiteral("Box ")}},  // no value: the caption alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header.join(QLatin1Char(',')).toStdString());
+        const ReportDocument document = FillReport(report, c.parameters);
+        EXPECT_EQ(textsAt(document, kMargin + 50.0), c.header);
+        EXPECT_EQ(textsAt(document, kMargin + 20.0), c.footer);
+        EXPECT_EQ(textsAt(document, kMargin + 30.0), c.box);
+        EXPECT_EQ(period.caption, QString());
+        EXPECT_EQ(footer.caption, QStringLiteral("Layout"));
+    }
+}
+
 TEST_F(ReportFill, ThousandsOfGroupedRowsFillHundredsOfPages)
 {
     QList<QVector<QVariant>> rows;

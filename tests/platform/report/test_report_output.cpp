@@ -27,6 +27,7 @@
 #include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
 #include "support/PdfText.h"
+#include "support/QStringPrinter.h"
 #include "support/Seams.h"
 
 namespace {
@@ -40,7 +41,11 @@ bool isPdf(const QString& path)
 class ReportOutput : public ReportTest {
 protected:
     void SetUp() override { document = FillReport(sample.report); }
-    void TearDown() override { SetPreviewSeams(PreviewSeams()); }
+    void TearDown() override
+    {
+        SetPreviewSeams(PreviewSeams());
+        ReportPreview::forgetSaveFolder();
+    }
 
     StatementLikeReport sample;
     ReportDocument document;
@@ -202,8 +207,38 @@ TEST_F(ReportOutput, PreviewSearchesTheTextsOfEveryPage)
     EXPECT_EQ(preview.statusText(), QStringLiteral("Texto não encontrado"));
 }
 
-TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
+// An environment variable set for the life of the object, then put back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogInTheFolderLastSavedIn)
 {
+    // A user whose home has a documents folder and no folder settings.
+    QTemporaryDir home;
+    ScopedEnvironment homeVariable("HOME", QFile::encodeName(home.path()));
+    ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ReportPreview::forgetSaveFolder();  // a new program run
+
     QStringList proposed;
     QStringList firstFilters;
     QStringList offered;
@@ -218,6 +253,8 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
     SetPreviewSeams(seams);
     ReportPreview preview(document);
 
+    answer = SaveFileChoice{};  // cancelled: nothing written, the folder stays
+    preview.saveToFile();
     answer = SaveFileChoice{folder.filePath(QStringLiteral("saved")), 0};  // the default kind: PDF
     preview.saveToFile();
     EXPECT_TRUE(isPdf(folder.filePath(QStringLiteral("saved.pdf"))));
@@ -227,22 +264,30 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogProposingDocumentsFiles)
     EXPECT_EQ(offered.size(), exporters.size());
     const int png = static_cast<int>(exporters.indexOf(ReportExporterFor(QStringLiteral("x.png"))));
     EXPECT_EQ(offered.value(png), QStringLiteral("Imagem PNG (*.png)"));
-    answer = SaveFileChoice{folder.filePath(QStringLiteral("pages.png")), png};
+    QTemporaryDir other;
+    answer = SaveFileChoice{other.filePath(QStringLiteral("pages.png")), png};
     preview.saveToFile();
-    EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("pages_2.png"))).isNull());
+    EXPECT_FALSE(QImage(other.filePath(QStringLiteral("pages_2.png"))).isNull());
 
     answer = SaveFileChoice{folder.filePath(QStringLiteral("kept")), 0};
     preview.saveToArchive();
     EXPECT_EQ(LoadReportArchive(folder.filePath(QStringLiteral("kept.raf"))), document);
 
-    answer = SaveFileChoice{};  // cancelled: nothing written
-    preview.saveToFile();
+    // Another preview of the same run starts where the last save went.
+    answer = SaveFileChoice{};
+    ReportPreview(document).saveToFile();
 
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(proposed, QStringList({documents + "/Report.pdf", documents + "/Report.pdf",
-                                     documents + "/ReportArchive.raf", documents + "/Report.pdf"}));
+    EXPECT_EQ(proposed, QStringList({documents + "/Report.pdf", documents + "/Report.pdf", folder.path() + "/Report.pdf",
+                                     other.path() + "/ReportArchive.raf", folder.path() + "/Report.pdf"}));
     EXPECT_EQ(firstFilters[0], QStringLiteral("Arquivo PDF (*.pdf)"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 4);  // saved.pdf, pages.png, pages_2.png, kept.raf
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);  // saved.pdf, kept.raf
+    EXPECT_TRUE(QDir(documents).isEmpty());
+
+    // Without a documents folder the dialog starts in the home folder.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    ReportPreview::forgetSaveFolder();
+    EXPECT_EQ(ReportPreview::defaultFilePath(), home.filePath(QStringLiteral("Report.pdf")));
+    EXPECT_EQ(ReportPreview::defaultArchivePath(), home.filePath(QStringLiteral("ReportArchive.raf")));
 }
 
 TEST_F(ReportOutput, FailedWriteIsShownAsAMessageAndLeavesNoFile)

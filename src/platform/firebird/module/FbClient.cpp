@@ -7,12 +7,30 @@
 
 namespace dbxfb {
 
+namespace {
+
+std::mutex loadedMutex;
+// Freed at exit; the libraries themselves are never unloaded.
+std::map<QString, std::unique_ptr<FbClient>> loaded;
+
+// Milliseconds the engine gives its attachments to end at the shutdown.
+constexpr unsigned kShutdownTimeoutMs = 5000;
+
+// The client library shuts itself down on SIGINT and SIGTERM: its signal
+// handlers wake a thread of its own that runs fb_shutdown, at whatever
+// moment the program is then in, its exit handlers included. The program
+// ends on those signals in its own way and shuts the client down itself
+// (shutdownClients), so a shutdown for a signal is refused.
+int refuseShutdownOnSignal(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+}  // namespace
+
 FbClient* loadClient(const QString& library, dbx::DbxError& error)
 {
-    static std::mutex mutex;
-    // Freed at exit; the libraries themselves are never unloaded.
-    static std::map<QString, std::unique_ptr<FbClient>> loaded;
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(loadedMutex);
 
     if (const auto it = loaded.find(library); it != loaded.end())
         return it->second.get();
@@ -32,12 +50,29 @@ FbClient* loadClient(const QString& library, dbx::DbxError& error)
         dlclose(handle);
         return nullptr;
     }
+    using ShutdownCallback = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
+    if (auto addCallback = reinterpret_cast<ShutdownCallback>(dlsym(handle, "fb_shutdown_callback"))) {
+        ISC_STATUS_ARRAY status{};
+        addCallback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+    }
     auto client = std::make_unique<FbClient>();
     client->master = getMaster();
     client->util = client->master->getUtilInterface();
     client->provider = client->master->getDispatcher();
     client->sqlcode = reinterpret_cast<ISC_LONG (*)(const ISC_STATUS*)>(dlsym(handle, "isc_sqlcode"));
     return loaded.emplace(library, std::move(client)).first->second.get();
+}
+
+void shutdownClients()
+{
+    std::lock_guard<std::mutex> lock(loadedMutex);
+    for (const auto& entry : loaded) {
+        FbClient& client = *entry.second;
+        dbx::DbxError ignored;  // nothing is left to report it to
+        guarded(client, ignored, [&](Firebird::ThrowStatusWrapper& status) {
+            client.provider->shutdown(&status, kShutdownTimeoutMs, fb_shutrsn_app_stopped);
+        });
+    }
 }
 
 void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& error)

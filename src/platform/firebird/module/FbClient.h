@@ -24,6 +24,10 @@ struct FbClient {
 // null with `error` set.
 FbClient* loadClient(const QString& library, dbx::DbxError& error);
 
+// Shuts every loaded client library down (fb_shutdown), on the calling
+// thread; the program's last use of the database.
+void shutdownClients();
+
 // Copies the error of a failed Firebird call into `error`.
 void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& error);
 
