@@ -1,6 +1,7 @@
 # The hardening of the build: which flags each kind of build gets, and, given
-# PROGRAM and MODULE (built hardened), what the linked files show of them.
-# Run as cmake [-DPROGRAM=<file> -DMODULE=<file>] -P.
+# PROGRAM and MODULE (built hardened) and PROBE (built with glibc's checked
+# functions), what the linked files show of them.
+# Run as cmake [-DPROGRAM=<file> -DMODULE=<file>] [-DPROBE=<file>] -P.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/KorvHardening.cmake)
 
@@ -34,7 +35,9 @@ foreach(case IN LISTS cases)
 endforeach()
 
 # What the linked files show: relocations read-only and bound at start, the
-# stack protector, and (the program) glibc's checked functions.
+# stack protector, and (the probe) glibc's checked functions. The program's
+# own calls of those functions come and go with its code, so the probe, whose
+# copy is always checked, stands for them.
 function(check_file file fortified)
   execute_process(COMMAND readelf -W --dynamic --program-headers --dyn-syms ${file}
                   OUTPUT_VARIABLE elf RESULT_VARIABLE failed)
@@ -56,10 +59,13 @@ function(check_file file fortified)
   endif()
 endfunction()
 if(PROGRAM)
-  check_file(${PROGRAM} ON)
+  check_file(${PROGRAM} OFF)
 endif()
 if(MODULE)
   check_file(${MODULE} OFF)
+endif()
+if(PROBE)
+  check_file(${PROBE} ON)
 endif()
 
 if(faults)
