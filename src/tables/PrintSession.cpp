@@ -17,28 +17,40 @@ PrintStatistics statistics;
 // largest print; more would only crowd the engine's page cache.
 constexpr int kMaxWorkers = 4;
 
-// A rough cost of a SELECT: its joins. The costliest go first, so that the
+// A rough cost of a SELECT beside the others of the print: it reads the
+// journal once and looks up a row of another table per join and journal
+// row, which costs about as much again. The costliest go first, so that the
 // longest reads start early and the print waits least for them.
 int estimatedCost(const QString& select)
 {
-    return static_cast<int>(select.count(QStringLiteral(" JOIN ")));
+    return 1 + static_cast<int>(select.count(QStringLiteral(" JOIN ")));
 }
 
-// Reads at once pay only while the engine's page cache holds a good part
-// of the database (measured: from a quarter up); below that they evict each
-// other's pages and take longer together than one after the other.
-bool readsOverlapWell()
+// What an extra attachment costs, attach and detach: the least measured in
+// the prints that made them (a busy moment of the machine does not keep
+// later prints from them), before the first such print what one costs the
+// embedded engine on an idle machine (a server takes longer: its first
+// print measures it).
+constexpr double kFirstAttachCostMs = 20;
+double attachCost = kFirstAttachCostMs;
+bool attachCostSet = false;
+bool attachCostMeasured = false;
+
+// The database's pages and the engine's page cache, in pages.
+struct DatabaseSize {
+    qint64 pages = 0;
+    qint64 cache = 0;
+};
+DatabaseSize databaseSize()
 {
     try {
-        const std::shared_ptr<const FetchedRows> cache =
-            FetchAll(dm->Conexao, QStringLiteral("SELECT MON$PAGE_BUFFERS, MON$PAGES FROM MON$DATABASE"));
-        if (cache->rows.isEmpty())
-            return false;
-        const dbx::Row& row = cache->rows.constFirst();
-        return row.at(0).toLongLong() * 4 >= row.at(1).toLongLong();
+        const std::shared_ptr<const FetchedRows> size =
+            FetchAll(dm->Conexao, QStringLiteral("SELECT MON$PAGES, MON$PAGE_BUFFERS FROM MON$DATABASE"));
+        if (!size->rows.isEmpty())
+            return {size->rows.constFirst().at(0).toLongLong(), size->rows.constFirst().at(1).toLongLong()};
     } catch (const std::exception&) {
-        return false;  // not told: one read at a time
     }
+    return {};  // not told: one read at a time
 }
 
 // `to` as `from` stands: fields, rows, order, filter, state.
@@ -80,6 +92,13 @@ PrintStatistics LastPrintStatistics()
     return statistics;
 }
 
+void SetExtraAttachmentCost(double ms)
+{
+    attachCostSet = ms >= 0;
+    attachCostMeasured = false;
+    attachCost = attachCostSet ? ms : kFirstAttachCostMs;
+}
+
 PrintSession::PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& reusable,
                            const QVector<double*>& unitValues, const std::function<void()>& walk)
     : strategy_(strategy), reusable_(reusable)
@@ -104,11 +123,21 @@ PrintSession::PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& re
 PrintSession::~PrintSession()
 {
     if (prefetch_) {
+        QElapsedTimer timer;
+        timer.start();
         prefetch_->stop();
+        statistics.endMs = timer.nsecsElapsed() / 1.0e6;
         const QueryPrefetch::Statistics fetched = prefetch_->statistics();
         statistics.workers = fetched.workers;
         statistics.run += fetched.run;
         statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, fetched.slowestMs);
+        statistics.ownReadsMs += fetched.ownMs;
+        statistics.workerReadsMs = fetched.workerMs;
+        statistics.waitMs = fetched.waitMs;
+        if (fetched.workers > 0 && !attachCostSet) {
+            attachCost = attachCostMeasured ? std::min(attachCost, fetched.attachMs) : fetched.attachMs;
+            attachCostMeasured = true;
+        }
     }
     dm->cdsClasse.setProvider(previousProvider_);
     installed = nullptr;
@@ -123,9 +152,12 @@ void PrintSession::plan(const QVector<double*>& unitValues, const std::function<
 {
     // The walk writes the units' totals as the print does; put back, they
     // end as the print leaves them even where it fails half-way.
+    QElapsedTimer timer;
+    timer.start();
     const SavedValues saved(unitValues);
     learn(walk);
     saved.restore();
+    statistics.planMs = timer.nsecsElapsed() / 1.0e6;
     fetchAhead();
 }
 
@@ -149,13 +181,40 @@ void PrintSession::fetchAhead()
         return estimatedCost(a.sql) > estimatedCost(b.sql);
     });
 
-    // The asking thread reads too, so one core is left to it.
-    const int workers = readsOverlapWell() ? std::clamp(std::min(QThread::idealThreadCount() - 1,
-                                                                 int(jobs.size()) - 1),
-                                                        0, kMaxWorkers)
-                                           : 0;
-    prefetch_ = std::make_unique<QueryPrefetch>(dm->Conexao, workers);
+    // Reads at once pay only while the engine's page cache holds a good
+    // part of the database (measured: from a quarter up); below that they
+    // evict each other's pages and take longer together than in turn.
+    const DatabaseSize size = databaseSize();
+    if (jobs.size() < 2 || size.cache * 4 < size.pages)
+        return;  // every read when the computation asks, as the plain way reads
+    // The extra attachments start once the print's own reads have shown
+    // what its reads take on this journal (readDone()).
+    prefetch_ = std::make_unique<QueryPrefetch>(dm->Conexao, 0);
     prefetch_->submit(jobs);
+}
+
+void PrintSession::readDone(const QString& select, double ms)
+{
+    // The reads left as estimated from those made: each in proportion to
+    // its cost. Extra attachments where they shorten the rest by more than
+    // they cost; the asking thread reads too, so one core is left to it.
+    readCost_ += estimatedCost(select);
+    readMs_ += ms;
+    const double msPerCost = readMs_ / readCost_;
+    const QStringList queued = prefetch_->queued();
+    double rest = 0, longest = 0;
+    for (const QString& left : queued) {
+        rest += estimatedCost(left) * msPerCost;
+        longest = std::max(longest, estimatedCost(left) * msPerCost);
+    }
+    statistics.estimatedReadsMs = readMs_ + rest;
+    statistics.attachMs = attachCost;
+    const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost,
+                                                      std::min(QThread::idealThreadCount() - 1, kMaxWorkers));
+    if (workers > 0) {
+        prefetch_->start(workers);
+        started_ = true;
+    }
 }
 
 void PrintSession::learn(const std::function<void()>& walk)
@@ -182,9 +241,15 @@ void PrintSession::provide(DataSet& target, const QString& commandText, const QV
     }
     ++statistics.selects;
     if (prefetch_ && params.isEmpty()) {
+        QElapsedTimer timer;
+        timer.start();
         if (std::shared_ptr<const FetchedRows> rows = prefetch_->take(commandText, dm->Conexao)) {
+            if (!started_)
+                readDone(commandText, timer.nsecsElapsed() / 1.0e6);
+            timer.start();
             FetchedCursor cursor(std::move(rows));
             FillFromCursor(target, cursor);
+            statistics.fillMs += timer.nsecsElapsed() / 1.0e6;
             return;
         }
     }
@@ -197,7 +262,9 @@ void PrintSession::providePlain(DataSet& target, const QString& commandText, con
     timer.start();
     previousProvider_->provide(target, commandText, params);
     ++statistics.run;
-    statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, timer.nsecsElapsed() / 1.0e6);
+    const double ms = timer.nsecsElapsed() / 1.0e6;
+    statistics.ownReadsMs += ms;
+    statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, ms);
 }
 
 void PrintSession::compose(EntryPoint entryPoint, const StatementPeriod& Periodo, DataSet& table)

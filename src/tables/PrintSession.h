@@ -31,8 +31,23 @@ struct PrintStatistics {
     int reused = 0;              // basic statements copied instead of computed
     int workers = 0;             // extra attachments made
     double slowestSelectMs = 0;  // the longest single SELECT
+    // Where the time went (milliseconds).
+    double planMs = 0;             // the walk that learns the SELECTs
+    double estimatedReadsMs = 0;   // the planned reads one after another, as estimated
+    double attachMs = 0;           // what an extra attachment was taken to cost
+    double ownReadsMs = 0;         // reads on the print's own attachment
+    QVector<double> workerReadsMs; // reads on each extra attachment
+    double waitMs = 0;             // waiting for the extra attachments' reads
+    double fillMs = 0;             // fetched rows put into the computation query
+    double endMs = 0;              // stopping and detaching the extra attachments
 };
 PrintStatistics LastPrintStatistics();
+
+// What an extra attachment is taken to cost from now on, in milliseconds,
+// instead of what prints measure (tests: 0 makes them free, so that a print
+// of two reads or more on a small journal makes them); negative: measured
+// again.
+void SetExtraAttachmentCost(double ms);
 
 class PrintSession final : public DataProvider {
 public:
@@ -71,6 +86,7 @@ private:
     void plan(const QVector<double*>& unitValues, const std::function<void()>& walk);
     void learn(const std::function<void()>& walk);
     void fetchAhead();
+    void readDone(const QString& select, double ms);
     void providePlain(DataSet& target, const QString& commandText, const QVariantList& params);
     PrintStrategy strategy_;
     QVector<EntryPoint> reusable_;
@@ -81,4 +97,8 @@ private:
     std::set<Key> planned_;
     std::map<Key, std::unique_ptr<DataSet>> computed_;
     std::unique_ptr<QueryPrefetch> prefetch_;
+    // The print's own reads until extra attachments start: their cost and time.
+    bool started_ = false;
+    int readCost_ = 0;
+    double readMs_ = 0;
 };

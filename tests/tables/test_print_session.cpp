@@ -48,14 +48,18 @@ protected:
         folder_ = nullptr;
     }
 
+    // Extra attachments cost nothing here, so that the prints of this
+    // small journal make them and the reads fetched ahead are compared.
     void SetUp() override
     {
         SetProgramFolder(folder_->path());
         connect();
         LoadParamQuadro2();
+        SetExtraAttachmentCost(0);
     }
     void TearDown() override
     {
+        SetExtraAttachmentCost(-1);
         disconnect();
         SetProgramFolder(QString());
     }
@@ -166,6 +170,25 @@ TEST_F(PrintSessionTest, EveryStatementComesOutTheSameBothWays)
                    {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000}},
                   true);
     EXPECT_GT(LastPrintStatistics().workers, 0);
+}
+
+TEST_F(PrintSessionTest, ExtraAttachmentsOnlyWhereTheReadsRepayThem)
+{
+    // The reads of statements 1 and 2 on this small journal take well under
+    // a second in all, even on a busy machine: at half a second an extra
+    // attachment (a slow server's attach and detach) they end sooner on the
+    // print's one attachment. How far the reads must outweigh the cost is
+    // the arithmetic of QueryPrefetch::WorkersThatPay, tested apart.
+    SetExtraAttachmentCost(500);
+    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    for (const char* number : {"1", "2"}) {
+        const Outcome plain = print(*FindStatementRun(QString::fromLatin1(number)), year, PrintStrategy::Plain);
+        const Outcome fast = print(*FindStatementRun(QString::fromLatin1(number)), year, PrintStrategy::Fast);
+        EXPECT_EQ(LastPrintStatistics().workers, 0) << number;
+        EXPECT_GT(LastPrintStatistics().estimatedReadsMs, 0) << number;
+        EXPECT_EQ(fast.shown, plain.shown) << number;
+        EXPECT_EQ(attachments(), 1) << number;
+    }
 }
 
 TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsAfresh)

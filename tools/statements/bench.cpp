@@ -3,7 +3,7 @@
 // in the same run.
 //
 //   korv_bench [--rows 100000,1000000] [--year 2014] [--seed 1] [--folder DIR]
-//              [--repeat 3] [--statements 1,2,...] [--plain]
+//              [--repeat 3] [--statements 1,2,...] [--plain] [--memory MB]
 //
 // For each journal size it uses the demo folder DIR/<rows>: one written
 // before with the same size, seed and year is used again, any other is
@@ -16,9 +16,15 @@
 // prints the median of each time, its ratio to the scan, the ratio of the
 // two ways, the slowest single SELECT of the plain print (the floor of the
 // fast way) with the fast time's ratio to it, and the peak memory of the
-// process. Before the journals it prints the in-memory table's and the
-// report engine's figures (EngineBench.h). A benchmark, not a test: it never
-// fails on a figure.
+// process; then where the last fast print's time went (the walk that
+// learns its SELECTs, the reads on its own attachment and on each extra
+// one, the waiting for those, the fetched rows put into the computation
+// query, the rest of the computation, and the layout of the window's
+// report), and the engine's page cache beside the database's pages. With
+// --memory the page cache is sized as on a machine with that much memory.
+// Before the journals it prints the in-memory table's and the report
+// engine's figures (EngineBench.h). A benchmark, not a test: it never fails
+// on a figure.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,6 +45,8 @@
 #include "EngineBench.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
+#include "StatementWindows.h"
+#include "firebird/PageCache.h"
 #include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 #include "widgets/FontSubstitutions.h"
@@ -97,7 +105,53 @@ struct Figures {
     std::vector<double> fast, plain, floor, fastSlowest;
     int rows = 0;
     PrintStatistics fastRun;
+    double lastFast = 0;
+    std::unique_ptr<StatementWindow> window;  // its datasets take the fast prints
 };
+
+// The engine's page cache and the database's size, as the engine tells them.
+void printPageCache()
+{
+    SqlQuery& query = dm->qrAtualiza;
+    query.close();
+    query.setSql(QStringLiteral("SELECT MON$PAGE_BUFFERS, MON$PAGES, MON$PAGE_SIZE FROM MON$DATABASE"));
+    query.open();
+    const qint64 buffers = query.field(0).asInteger(), pages = query.field(1).asInteger();
+    const double pageMb = query.field(2).asInteger() / (1024.0 * 1024.0);
+    query.close();
+    std::printf("page cache: %lld pages (%.1f MB, budget %.0f MB); database: %lld pages (%.1f MB)\n",
+                static_cast<long long>(buffers), buffers * pageMb, PageCacheBudget() / (1024.0 * 1024.0),
+                static_cast<long long>(pages), pages * pageMb);
+}
+
+QString joined(const QVector<double>& values)
+{
+    QStringList texts;
+    for (double value : values)
+        texts << QString::number(value, 'f', 0);
+    return texts.isEmpty() ? QStringLiteral("-") : texts.join(QLatin1Char('/'));
+}
+
+// Where the last fast print of each statement spent its time.
+void printBreakdown(std::map<QString, Figures>& figures)
+{
+    std::printf("last fast print (ms): plan = the walk learning the SELECTs, est = its reads as estimated,\n"
+                "own = reads on the print's attachment, extra = reads on each extra one, wait = for those,\n"
+                "fill = fetched rows into the query, end = stopping the extra ones, compute = the rest of\n"
+                "the print (the computation's merges, statement 1's revenue-table update), layout = the report\n");
+    std::printf("%-5s %9s %7s %9s %7s %9s %22s %8s %7s %7s %9s %7s\n", "stmt", "total", "plan", "est", "attach",
+                "own", "extra", "wait", "fill", "end", "compute", "layout");
+    for (auto& [number, f] : figures) {
+        if (!f.window)
+            continue;
+        const PrintStatistics& s = f.fastRun;
+        const double layout = milliseconds([&] { f.window->layOutReport(); });
+        const double compute = f.lastFast - s.planMs - s.ownReadsMs - s.waitMs - s.fillMs - s.endMs;
+        std::printf("%-5s %9.1f %7.1f %9.1f %7.1f %9.1f %22s %8.1f %7.1f %7.1f %9.1f %7.1f\n", qPrintable(number),
+                    f.lastFast, s.planMs, s.estimatedReadsMs, s.attachMs, s.ownReadsMs,
+                    qPrintable(joined(s.workerReadsMs)), s.waitMs, s.fillMs, s.endMs, compute, layout);
+    }
+}
 
 void bench(const DemoOptions& options, int repeat, const QStringList& statements, bool plainOnly)
 {
@@ -107,6 +161,7 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     const StatementPeriod period{ReadFiscalYear(), QDate(options.year, 1, 1), QDate(options.year, 12, 31), 1,
                                  ParamQuadro2};
     const qint64 counted = scanJournal();  // also warms the cache
+    printPageCache();
 
     std::vector<double> scans;
     std::map<QString, Figures> figures;
@@ -122,8 +177,12 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
             f.rows = plainTables[0].recordCount();
             if (plainOnly)
                 continue;
+            if (!f.window)
+                f.window = CreateHeadlessStatementWindow(run.number, period);
             const StatementTables fastTables(run);
-            f.fast.push_back(milliseconds([&] { run.run(fastTables.pointers(), period, PrintStrategy::Fast); }));
+            const QVector<DataSet*> tables = f.window ? f.window->runDataSets() : fastTables.pointers();
+            f.lastFast = milliseconds([&] { run.run(tables, period, PrintStrategy::Fast); });
+            f.fast.push_back(f.lastFast);
             f.fastRun = LastPrintStatistics();
             f.fastSlowest.push_back(f.fastRun.slowestSelectMs);
         }
@@ -143,6 +202,8 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
                     f.rows, fast, plain, fast / scan, plain / scan, floor, floor > 0 ? fast / floor : 0,
                     fast > 0 ? plain / fast : 0, f.fastRun.selects, f.fastRun.run, f.fastRun.workers);
     }
+    if (!plainOnly)
+        printBreakdown(figures);
     std::printf("peak memory of the process: %.1f MB\n", peakMegabytes());
     std::fflush(stdout);
 }
@@ -168,8 +229,13 @@ int runBench(const QApplication& app)
                                         QStringLiteral("Statements to time, comma-separated (all when absent)."),
                                         QStringLiteral("n,..."));
     const QCommandLineOption plain(QStringLiteral("plain"), QStringLiteral("Time the plain way only."));
-    parser.addOptions({rows, year, seed, folder, repeat, statements, plain});
+    const QCommandLineOption memory(QStringLiteral("memory"),
+                                    QStringLiteral("Size the page cache as on a machine with this much memory."),
+                                    QStringLiteral("MB"));
+    parser.addOptions({rows, year, seed, folder, repeat, statements, plain, memory});
     parser.process(app);
+    if (parser.isSet(memory))
+        SetPageCacheBudget(parser.value(memory).toLongLong() * 1024 * 1024 / 4);
 
     QTemporaryDir temporary;
     const QString base = parser.isSet(folder) ? parser.value(folder) : temporary.path();

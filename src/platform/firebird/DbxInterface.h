@@ -83,6 +83,10 @@ struct ConnectParams {
     // accepts the connection but never answers would otherwise hold the
     // caller for the client library's three minutes).
     int connectTimeout = 15;
+    // Bytes the page cache of an embedded engine may take so that it holds
+    // the whole database (PageCache.h); 0, or a server: the cache the
+    // engine or server is configured with.
+    qint64 pageCacheBudget = 0;
 };
 
 class ICursor {

@@ -27,11 +27,30 @@ bool FetchedCursor::fetch(dbx::Row& row, dbx::DbxError&)
     return true;
 }
 
-QueryPrefetch::QueryPrefetch(const SqlConnection& like, int workers)
+int QueryPrefetch::WorkersThatPay(double readsMs, double longestMs, int jobs, double attachMs, int limit)
 {
+    const auto gain = [&](int workers) {
+        return readsMs - std::max(readsMs / (workers + 1), longestMs) - workers * attachMs;
+    };
+    int best = 0;
+    for (int workers = 1; workers <= std::min(limit, jobs - 1); ++workers)
+        if (gain(workers) > gain(best))
+            best = workers;
+    return best;
+}
+
+QueryPrefetch::QueryPrefetch(const SqlConnection& like, int workers) : like_(like)
+{
+    start(workers);
+}
+
+void QueryPrefetch::start(int workers)
+{
+    if (!workers_.empty() || stopping_)
+        return;
     for (int i = 0; i < workers; ++i) {
         auto worker = std::make_unique<Worker>();
-        worker->connection.copySettingsFrom(like);
+        worker->connection.copySettingsFrom(like_);
         worker->connection.setParam(QStringLiteral("IsolationLevel"), QStringLiteral("ReadCommitted"));
         worker->connection.setReadOnly(true);
         workers_.push_back(std::move(worker));
@@ -50,15 +69,26 @@ QueryPrefetch::~QueryPrefetch()
     stop();
 }
 
+namespace {
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 void QueryPrefetch::work(int index)
 {
     Worker& worker = *workers_[index];
+    auto start = std::chrono::steady_clock::now();
     try {
         worker.connection.open();
     } catch (...) {
         return;  // no attachment: the others and the asking thread do its share
     }
+    const double attachMs = millisecondsSince(start);
     std::unique_lock<std::mutex> lock(mutex_);
+    const auto slot = statistics_.workerMs.size();
+    statistics_.workerMs << 0.0;
     ++statistics_.workers;
     for (;;) {
         Task* task = nullptr;
@@ -66,11 +96,15 @@ void QueryPrefetch::work(int index)
         if (stopping_ || worker.cancelled)
             break;
         task->worker = index;
-        fetch(*task, worker.connection, lock);
+        statistics_.workerMs[slot] += fetch(*task, worker.connection, lock);
     }
     lock.unlock();
     // Nothing can cancel it any more: its tasks are all over.
+    start = std::chrono::steady_clock::now();
     worker.connection.close();
+    const double detachMs = millisecondsSince(start);
+    lock.lock();
+    statistics_.attachMs = std::max(statistics_.attachMs, attachMs + detachMs);
 }
 
 QueryPrefetch::Task* QueryPrefetch::nextQueued()
@@ -80,7 +114,7 @@ QueryPrefetch::Task* QueryPrefetch::nextQueued()
     return nextQueued_ < tasks_.size() ? &tasks_[nextQueued_] : nullptr;
 }
 
-void QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock)
+double QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock)
 {
     task.state = State::Running;
     lock.unlock();
@@ -109,6 +143,7 @@ void QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_loc
     }
     task.worker = -1;
     changed_.notify_all();
+    return elapsed.count();
 }
 
 void QueryPrefetch::stopRunning(Task& task)
@@ -154,11 +189,14 @@ std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlCo
         switch (task.state) {
         case State::Queued:
         case State::Dropped:
-            fetch(task, own, lock);
+            statistics_.ownMs += fetch(task, own, lock);
             break;
-        case State::Running:
+        case State::Running: {
+            const auto start = std::chrono::steady_clock::now();
             changed_.wait(lock);
+            statistics_.waitMs += millisecondsSince(start);
             break;
+        }
         case State::Failed:
             std::rethrow_exception(task.error);
         case State::Done: {
@@ -185,6 +223,16 @@ void QueryPrefetch::stop()
     for (auto& worker : workers_)
         if (worker->thread.joinable())
             worker->thread.join();
+}
+
+QStringList QueryPrefetch::queued() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    QStringList texts;
+    for (const Task& task : tasks_)
+        if (task.state == State::Queued)
+            texts << task.job.sql;
+    return texts;
 }
 
 QueryPrefetch::Statistics QueryPrefetch::statistics() const

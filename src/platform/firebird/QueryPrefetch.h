@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <condition_variable>
 #include <deque>
@@ -51,12 +52,29 @@ public:
         int workers = 0;             // threads that attached
         int run = 0;                 // jobs fetched, by workers or by the asking thread
         double slowestMs = 0;        // the longest single fetch
+        QVector<double> workerMs;    // time each attached worker spent fetching
+        double ownMs = 0;            // time the asking thread spent fetching
+        double waitMs = 0;           // time the asking thread waited for a worker's fetch
+        double attachMs = 0;         // the longest attach plus detach of a worker
     };
+
+    // The extra attachments that pay for themselves, at most `limit`: the
+    // number that shortens the reads most once each is charged `attachMs`
+    // (its attach and detach), for reads estimated at `readsMs` one after
+    // another of which the longest takes `longestMs`, split into `jobs`.
+    // With W extra attachments the asking thread and they read at once, in
+    // about max(readsMs / (W + 1), longestMs).
+    static int WorkersThatPay(double readsMs, double longestMs, int jobs, double attachMs, int limit);
 
     // Starts `workers` threads; each attaches to the database of `like`
     // with its settings, in read-only transactions. A thread that cannot
     // attach ends, leaving its share to the others and to the asking thread.
+    // `like` outlives the object.
     QueryPrefetch(const SqlConnection& like, int workers);
+    // Made with none, starts `workers` threads as the constructor does, once
+    // the asking thread has seen what its own reads take. Does nothing
+    // when threads were started or after stop().
+    void start(int workers);
     ~QueryPrefetch();  // stop()
     QueryPrefetch(const QueryPrefetch&) = delete;
     QueryPrefetch& operator=(const QueryPrefetch&) = delete;
@@ -70,6 +88,9 @@ public:
     // when `sql` was not submitted or every use of it was taken. A failed
     // fetch throws its error here, to every taker.
     std::shared_ptr<const FetchedRows> take(const QString& sql, SqlConnection& own);
+
+    // The texts of the jobs nobody has begun, in queue order.
+    QStringList queued() const;
 
     // Drops the queued jobs, stops the running ones, waits for the threads
     // and detaches their attachments. Idempotent.
@@ -95,10 +116,12 @@ private:
     void work(int index);
     // The lock is held on entry and on return of these.
     Task* nextQueued();
-    void fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock);
+    // Answers the milliseconds the fetch took.
+    double fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock);
     void dropAfter(int need);
     void stopRunning(Task& task);
 
+    const SqlConnection& like_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::unique_ptr<Worker>> workers_;

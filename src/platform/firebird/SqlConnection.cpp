@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DatabaseError.h"
+#include "PageCache.h"
 #include "process/Termination.h"
 
 namespace {
@@ -175,6 +176,7 @@ dbx::ConnectParams SqlConnection::connectParams() const
     if (const int timeout = param(QStringLiteral("LockTimeout")).toInt(&ok); ok && timeout >= 0)
         p.lockTimeout = timeout;
     p.readOnly = readOnly_;
+    p.pageCacheBudget = PageCacheBudget();
     return p;
 }
 

@@ -157,4 +157,30 @@ TEST_F(QueryPrefetchTest, WorkersThatCannotAttachLeaveTheReadsToTheAskingThread)
     EXPECT_EQ(prefetch.statistics().workers, 0);
 }
 
+TEST(WorkersThatPay, OnlyWhereTheReadsSavedOutweighTheAttachments)
+{
+    struct Case {
+        double readsMs, longestMs;
+        int jobs;
+        double attachMs;
+        int limit, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {25, 10, 12, 15, 4, 0, "a small print: the reads take hardly more than the attachments"},
+        {100, 10, 12, 15, 4, 2, "a little more: two, the third would save less than it costs"},
+        {20000, 2000, 40, 15, 4, 4, "a large print: as many as allowed"},
+        {20000, 2000, 40, 15, 2, 2, "held to the limit"},
+        {20000, 2000, 3, 15, 4, 2, "no more than the jobs beside the asking thread's"},
+        {20000, 10000, 40, 15, 4, 1, "one read takes half: a second reader covers the rest"},
+        {20000, 2000, 40, 0, 4, 4, "free attachments"},
+        {500, 500, 1, 0, 4, 0, "one job: nothing to overlap"},
+        {0, 0, 0, 15, 4, 0, "nothing to read"},
+        {20000, 2000, 40, 15, 0, 0, "no core to spare"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QueryPrefetch::WorkersThatPay(c.readsMs, c.longestMs, c.jobs, c.attachMs, c.limit), c.expected)
+            << c.what;
+}
+
 }  // namespace

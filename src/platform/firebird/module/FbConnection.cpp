@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "firebird/PageCache.h"
 #include "firebird/Win1252.h"
 
 using namespace Firebird;
@@ -41,6 +42,28 @@ const char* charSetName(dbx::CharSet charSet)
     case dbx::CharSet::Win1252: return "WIN1252";
     }
     return "WIN1252";
+}
+
+// The engine's setting for the page cache of `params.database` that makes
+// it hold the whole database within the budget; empty when the engine's own
+// default stands (a server, no budget, a cache that would not be larger).
+// The first attachment of the process to a database sets its cache; a page
+// cache set in the database's header takes precedence in the engine.
+QByteArray pageCacheSetting(const FbClient& client, const dbx::ConnectParams& params)
+{
+    int pageSize = 0;
+    qint64 pages = 0;
+    if (params.pageCacheBudget <= 0 || !IsLocalDatabase(params.database) ||
+        !DatabaseFilePages(params.database, pageSize, pages))
+        return {};
+    // Not set in the configuration (-1), the engine's default is that of
+    // its server mode: 2048 pages for SuperServer, the embedded engine's.
+    IFirebirdConf* conf = client.master->getConfigManager()->getFirebirdConf();
+    const qint64 configured = conf->asInteger(conf->getKey("DefaultDbCachePages"));
+    conf->release();
+    const qint64 engineDefault = configured > 0 ? configured : 2048;
+    const qint64 buffers = PageCacheBuffers(pages, pageSize, params.pageCacheBudget, engineDefault);
+    return buffers > engineDefault ? "DefaultDbCachePages=" + QByteArray::number(buffers) : QByteArray();
 }
 
 }  // namespace
@@ -81,6 +104,8 @@ bool FbConnection::attach(const dbx::ConnectParams& params, int pageSize, bool c
         dpb->insertInt(&status, isc_dpb_sql_dialect, params.sqlDialect);
         if (params.connectTimeout > 0)
             dpb->insertInt(&status, isc_dpb_connect_timeout, params.connectTimeout);
+        if (const QByteArray cache = createNew ? QByteArray() : pageCacheSetting(*client_, params); !cache.isEmpty())
+            dpb->insertString(&status, isc_dpb_config, cache.constData());
         if (createNew) {
             if (pageSize > 0)
                 dpb->insertInt(&status, isc_dpb_page_size, pageSize);
