@@ -25,45 +25,21 @@ const QString kRebuiltNumber = QStringLiteral(
     "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
     "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))");
 
-void computeQuadro1(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
+// A statement of one dataset.
+template <typename Quadro>
+void computeOne(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ1::GeraQuadro(*dataSets[0], Periodo);
+    Quadro::GeraQuadro(*dataSets[0], Periodo);
 }
 
-void computeQuadro2(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
+// A statement printed in sections: A, B and C in that order, since a later
+// section reads totals an earlier one leaves.
+template <typename Quadro>
+void computeSections(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
 {
-    TEnsinoQ2::GeraQuadro(*dataSets[0], Periodo);
-}
-
-void computeQuadro3(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
-{
-    TEnsinoQ3::GeraQuadro(*dataSets[0], Periodo);
-}
-
-void computeQuadro4(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
-{
-    TEnsinoQ4::GeraQuadro(*dataSets[0], Periodo);
-}
-
-void computeQuadro5(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
-{
-    TEnsinoQ5::GeraQuadroA(*dataSets[0], Periodo);
-    TEnsinoQ5::GeraQuadroB(*dataSets[1], Periodo);
-    TEnsinoQ5::GeraQuadroC(*dataSets[2], Periodo);
-}
-
-void computeQuadro51(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
-{
-    TEnsinoQ51::GeraQuadroA(*dataSets[0], Periodo);
-    TEnsinoQ51::GeraQuadroB(*dataSets[1], Periodo);
-    TEnsinoQ51::GeraQuadroC(*dataSets[2], Periodo);
-}
-
-void computeQuadro6(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo)
-{
-    TEnsinoQ6::GeraQuadroA(*dataSets[0], Periodo);
-    TEnsinoQ6::GeraQuadroB(*dataSets[1], Periodo);
-    TEnsinoQ6::GeraQuadroC(*dataSets[2], Periodo);
+    Quadro::GeraQuadroA(*dataSets[0], Periodo);
+    Quadro::GeraQuadroB(*dataSets[1], Periodo);
+    Quadro::GeraQuadroC(*dataSets[2], Periodo);
 }
 
 // The window shows statement 7 by source group, tie group and tie code.
@@ -191,19 +167,19 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
 const QVector<StatementRun>& StatementRuns()
 {
     static const QVector<StatementRun> runs = {
-        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, computeQuadro1, true},
-        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, computeQuadro2},
-        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, computeQuadro3},
-        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, computeQuadro4},
+        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, computeOne<TEnsinoQ1>, true},
+        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, computeOne<TEnsinoQ2>},
+        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, computeOne<TEnsinoQ3>},
+        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, computeOne<TEnsinoQ4>},
         {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-         computeQuadro5, false, nullptr,
+         computeSections<TEnsinoQ5>, false, nullptr,
          {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
           &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}},
         {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-         computeQuadro51, false, nullptr,
+         computeSections<TEnsinoQ51>, false, nullptr,
          {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}},
         {QStringLiteral("6"), {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
-         computeQuadro6, false, nullptr,
+         computeSections<TEnsinoQ6>, false, nullptr,
          {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}},
         {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, computeQuadro7, false,
          defineQuadro7},

@@ -59,7 +59,10 @@ void installHandler(int signal)
 
 void runHooks()
 {
+    // Checked under the lock that Reset takes: no hook runs after Reset.
     std::lock_guard<std::mutex> lock(hooksMutex);
+    if (received.load() == 0)
+        return;
     for (const auto& [id, hook] : hooks)
         hook();
 }
@@ -97,7 +100,14 @@ public:
         if (!thread_.joinable())
             return;
         const char stop = 0;
-        [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &stop, 1);
+        while (::write(wakeWrite, &stop, 1) != 1) {
+            if (errno != EAGAIN && errno != EINTR) {
+                thread_.detach();  // the pipe is gone: the watcher cannot be told
+                return;
+            }
+            pollfd room{wakeWrite, POLLOUT, 0};
+            ::poll(&room, 1, kRepeatMs);
+        }
         thread_.join();
     }
 
@@ -142,13 +152,16 @@ void Install()
     static std::once_flag once;
     std::call_once(once, [] {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
+        // Neither descriptor blocks: the handler must never wait on a full
+        // pipe, and a signal the descriptor showed pending may be taken by a
+        // thread that has it unblocked before the watcher reads it.
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
         // Blocked here, and so in every thread started from here on; child
         // processes get a clean mask from QProcess.
         const sigset_t ending = endingSignals();
         ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-        signalRead = ::signalfd(-1, &ending, SFD_CLOEXEC);
+        signalRead = ::signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
         if (signalRead < 0) {
             ::close(fds[0]);
             ::close(fds[1]);
@@ -208,6 +221,7 @@ void RemoveCancelHook(int id)
 
 void Reset()
 {
+    std::lock_guard<std::mutex> lock(hooksMutex);
     received.store(0);
 }
 

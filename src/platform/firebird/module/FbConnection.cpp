@@ -128,6 +128,9 @@ void FbConnection::close()
 {
     if (!client_)
         return;
+    // A cancel asked for while nothing ran stays pending on the attachment:
+    // it must not stop the rollback and the detach that end the work.
+    cancelOption(fb_cancel_disable);
     transaction_.end(false);
     // Gone either way (a lost server, open cursors): a failed detach releases.
     endQuietly(*client_, attachment_, [](IAttachment* a, ThrowStatusWrapper* status) { a->detach(status); });
@@ -135,11 +138,15 @@ void FbConnection::close()
 
 void FbConnection::cancel()
 {
+    cancelOption(fb_cancel_raise);
+}
+
+void FbConnection::cancelOption(int option)
+{
     if (!client_ || attachment_ == nullptr)
         return;
     dbx::DbxError ignored;  // nothing running, or already ended: nothing to stop
-    guarded(*client_, ignored,
-            [&](ThrowStatusWrapper& status) { attachment_->cancelOperation(&status, fb_cancel_raise); });
+    guarded(*client_, ignored, [&](ThrowStatusWrapper& status) { attachment_->cancelOperation(&status, option); });
 }
 
 FbTransaction FbConnection::beginTransaction(ThrowStatusWrapper& status)
@@ -178,7 +185,11 @@ bool FbConnection::rollback(dbx::DbxError& error)
 {
     if (!transaction_)
         return true;
+    // A rollback ends work and is never cancelled: a cancel left pending on
+    // the attachment, or one coming while it runs, is dropped.
+    cancelOption(fb_cancel_disable);
     const bool ok = guarded(*client_, error, [&](ThrowStatusWrapper& status) { transaction_.rollback(status); });
+    cancelOption(fb_cancel_enable);
     transaction_.drop();  // ended either way
     return ok;
 }

@@ -48,6 +48,7 @@ public:
     FbClient* client() const { return client_; }
 
 private:
+    void cancelOption(int option);  // fb_cancel_raise, _disable or _enable; errors ignored
     bool attach(const dbx::ConnectParams& params, int pageSize, bool createNew, dbx::DbxError& error);
     FbRef<Firebird::IStatement> prepare(Firebird::ThrowStatusWrapper& status, Firebird::ITransaction* transaction,
                                         const QString& sql);
