@@ -12,7 +12,7 @@
 #include "BaseDados.h"
 #include "StatementRun.h"
 #include "UAguardeVista.h"
-#include "report/ReportPreview.h"
+#include "preview/ReportPreview.h"
 #include "widgets/DateEdit.h"
 #include "widgets/ErrorBoundary.h"
 #include "widgets/MessageDialogs.h"

@@ -13,7 +13,7 @@
 #include "BaseDados.h"
 #include "StatementWindow.h"
 #include "fixtures/StatementDatabase.h"
-#include "report/ReportPreview.h"
+#include "preview/ReportPreview.h"
 #include "support/Seams.h"
 #include "widgets/DateEdit.h"
 #include "widgets/FontSubstitutions.h"

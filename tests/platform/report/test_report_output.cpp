@@ -25,7 +25,7 @@
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
-#include "report/ReportPreview.h"
+#include "preview/ReportPreview.h"
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 #include "support/Seams.h"

@@ -24,10 +24,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "ReportError.h"
-#include "ReportExporters.h"
-#include "ReportFill.h"
-#include "ReportPainter.h"
+#include "report/ReportError.h"
+#include "report/ReportExporters.h"
+#include "report/ReportFill.h"
+#include "report/ReportPainter.h"
 #include "ReportPrinting.h"
 
 namespace {

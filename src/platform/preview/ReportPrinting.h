@@ -2,7 +2,7 @@
 #include <QList>
 #include <QPageRanges>
 
-#include "ReportDocument.h"
+#include "report/ReportDocument.h"
 
 class QPrinter;
 

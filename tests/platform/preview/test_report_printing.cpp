@@ -11,11 +11,11 @@
 #include <QTextItem>
 #include <memory>
 
-#include "ReportTestTables.h"
+#include "platform/report/ReportTestTables.h"
 #include "report/ReportError.h"
-#include "report/ReportPreview.h"
-#include "report/ReportPrintSystem.h"
-#include "report/ReportPrinting.h"
+#include "preview/ReportPreview.h"
+#include "preview/ReportPrintSystem.h"
+#include "preview/ReportPrinting.h"
 #include "support/PdfText.h"
 #include "support/Seams.h"
 

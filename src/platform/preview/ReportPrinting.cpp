@@ -4,8 +4,8 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "ReportError.h"
-#include "ReportPainter.h"
+#include "report/ReportError.h"
+#include "report/ReportPainter.h"
 #include "ReportPrintSystem.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "ReportDocument.h"
+#include "report/ReportDocument.h"
 
 class QComboBox;
 class QLabel;
