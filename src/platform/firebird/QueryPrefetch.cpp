@@ -111,7 +111,17 @@ QueryPrefetch::Task* QueryPrefetch::nextQueued()
 {
     while (nextQueued_ < tasks_.size() && tasks_[nextQueued_].state != State::Queued)
         ++nextQueued_;
-    return nextQueued_ < tasks_.size() ? &tasks_[nextQueued_] : nullptr;
+    // The job the asking thread needs soonest is left to it while another
+    // is queued: a worker that took it the moment its last fetch ended
+    // would leave the asking thread waiting for each of its reads in turn.
+    Task* soonest = nullptr;
+    for (size_t i = nextQueued_; i < tasks_.size(); ++i)
+        if (tasks_[i].state == State::Queued && (!soonest || tasks_[i].job.need < soonest->job.need))
+            soonest = &tasks_[i];
+    for (size_t i = nextQueued_; i < tasks_.size(); ++i)
+        if (tasks_[i].state == State::Queued && &tasks_[i] != soonest)
+            return &tasks_[i];
+    return soonest;
 }
 
 double QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock)

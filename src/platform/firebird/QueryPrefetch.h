@@ -115,6 +115,8 @@ private:
 
     void work(int index);
     // The lock is held on entry and on return of these.
+    // A worker's next job: the first queued, passing over the one the
+    // asking thread needs soonest unless no other is left.
     Task* nextQueued();
     // Answers the milliseconds the fetch took.
     double fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock);

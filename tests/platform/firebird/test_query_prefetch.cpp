@@ -145,6 +145,26 @@ TEST_F(QueryPrefetchTest, StoppingEndsRunningReadsAndDetachesEveryWorker)
     EXPECT_EQ(attachments(), 1);
 }
 
+TEST_F(QueryPrefetchTest, AWorkerLeavesTheReadNeededNextToTheAskingThread)
+{
+    // Queued first and needed first, the cheap read stays the asking
+    // thread's; the worker takes the long one behind it.
+    const QString next = QStringLiteral("select I, S from N order by I");
+    QueryPrefetch prefetch(db, 0);
+    prefetch.submit({{next, 0, 1}, {kEndless, 1, 1}});
+    prefetch.start(1);
+    QElapsedTimer timer;
+    timer.start();
+    while (prefetch.queued().size() > 1 && timer.elapsed() < 20000)
+        QThread::msleep(20);
+    QThread::msleep(200);
+    EXPECT_EQ(prefetch.queued(), QStringList{next});
+    EXPECT_EQ(texts(prefetch.take(next, db)), direct(next));
+    prefetch.stop();
+    EXPECT_EQ(prefetch.statistics().workers, 1);
+    EXPECT_EQ(attachments(), 1);
+}
+
 TEST_F(QueryPrefetchTest, WorkersThatCannotAttachLeaveTheReadsToTheAskingThread)
 {
     SqlConnection elsewhere;
