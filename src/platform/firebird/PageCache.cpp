@@ -2,14 +2,9 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cstring>
 #include <atomic>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
+#include <cstring>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -17,15 +12,9 @@ std::atomic<qint64> budgetSet{0};
 
 qint64 physicalMemory()
 {
-#ifdef Q_OS_WIN
-    MEMORYSTATUSEX status{};
-    status.dwLength = sizeof status;
-    return GlobalMemoryStatusEx(&status) ? static_cast<qint64>(status.ullTotalPhys) : 0;
-#else
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long size = sysconf(_SC_PAGE_SIZE);
     return pages > 0 && size > 0 ? static_cast<qint64>(pages) * size : 0;
-#endif
 }
 
 }  // namespace
