@@ -63,7 +63,7 @@ QString SaveFileAtomically(const QString& path, const QByteArray& contents)
 
 struct FileSet::Pending {
     QString target;
-    std::unique_ptr<QTemporaryFile> file;  // null for a device, written already
+    std::unique_ptr<QTemporaryFile> file;  // complete, beside the target (a device is written at once, never here)
 };
 
 FileSet::FileSet() = default;
@@ -154,8 +154,6 @@ QString FileSet::commit()
         }
     }
     for (const std::unique_ptr<Pending>& p : pending_) {
-        if (!p->file)
-            continue;
         if (!setAside(p->target)) {
             undo();
             return QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(p->target));
