@@ -12,11 +12,6 @@ namespace {
 PrintSession* installed = nullptr;
 PrintStatistics statistics;
 
-// Extra attachments of one print at most, whatever the cores: with the
-// asking thread, five reads at once already cover the longest read of the
-// largest print; more would only crowd the engine's page cache.
-constexpr int kMaxWorkers = 4;
-
 // A rough cost of a SELECT beside the others of the print: it reads the
 // journal once and looks up a row of another table per join and journal
 // row, which costs about as much again. The costliest go first, so that the
@@ -36,18 +31,22 @@ double attachCost = kFirstAttachCostMs;
 bool attachCostSet = false;
 bool attachCostMeasured = false;
 
-// The database's pages and the engine's page cache, in pages.
+// The database's pages and the engine's page cache, in pages, and the
+// page size in bytes.
 struct DatabaseSize {
     qint64 pages = 0;
     qint64 cache = 0;
+    qint64 pageSize = 0;
 };
 DatabaseSize databaseSize()
 {
     try {
-        const std::shared_ptr<const FetchedRows> size =
-            FetchAll(dm->Conexao, QStringLiteral("SELECT MON$PAGES, MON$PAGE_BUFFERS FROM MON$DATABASE"));
-        if (!size->rows.isEmpty())
-            return {size->rows.constFirst().at(0).toLongLong(), size->rows.constFirst().at(1).toLongLong()};
+        const std::shared_ptr<const FetchedRows> size = FetchAll(
+            dm->Conexao, QStringLiteral("SELECT MON$PAGES, MON$PAGE_BUFFERS, MON$PAGE_SIZE FROM MON$DATABASE"));
+        if (!size->rows.isEmpty()) {
+            const dbx::Row& row = size->rows.constFirst();
+            return {row.at(0).toLongLong(), row.at(1).toLongLong(), row.at(2).toLongLong()};
+        }
     } catch (const std::exception&) {
     }
     return {};  // not told: one read at a time
@@ -185,12 +184,14 @@ void PrintSession::fetchAhead()
     // part of the database (measured: from a quarter up); below that they
     // evict each other's pages and take longer together than in turn.
     const DatabaseSize size = databaseSize();
-    if (jobs.size() < 2 || size.cache * 4 < size.pages)
+    workerLimit_ = QueryPrefetch::WorkerLimit(size.pages * size.pageSize, QThread::idealThreadCount());
+    if (jobs.size() < 2 || size.cache * 4 < size.pages || workerLimit_ == 0)
         return;  // every read when the computation asks, as the plain way reads
     // The extra attachments start once the print's own reads have shown
     // what its reads take on this journal (readDone()).
     prefetch_ = std::make_unique<QueryPrefetch>(dm->Conexao, 0);
     prefetch_->submit(jobs);
+    prefetch_->endSubmissions();
 }
 
 void PrintSession::readDone(const QString& select, double ms)
@@ -210,7 +211,7 @@ void PrintSession::readDone(const QString& select, double ms)
     statistics.estimatedReadsMs = readMs_ + rest;
     statistics.attachMs = attachCost;
     const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost,
-                                                      std::min(QThread::idealThreadCount() - 1, kMaxWorkers));
+                                                      workerLimit_);
     if (workers > 0) {
         prefetch_->start(workers);
         started_ = true;

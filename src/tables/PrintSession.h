@@ -101,4 +101,5 @@ private:
     bool started_ = false;
     int readCost_ = 0;
     double readMs_ = 0;
+    int workerLimit_ = 0;  // extra attachments worth making on this database
 };

@@ -1,5 +1,6 @@
 #include "QueryPrefetch.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "DatabaseError.h"
@@ -37,6 +38,24 @@ int QueryPrefetch::WorkersThatPay(double readsMs, double longestMs, int jobs, do
         if (gain(workers) > gain(best))
             best = workers;
     return best;
+}
+
+int QueryPrefetch::WorkerLimit(qint64 databaseBytes, int cores)
+{
+    // Measured on the embedded engine with 8 cores, the whole database in
+    // its page cache and the reads of one print at a time: with 19 MB, four
+    // extra attachments read fastest; with 50 MB, two did as well as four;
+    // with 167 MB, one did better than two and two better than four (each
+    // read then took up to three times as long beside the others). About
+    // one extra reader per 100 MB of database, at least one, at most four:
+    // with the asking thread, five reads at once already cover the longest
+    // read of the largest print.
+    constexpr qint64 kBytesPerWorker = 100LL * 1024 * 1024;
+    constexpr int kMostWorkers = 4;
+    if (databaseBytes <= 0 || cores < 2)
+        return 0;
+    const qint64 byDatabase = std::clamp<qint64>(kBytesPerWorker / databaseBytes, 1, kMostWorkers);
+    return static_cast<int>(std::min<qint64>(byDatabase, cores - 1));
 }
 
 QueryPrefetch::QueryPrefetch(const SqlConnection& like, int workers) : like_(like)
@@ -92,14 +111,17 @@ void QueryPrefetch::work(int index)
     ++statistics_.workers;
     for (;;) {
         Task* task = nullptr;
-        changed_.wait(lock, [&] { return stopping_ || worker.cancelled || (task = nextQueued()) != nullptr; });
-        if (stopping_ || worker.cancelled)
+        changed_.wait(lock, [&] {
+            return stopping_ || worker.cancelled || (task = nextQueued()) != nullptr || submissionsEnded_;
+        });
+        if (stopping_ || worker.cancelled || !task)
             break;
         task->worker = index;
         statistics_.workerMs[slot] += fetch(*task, worker.connection, lock);
     }
     lock.unlock();
-    // Nothing can cancel it any more: its tasks are all over.
+    // Nothing can cancel it any more: its tasks are all over, or none is
+    // left for it.
     start = std::chrono::steady_clock::now();
     worker.connection.close();
     const double detachMs = millisecondsSince(start);
@@ -185,6 +207,13 @@ void QueryPrefetch::submit(const QVector<Job>& jobs)
         tasks_.emplace_back();
         tasks_.back().job = job;
     }
+    changed_.notify_all();
+}
+
+void QueryPrefetch::endSubmissions()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    submissionsEnded_ = true;
     changed_.notify_all();
 }
 

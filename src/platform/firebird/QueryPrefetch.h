@@ -66,6 +66,12 @@ public:
     // about max(readsMs / (W + 1), longestMs).
     static int WorkersThatPay(double readsMs, double longestMs, int jobs, double attachMs, int limit);
 
+    // The most extra attachments worth reading at once from a database of
+    // `databaseBytes` on a machine of `cores`: the larger the database, the
+    // more the readers slow each other down in the engine, so the fewer
+    // pay. One core is left to the asking thread.
+    static int WorkerLimit(qint64 databaseBytes, int cores);
+
     // Starts `workers` threads; each attaches to the database of `like`
     // with its settings, in read-only transactions. A thread that cannot
     // attach ends, leaving its share to the others and to the asking thread.
@@ -82,6 +88,10 @@ public:
     // Queues jobs; workers take them in the order given. A text already
     // queued is not queued again.
     void submit(const QVector<Job>& jobs);
+    // No job is submitted after this: a worker that finds none left queued
+    // detaches at once, while the asking thread goes on, instead of
+    // waiting for stop().
+    void endSubmissions();
 
     // The result of `sql`: taken when fetched, waited for while a worker
     // fetches it, fetched here on `own` while no worker has begun it. Null
@@ -131,5 +141,6 @@ private:
     QHash<QString, int> taskOf_;
     size_t nextQueued_ = 0;
     bool stopping_ = false;
+    bool submissionsEnded_ = false;
     Statistics statistics_;
 };

@@ -165,6 +165,32 @@ TEST_F(QueryPrefetchTest, AWorkerLeavesTheReadNeededNextToTheAskingThread)
     EXPECT_EQ(attachments(), 1);
 }
 
+TEST_F(QueryPrefetchTest, WorkersDetachOnceNoJobIsLeftAndNoneWillCome)
+{
+    // Until the submissions end, a worker with nothing queued waits for
+    // more; then it detaches without waiting for stop().
+    const QString a = QStringLiteral("select I from N where I = 1");
+    const QString b = QStringLiteral("select I from N where I = 2");
+    QueryPrefetch prefetch(db, 2);
+    prefetch.submit({{a, 0, 1}, {b, 1, 1}});
+    EXPECT_EQ(texts(prefetch.take(a, db)), direct(a));
+    EXPECT_EQ(texts(prefetch.take(b, db)), direct(b));
+    const auto waitFor = [&](int count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (attachments() != count && timer.elapsed() < 20000)
+            QThread::msleep(20);
+        return attachments();
+    };
+    EXPECT_EQ(waitFor(3), 3);
+    QThread::msleep(200);
+    EXPECT_EQ(attachments(), 3);
+    prefetch.endSubmissions();
+    EXPECT_EQ(waitFor(1), 1);
+    prefetch.stop();
+    EXPECT_EQ(prefetch.statistics().workers, 2);
+}
+
 TEST_F(QueryPrefetchTest, WorkersThatCannotAttachLeaveTheReadsToTheAskingThread)
 {
     SqlConnection elsewhere;
@@ -201,6 +227,28 @@ TEST(WorkersThatPay, OnlyWhereTheReadsSavedOutweighTheAttachments)
     for (const Case& c : cases)
         EXPECT_EQ(QueryPrefetch::WorkersThatPay(c.readsMs, c.longestMs, c.jobs, c.attachMs, c.limit), c.expected)
             << c.what;
+}
+
+TEST(WorkerLimit, FewerReadersAtOnceTheLargerTheDatabase)
+{
+    constexpr qint64 kMB = 1024 * 1024;
+    struct Case {
+        qint64 bytes;
+        int cores, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {2 * kMB, 8, 4, "a small database: as many as allowed"},
+        {19 * kMB, 8, 4, "a journal of 100 000 rows"},
+        {50 * kMB, 8, 2, "300 000 rows"},
+        {167 * kMB, 8, 1, "1 000 000 rows"},
+        {20000 * kMB, 8, 1, "however large, one still pays"},
+        {2 * kMB, 3, 2, "one core is left to the asking thread"},
+        {2 * kMB, 1, 0, "a single core: none"},
+        {0, 8, 0, "the size is not known: none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QueryPrefetch::WorkerLimit(c.bytes, c.cores), c.expected) << c.what;
 }
 
 }  // namespace
