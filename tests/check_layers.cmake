@@ -1,10 +1,13 @@
 # Fails when a source file includes a header of a folder above its own:
-# app -> forms -> tables -> data -> platform, and inside the platform each
-# piece only the pieces below it. Run as cmake -DSRC=<src folder> -P.
+# app -> forms -> reports -> tables -> data -> platform, and inside the
+# platform each piece only the pieces below it. The reports take the report
+# engine and no widgets, so that a headless tool can lay them out. Run as
+# cmake -DSRC=<src folder> -P.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SRC "${SRC}" ABSOLUTE BASE_DIR "$ENV{PWD}")
-set(allowed_app       app forms tables data files dataset firebird widgets preview report process errors)
-set(allowed_forms     forms tables data files dataset firebird widgets preview report process errors)
+set(allowed_app       app forms reports tables data files dataset firebird widgets preview report process errors)
+set(allowed_forms     forms reports tables data files dataset firebird widgets preview report process errors)
+set(allowed_reports   reports tables data files dataset firebird report process errors)
 set(allowed_tables    tables data files dataset firebird process errors)
 set(allowed_data      data files dataset firebird process errors)
 set(allowed_preview   preview report dataset files widgets process errors)
@@ -15,7 +18,7 @@ set(allowed_dataset   dataset files errors)
 set(allowed_files     files errors)
 set(allowed_process   process errors)
 set(allowed_errors    errors)
-set(folders app forms tables data)
+set(folders app forms reports tables data)
 set(pieces preview report widgets firebird dataset files process errors)
 
 # Where each header of the program's folders lives (by file name).

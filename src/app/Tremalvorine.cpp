@@ -12,7 +12,7 @@
 #include "PrincipalTremalvorine.h"
 #include "process/Termination.h"
 #include "widgets/ErrorBoundary.h"
-#include "widgets/FontSubstitutions.h"
+#include "report/FontSubstitutions.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
 #include "widgets/QtTranslations.h"

@@ -11,6 +11,7 @@
 #include "Ajuda.h"
 #include "BaseDados.h"
 #include "StatementRun.h"
+#include "StatementReports.h"
 #include "StatementWindows.h"
 #include "UAguardeVista.h"
 #include "preview/ReportPreview.h"

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "BaseDados.h"
 #include "UQuadro1.h"
 #include "UQuadro2.h"
 #include "UQuadro3.h"
@@ -78,11 +77,6 @@ std::unique_ptr<StatementWindow> create(QWidget* parent)
 {
     return std::make_unique<Window>(parent);
 }
-template <class Report>
-std::unique_ptr<StatementReport> make()
-{
-    return std::make_unique<Report>();
-}
 }  // namespace
 
 std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWidget* parent)
@@ -98,26 +92,4 @@ std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWid
         if (name == QLatin1String(windowName))
             return make(parent);
     return nullptr;
-}
-
-std::unique_ptr<StatementReport> CreateStatementReport(const QString& statement)
-{
-    static const std::pair<const char*, std::unique_ptr<StatementReport> (*)()> reports[] = {
-        {"1", make<Quadro1Report>}, {"2", make<Quadro2Report>},   {"3", make<Quadro3Report>},
-        {"4", make<Quadro4Report>}, {"5", make<Quadro5Report>},   {"5.1", make<Quadro51Report>},
-        {"6", make<Quadro6Report>}, {"7", make<Quadro7Report>},   {"9", make<Quadro9Report>},
-    };
-    for (const auto& [key, makeReport] : reports)
-        if (statement == QLatin1String(key))
-            return makeReport();
-    return nullptr;
-}
-
-std::unique_ptr<StatementReport> CreateHeadlessStatementReport(const QString& statement)
-{
-    std::unique_ptr<StatementReport> report = CreateStatementReport(statement);
-    if (!report || !HasReportBody(report->Relatorio))
-        return nullptr;
-    VersaoPlanilha = CurrentVersaoPlanilha();  // as the main window sets it
-    return report;
 }

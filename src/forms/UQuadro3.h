@@ -1,9 +1,8 @@
 #pragma once
-// The window of statement 3 and its report: the column heads on every page,
-// one page group per line, the subfunction, source group and tie code with
-// their totals ahead of their rows, alternately shaded rows and the total.
+// The window of statement 3; it owns the statement's report.
 
 #include "StatementWindow.h"
+#include "UQuadro3Report.h"
 
 namespace UQuadro3 {
 extern QString AnoExercicio;  // the fiscal year as read when the window was shown
@@ -11,20 +10,6 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 
 class TFrmQuadro3;
 extern TFrmQuadro3* FrmQuadro3;
-
-// The report of statement 3, on datasets of its own.
-class Quadro3Report : public StatementReport {
-public:
-    Quadro3Report();
-
-    ShapeItem* ppShape2;  // the detail's shading
-
-    void ppDetailBand1BeforePrint();
-
-private:
-    void buildColumnHeads();
-    void buildReportBody();
-};
 
 class TFrmQuadro3 : public UnitWindow<TFrmQuadro3, FrmQuadro3> {
 public:

@@ -1,12 +1,8 @@
 #pragma once
-// The window of statement 4 and its report: per managing unit, section A
-// (bank accounts by administration, line, group and title) and section B
-// (accounts by line and source group), each on pages of its own under its
-// heading and column headings, with the totals of every heading ahead of
-// its rows and a total per section. Amounts print without their sign; the
-// letters D and C beside a row's balances tell their side.
+// The window of statement 4; it owns the statement's report.
 
 #include "StatementWindow.h"
+#include "UQuadro4Report.h"
 
 namespace UQuadro4 {
 extern QString AnoExercicio;  // the fiscal year as read when the window was shown
@@ -14,36 +10,6 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 
 class TFrmQuadro4;
 extern TFrmQuadro4* FrmQuadro4;
-
-// The report of statement 4, on datasets of its own.
-class Quadro4Report : public StatementReport {
-public:
-    Quadro4Report();
-
-    // Items and bands the handlers change.
-    TextItem* ppLblQuadro;
-    TextItem* ppOrgao;
-    TextItem* ppNome;
-    TextItem* ppAdm;
-    TextItem* ppSEQ;
-    Band* ppGroupHeaderBand1;  // ADM
-    Band* ppGroupHeaderBand3;  // FONGRUPO
-    Band* ppGroupHeaderBand4;  // GRUPO
-    Band* ppGroupHeaderBand5;  // TITULO
-    Band* ppGroupHeaderBand7;  // SEQ
-
-    void ppGroupHeaderBand6BeforePrint();
-    void ppGroupHeaderBand1BeforePrint();
-    void ppGroupHeaderBand7BeforePrint();
-    void ppGroupHeaderBand3BeforePrint();
-    void ppGroupHeaderBand4BeforePrint();
-    void ppGroupHeaderBand5BeforePrint();
-
-private:
-    void buildReportBody();
-    void buildSectionHeader(Group& quadro);
-    QString field(const char* name) const;
-};
 
 class TFrmQuadro4 : public UnitWindow<TFrmQuadro4, FrmQuadro4> {
 public:

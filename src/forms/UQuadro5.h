@@ -1,9 +1,8 @@
 #pragma once
-// The window of statement 5 and its report: the FUNDEB revenue box and the
-// retention box side by side, then the expense table with its deductions and
-// net rows.
+// The window of statement 5; it owns the statement's report.
 
 #include "StatementWindow.h"
+#include "UQuadro5Report.h"
 
 namespace UQuadro5 {
 extern QString AnoExercicio;  // the fiscal year as read when the window was shown
@@ -11,31 +10,6 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 
 class TFrmQuadro5;
 extern TFrmQuadro5* FrmQuadro5;
-
-// The report of statement 5, on datasets of its own.
-class Quadro5Report : public StatementReport {
-public:
-    Quadro5Report();
-
-    // The revenue box's column heads and their rule, shown over the revenue
-    // group only.
-    TextItem* ppLabel2;
-    TextItem* ppLabel3;
-    TextItem* ppLabel4;
-    LineItem* ppLine6;
-    Band* ppGroupHeaderBand1;
-    Band* ppGroupFooterBand1;
-    Band* ppGroupHeaderBand5;
-
-    void ppGroupHeaderBand1BeforePrint();
-    void ppGroupFooterBand1BeforePrint();
-    void ppGroupHeaderBand5BeforePrint();
-
-private:
-    void buildReportBody();
-    void buildRevenueBox(Report& box);
-    void buildRetentionBox(Report& box);
-};
 
 class TFrmQuadro5 : public UnitWindow<TFrmQuadro5, FrmQuadro5> {
 public:

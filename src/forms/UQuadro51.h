@@ -1,9 +1,8 @@
 #pragma once
-// The window of statement 5.1 and its report: the box of revenues still to
-// apply over the FUNDEF expense table, and the balance pending application
-// after it.
+// The window of statement 5.1; it owns the statement's report.
 
 #include "StatementWindow.h"
+#include "UQuadro51Report.h"
 
 namespace UQuadro51 {
 extern QString AnoExercicio;  // the fiscal year as read when the window was shown
@@ -11,15 +10,6 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 
 class TFrmQuadro51;
 extern TFrmQuadro51* FrmQuadro51;
-
-// The report of statement 5.1, on datasets of its own.
-class Quadro51Report : public StatementReport {
-public:
-    Quadro51Report();
-
-private:
-    void buildReportBody();
-};
 
 class TFrmQuadro51 : public UnitWindow<TFrmQuadro51, FrmQuadro51> {
 public:

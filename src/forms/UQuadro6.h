@@ -1,12 +1,8 @@
 #pragma once
-// The window of statement 6 and its report: the revenue box and the
-// constitutional minimum side by side, then the expense table with each
-// group's totals above its rows; the budget columns show only for the total
-// expenses.
-
-#include <vector>
+// The window of statement 6; it owns the statement's report.
 
 #include "StatementWindow.h"
+#include "UQuadro6Report.h"
 
 namespace UQuadro6 {
 extern QString AnoExercicio;  // the fiscal year as read when the window was shown
@@ -14,32 +10,6 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 
 class TFrmQuadro6;
 extern TFrmQuadro6* FrmQuadro6;
-
-// The report of statement 6, on datasets of its own.
-class Quadro6Report : public StatementReport {
-public:
-    Quadro6Report();
-
-    Band* ppGroupFooterBand2;  // the revenue box's "Subtotal"
-    Band* ppGroupHeaderBand4;
-    Band* ppGroupFooterBand4;
-    Band* ppGroupHeaderBand5;
-    Band* ppDetailBand1;
-    // The budget items (DOTACAO and DOTACAO_PER) of the detail, of the
-    // SUBGRUPO header, and of the GRUPO header and footer.
-    std::vector<TextItem*> dotacao;
-
-    void ppGroupFooterBand2BeforePrint();
-    void ppGroupHeaderBand4BeforePrint();
-    void ppGroupHeaderBand5BeforePrint();
-    void ppDetailBand1BeforePrint();
-    void ppGroupFooterBand4BeforePrint();
-
-private:
-    void buildReportBody();
-    void buildExpenseTable();
-    QString expenseField(const char* name) const;  // of the current row of cdsQ6C
-};
 
 class TFrmQuadro6 : public UnitWindow<TFrmQuadro6, FrmQuadro6> {
 public:

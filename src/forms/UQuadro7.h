@@ -1,10 +1,8 @@
 #pragma once
-// The window of statement 7 and its report: the tied resources by source
-// group, tie group and tie code, with the totals of each source group and
-// tie code above their rows, reprinted on every page they continue on, and
-// the grand total.
+// The window of statement 7; it owns the statement's report.
 
 #include "StatementWindow.h"
+#include "UQuadro7Report.h"
 
 namespace UQuadro7 {
 extern QString AnoExercicio;  // the fiscal year as read when the window was shown
@@ -12,15 +10,6 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 
 class TFrmQuadro7;
 extern TFrmQuadro7* FrmQuadro7;
-
-// The report of statement 7, on datasets of its own.
-class Quadro7Report : public StatementReport {
-public:
-    Quadro7Report();
-
-private:
-    void buildReportBody();
-};
 
 class TFrmQuadro7 : public UnitWindow<TFrmQuadro7, FrmQuadro7> {
 public:

@@ -1,8 +1,8 @@
 #pragma once
-// The window of statement 9 and its report: section A's two columns side by
-// side under one title, then section B's applications.
+// The window of statement 9; it owns the statement's report.
 
 #include "StatementWindow.h"
+#include "UQuadro9Report.h"
 
 namespace UQuadro9 {
 extern QString AnoExercicio;  // the fiscal year as read when the window was shown
@@ -10,15 +10,6 @@ extern QString AnoExercicio;  // the fiscal year as read when the window was sho
 
 class TFrmQuadro9;
 extern TFrmQuadro9* FrmQuadro9;
-
-// The report of statement 9, on datasets of its own.
-class Quadro9Report : public StatementReport {
-public:
-    Quadro9Report();
-
-private:
-    void buildReportBody();
-};
 
 class TFrmQuadro9 : public UnitWindow<TFrmQuadro9, FrmQuadro9> {
 public:

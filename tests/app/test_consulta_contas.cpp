@@ -21,7 +21,7 @@
 #include "support/QStringPrinter.h"
 #include "support/Seams.h"
 #include "widgets/DateEdit.h"
-#include "widgets/FontSubstitutions.h"
+#include "report/FontSubstitutions.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "preview/ReportPreview.h"
 #include "support/Seams.h"
 #include "widgets/DateEdit.h"
-#include "widgets/FontSubstitutions.h"
+#include "report/FontSubstitutions.h"
 #include "widgets/RadioGroup.h"
 
 class WindowFixture : public ::testing::Test {

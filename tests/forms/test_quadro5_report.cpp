@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "StatementReports.h"
 #include "StatementWindows.h"
 #include "UQuadro5.h"
 #include "UQuadro51.h"

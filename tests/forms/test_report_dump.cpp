@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "StatementReports.h"
 #include "StatementWindows.h"
 #include "UQuadro1.h"
 #include "WindowFixture.h"

@@ -45,11 +45,11 @@
 #include "EngineBench.h"
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
-#include "StatementWindows.h"
+#include "StatementReports.h"
 #include "firebird/PageCache.h"
 #include "firebird/SqlConnection.h"
 #include "process/Termination.h"
-#include "widgets/FontSubstitutions.h"
+#include "report/FontSubstitutions.h"
 
 namespace {
 

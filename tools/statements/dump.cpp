@@ -32,12 +32,12 @@
 
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
-#include "StatementWindows.h"
+#include "StatementReports.h"
 #include "files/SaveFile.h"
 #include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 #include "report/ReportExporters.h"
-#include "widgets/FontSubstitutions.h"
+#include "report/FontSubstitutions.h"
 
 namespace {
 

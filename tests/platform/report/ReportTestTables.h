@@ -12,7 +12,7 @@
 #include "dataset/DataSet.h"
 #include "report/ReportDocument.h"
 #include "support/QStringPrinter.h"
-#include "widgets/FontSubstitutions.h"
+#include "report/FontSubstitutions.h"
 
 // A table with the given fields and rows, open, on its first row.
 inline std::unique_ptr<DataSet> MakeTable(const QList<FieldDef>& fields, const QList<QVector<QVariant>>& rows)

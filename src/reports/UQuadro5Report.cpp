@@ -1,0 +1,73 @@
+#include "UQuadro5Report.h"
+
+#include <initializer_list>
+
+#include "ExpenseTableReport.h"
+
+namespace {
+const QString kAplicacoesMinimas = QString::fromUtf8("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS");
+constexpr double kBoxTop = 1.588;
+}  // namespace
+
+Quadro5Report::Quadro5Report() : StatementReport(QStringLiteral("5"), QStringLiteral("cdsQ5C"))
+{
+    buildReportBody();
+}
+
+void Quadro5Report::buildReportBody()
+{
+    // One QUADRO group: the two boxes side by side, and under the taller of
+    // them the expense title and column heads, once per report.
+    Group& quadro = Relatorio.addGroup(QStringLiteral("QUADRO"));
+    Band& top = quadro.header();
+    top.growWithContent = true;
+    SubReportItem& ppSubReport1 = top.addSubReport(&dataSet(QStringLiteral("cdsQ5A")), 0.0, kBoxTop, 139.7);
+    buildRevenueBox(ppSubReport1.report());
+    SubReportItem& ppSubReport2 = top.addSubReport(&dataSet(QStringLiteral("cdsQ5B")), 151.871, kBoxTop, 126.736);
+    buildRetentionBox(ppSubReport2.report());
+    RegionItem& ppRegion2 = top.addRegion(0.0, kBoxTop, 278.871, 0.0);
+    ppRegion2.shiftBelow = {&ppSubReport1, &ppSubReport2};
+    ppRegion2.height = AddExpenseHeads(ppRegion2, kBoxTop + 2.0, QStringLiteral("DESPESAS COM RECURSOS DO FUNDEB")) -
+                       kBoxTop;
+
+    ppGroupHeaderBand5 = &AddExpenseTable(Relatorio).subgrupo->header();
+    ppGroupHeaderBand5->beforePrint = [this] { ppGroupHeaderBand5BeforePrint(); };
+}
+
+void Quadro5Report::buildRevenueBox(Report& box)
+{
+    const RevenueBox parts = AddRevenueBox(box, QStringLiteral("Total da Receita"), QStringLiteral("#,0.00;-#,0.00"));
+    ppGroupHeaderBand1 = &parts.grupo->header();
+    ppLabel2 = parts.heads[0];
+    ppLabel3 = parts.heads[1];
+    ppLabel4 = parts.heads[2];
+    ppLine6 = parts.headRule;
+    ppGroupHeaderBand1->beforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
+    ppGroupFooterBand1 = &parts.grupo->footer();
+    ppGroupFooterBand1->beforePrint = [this] { ppGroupFooterBand1BeforePrint(); };
+}
+
+void Quadro5Report::buildRetentionBox(Report& box)
+{
+    AddColumnsBox(box).footer().height = 1.323;
+}
+
+void Quadro5Report::ppGroupHeaderBand1BeforePrint()
+{
+    const bool heads = dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() !=
+                       kAplicacoesMinimas;
+    for (ReportItem* item : std::initializer_list<ReportItem*>{ppLabel2, ppLabel3, ppLabel4, ppLine6})
+        item->visible = heads;
+}
+
+void Quadro5Report::ppGroupFooterBand1BeforePrint()
+{
+    ppGroupFooterBand1->visible =
+        dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() != kAplicacoesMinimas;
+}
+
+void Quadro5Report::ppGroupHeaderBand5BeforePrint()
+{
+    ppGroupHeaderBand5->visible =
+        !dataSet(QStringLiteral("cdsQ5C")).fieldByName(QStringLiteral("SUBGRUPO")).asString().trimmed().isEmpty();
+}

@@ -1,0 +1,22 @@
+# Fails when a headless tool needs Qt Widgets or Qt PrintSupport: it lays
+# reports out on a Gui application and never makes a widget. Run as
+# cmake -DBINARIES=<file>[,<file>...] -P, on the built programs.
+cmake_minimum_required(VERSION 3.25)
+find_program(READELF readelf REQUIRED)
+string(REPLACE "," ";" binaries "${BINARIES}")
+set(faults "")
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND ${READELF} -d ${binary} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+  if(failed OR NOT dynamic MATCHES "\\(NEEDED\\)")
+    message(FATAL_ERROR "cannot read the libraries ${binary} needs")
+  endif()
+  string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+  foreach(library IN LISTS needed)
+    if(library MATCHES "libQt6(Widgets|PrintSupport)")
+      string(APPEND faults "\n  ${binary}: ${library}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "headless tools that need widgets:${faults}")
+endif()
