@@ -68,7 +68,7 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, QWidget* paren
     setWindowTitle(spec.caption);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     buildControls();
-    report_ = CreateStatementReport(spec.run->number);
+    report_ = CreateStatementReport(*spec.run);
 }
 
 StatementWindow::~StatementWindow() = default;

@@ -7,9 +7,10 @@
 #include "StatementRun.h"
 #include "StatementWindow.h"
 
-// What the window of a statement (its key in the statement table: "1" ...
-// "5.1" ... "9") is made of, with its unit's fiscal-year text.
-StatementWindowSpec StatementWindowSpecOf(const QString& statement, QString* AnoExercicio);
+// What the window of a statement is made of, from its row of the window
+// table (one per statement, keyed by its row of the statement table), with
+// its unit's fiscal-year text.
+StatementWindowSpec StatementWindowSpecOf(Statement statement, QString* AnoExercicio);
 
 // The name of a statement's window: "FrmQuadro1" ... "FrmQuadro51" ... "FrmQuadro9".
 QString StatementWindowName(const QString& statement);

@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro1* FrmQuadro1 = nullptr;
 
 TFrmQuadro1::TFrmQuadro1(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("1"), &UQuadro1::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q1, &UQuadro1::AnoExercicio), parent)
 {
 }

@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro2* FrmQuadro2 = nullptr;
 
 TFrmQuadro2::TFrmQuadro2(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("2"), &UQuadro2::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q2, &UQuadro2::AnoExercicio), parent)
 {
 }

@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro3* FrmQuadro3 = nullptr;
 
 TFrmQuadro3::TFrmQuadro3(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("3"), &UQuadro3::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q3, &UQuadro3::AnoExercicio), parent)
 {
 }

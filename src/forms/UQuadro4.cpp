@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro4* FrmQuadro4 = nullptr;
 
 TFrmQuadro4::TFrmQuadro4(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("4"), &UQuadro4::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q4, &UQuadro4::AnoExercicio), parent)
 {
 }

@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro5* FrmQuadro5 = nullptr;
 
 TFrmQuadro5::TFrmQuadro5(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("5"), &UQuadro5::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q5, &UQuadro5::AnoExercicio), parent)
 {
 }

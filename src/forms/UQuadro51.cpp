@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro51* FrmQuadro51 = nullptr;
 
 TFrmQuadro51::TFrmQuadro51(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("5.1"), &UQuadro51::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q51, &UQuadro51::AnoExercicio), parent)
 {
 }

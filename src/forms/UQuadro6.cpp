@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro6* FrmQuadro6 = nullptr;
 
 TFrmQuadro6::TFrmQuadro6(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("6"), &UQuadro6::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q6, &UQuadro6::AnoExercicio), parent)
 {
 }

@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro7* FrmQuadro7 = nullptr;
 
 TFrmQuadro7::TFrmQuadro7(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("7"), &UQuadro7::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q7, &UQuadro7::AnoExercicio), parent)
 {
 }

@@ -9,6 +9,6 @@ QString AnoExercicio;
 TFrmQuadro9* FrmQuadro9 = nullptr;
 
 TFrmQuadro9::TFrmQuadro9(QWidget* parent)
-    : UnitWindow(this, StatementWindowSpecOf(QStringLiteral("9"), &UQuadro9::AnoExercicio), parent)
+    : UnitWindow(this, StatementWindowSpecOf(Statement::Q9, &UQuadro9::AnoExercicio), parent)
 {
 }

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "StatementReport.h"
+
 namespace {
 
 const QString kValor = QStringLiteral("#,0.00;-#,0.00");
@@ -147,7 +149,7 @@ std::vector<TextItem*> AddExpenseSums(Band& band, double top, const ReportFont& 
 
 ReportFont ExpenseFont(double size, bool bold)
 {
-    return ReportFont{QStringLiteral("Roman 20cpi"), size, bold};
+    return RomanFont(size, bold);
 }
 
 double AddExpenseHeads(ItemContainer& container, double top, const QString& title)

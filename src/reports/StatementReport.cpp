@@ -1,103 +1,11 @@
 #include "StatementReport.h"
 
-#include <QHash>
-#include <stdexcept>
 
 #include "BaseDados.h"
 #include "dataset/DataSet.h"
 #include "report/ReportFill.h"
 
 namespace {
-
-const QString kRoman = QStringLiteral("Roman 20cpi");
-
-ReportFont roman(double size, bool bold = false, bool italic = false)
-{
-    return ReportFont{kRoman, size, bold, italic};
-}
-
-QHash<QString, StatementFrame> frames()
-{
-    QHash<QString, StatementFrame> table;
-    auto add = [&table](const QString& statement, const QString& annex, const QString& title,
-                        const QString& layoutCaption, double bodyLeft, double bodyWidth, double headerHeight,
-                        double footerHeight, double rightEdge) -> StatementFrame& {
-        StatementFrame& frame = table[statement];
-        frame.annex = annex;
-        frame.title = title;
-        frame.layoutCaption = layoutCaption;
-        frame.bodyLeft = bodyLeft;
-        frame.bodyWidth = bodyWidth;
-        frame.headerHeight = headerHeight;
-        frame.footerHeight = footerHeight;
-        frame.rightEdge = rightEdge;
-        return frame;
-    };
-
-    StatementFrame& q1 = add(
-        QStringLiteral("1"), QStringLiteral("Anexo I"), QStringLiteral("Receitas de Impostos"),
-        QString::fromUtf8("Receitas de Impostos - Base de Cálculo para Aplicação no Ensino -  "
-                          "(Layout de acordo com Quadro 1 - AUDESP)"),
-        18.79, 241.57, 35.98, 13.23, 260.35);
-    q1.secondTitle = QString::fromUtf8("Base de Cálculo para Aplicação no Ensino");
-    q1.secondTitleFont = roman(10, true, true);
-    q1.secondTitleBetweenRules = true;
-    q1.footerRuleTop = 1.59;
-
-    add(QStringLiteral("2"), QStringLiteral("Anexo II"),
-        QString::fromUtf8("Relatório das Receitas Vinculadas de Educação"),
-        QString::fromUtf8("Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - AUDESP)"), 18.79,
-        251.35, 29.63, 17.73, 270.91);
-
-    StatementFrame& q3 = add(
-        QStringLiteral("3"), QStringLiteral("Anexo III"), QString::fromUtf8("Despesas com Educação"),
-        QString::fromUtf8("Despesas com Educação  -  (Layout de acordo com Quadro 3 - AUDESP)"), 5.29, 273.32, 43.13,
-        17.73, 277.53);
-    q3.secondTitle = QString::fromUtf8("Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB do "
-                                       "Exercício e de Exercícios Anteriores");
-    q3.secondTitleFont = roman(9, false, true);
-    q3.secondTitleTop = 28.58;
-    q3.lowerRuleTop = 33.60;
-
-    StatementFrame& q4 = add(
-        QStringLiteral("4"), QStringLiteral("Anexo IV"), QString::fromUtf8("Movimentação Financeira da Educação"),
-        QString::fromUtf8("Movimentação Financeira da Educação -  (Layout de acordo com Quadro 4 - AUDESP)"), 8.20,
-        264.05, 28.84, 17.73, 272.24);
-    q4.titleTop = 23.28;
-
-    add(QStringLiteral("5"), QStringLiteral("Anexo V"), QString::fromUtf8("Aplicações com Recursos do FUNDEB"),
-        QString::fromUtf8("Aplicação com Recursos do FUNDEB  -  (Layout de acordo com Quadro 5 - AUDESP)"), 5.29,
-        273.32, 29.10, 17.73, 277.53);
-
-    StatementFrame& q51 = add(
-        QStringLiteral("5.1"), QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
-        QString::fromUtf8("Aplicação com Recursos do FUNDEF - Saldo de Exercícios Anteriores  -  "
-                          "(Layout de acordo com Quadro 5.1 - AUDESP)"),
-        5.29, 273.32, 34.92, 17.73, 277.53);
-    q51.secondTitle = QString::fromUtf8("Saldo de Exercícios Anteriores");
-    q51.secondTitleFont = roman(11);
-
-    StatementFrame& q6 = add(
-        QStringLiteral("6"), QStringLiteral("Anexo VI"), QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino"),
-        QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino  -  (Layout de acordo com Quadro 6 - AUDESP)"),
-        5.29, 273.32, 29.10, 10.05, 277.53);
-    q6.footerRuleTop = 2.12;
-
-    add(QStringLiteral("7"), QStringLiteral("Anexo VII"),
-        QString::fromUtf8("Aplicações com Recursos Vinculados, Exceto FUNDEB e FUNDEF"),
-        QString::fromUtf8("Aplicações com Recursos Vinculados, Exceto FUNDEB e FUNDEF "
-                          "(Layout de acordo com Quadro 7 - AUDESP)"),
-        3.70, 273.58, 29.63, 17.73, 270.91);
-
-    StatementFrame& q9 = add(
-        QStringLiteral("9"), QStringLiteral("Anexo IX"), QString::fromUtf8("Quadro Resumo da Aplicação Em Educação"),
-        QString::fromUtf8("Quadro Resumo da Aplicação Em Educação Receitas e Aplicações Mínimas  -  "
-                          "(Layout de acordo com Quadro 9 - AUDESP) "),
-        18.79, 255.59, 29.10, 18.52, 274.37);
-    q9.periodTop = 15.61;
-    q9.annexTop = 9.79;
-    return table;
-}
 
 // A text right-aligned so that it ends at `rightEdge`.
 TextItem& addRightAligned(Band& band, const QString& caption, double rightEdge, double top, double width)
@@ -124,7 +32,7 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
 
     items.ppPeriodo = &addRightAligned(header, QString(), frame.rightEdge, frame.periodTop, 120.0);
     items.ppPeriodo->parameter = kPeriodoParameter;
-    items.ppPeriodo->font = roman(9);
+    items.ppPeriodo->font = RomanFont(9);
     TextItem& annex = addRightAligned(header, frame.annex, frame.rightEdge, frame.annexTop, 40.0);
     annex.font = ReportFont{QStringLiteral("Courier New"), 8.0};
 
@@ -134,7 +42,7 @@ void buildPageHeader(Report& report, const StatementFrame& frame, StatementFrame
     const double width = frame.bodyWidth;
     header.addLine(left, 22.49, width);
     TextItem& TITULO = header.addLabel(frame.title, left, frame.titleTop, width);
-    TITULO.font = roman(11, true);
+    TITULO.font = RomanFont(11, true);
     TITULO.alignment = TextAlign::Center;
     items.ppUnidade = &addRightAligned(header, QString(), left + width, frame.titleTop, 30.0);
     items.ppUnidade->parameter = kUnidadeParameter;
@@ -166,6 +74,11 @@ void buildPageFooter(Report& report, const StatementFrame& frame, StatementFrame
 
 }  // namespace
 
+ReportFont RomanFont(double size, bool bold, bool italic)
+{
+    return ReportFont{QStringLiteral("Roman 20cpi"), size, bold, italic};
+}
+
 TextItem& Bold(TextItem& item)
 {
     item.font.bold = true;
@@ -179,19 +92,11 @@ TextItem& Amount(TextItem& item, const QString& displayFormat)
     return item;
 }
 
-const StatementFrame& StatementFrameOf(const QString& statement)
-{
-    static const QHash<QString, StatementFrame> table = frames();
-    static const StatementFrame none;
-    const auto found = table.constFind(statement);
-    return found == table.constEnd() ? none : *found;
-}
-
 StatementFrameItems BuildStatementFrame(Report& report, const StatementFrame& frame)
 {
     report.paperSize = QSizeF(297.0, 210.0);
     report.margin = 6.35;
-    report.defaultFont = roman(8);
+    report.defaultFont = RomanFont(8);
     StatementFrameItems items;
     buildPageHeader(report, frame, items);
     buildPageFooter(report, frame, items);
@@ -228,18 +133,8 @@ ReportParameters StatementReportParameters(const StatementPeriod& Periodo)
                                      Periodo.Divisor == 1000);
 }
 
-namespace {
-const StatementRun& runOf(const QString& statement)
-{
-    const StatementRun* run = FindStatementRun(statement);
-    if (!run)
-        throw std::invalid_argument("no statement " + statement.toStdString());
-    return *run;
-}
-}  // namespace
-
-StatementReport::StatementReport(const QString& statement, const QString& mainDataSet)
-    : run_(runOf(statement)), tables_(run_)
+StatementReport::StatementReport(Statement statement, const QString& mainDataSet)
+    : run_(StatementRunOf(statement)), tables_(run_)
 {
     Relatorio.dataSource = &dataSet(mainDataSet);
     const StatementFrameItems frame = BuildStatementFrame(Relatorio, StatementFrameOf(statement));

@@ -45,8 +45,11 @@ inline const QString kAmountUnsigned = QStringLiteral("#,0.00;#,0.00");
 TextItem& Bold(TextItem& item);
 TextItem& Amount(TextItem& item, const QString& displayFormat);  // right-aligned, in that format
 
-// The frame of a statement, by its key in the statement table ("1" ... "5.1" ... "9").
-const StatementFrame& StatementFrameOf(const QString& statement);
+// The frame of a statement, from its row of the report table.
+const StatementFrame& StatementFrameOf(Statement statement);
+
+// The type face of the statements' reports ("Roman 20cpi") at `size` points.
+ReportFont RomanFont(double size, bool bold = false, bool italic = false);
 
 // The fill parameters of the frame, handed to each print: the period text,
 // the unit label and the footer's version suffix (after the layout caption).
@@ -86,9 +89,9 @@ ReportParameters StatementReportParameters(const StatementPeriod& Periodo);
 // statement's report adds its body and the body's handlers.
 class StatementReport {
 public:
-    // `statement`: the key in the statement table ("1" ... "5.1" ... "9");
-    // `mainDataSet`: the dataset the report runs over ("cdsQ1").
-    StatementReport(const QString& statement, const QString& mainDataSet);
+    // `statement`: its row of the statement table; `mainDataSet`: the
+    // dataset the report runs over ("cdsQ1").
+    StatementReport(Statement statement, const QString& mainDataSet);
     virtual ~StatementReport();
     StatementReport(const StatementReport&) = delete;
     StatementReport& operator=(const StatementReport&) = delete;

@@ -1,17 +1,23 @@
 #pragma once
-// The statements' reports by key, for the windows and the headless tools.
+// The report table: one row per statement, keyed by its row of the
+// statement table, with the statement's frame and its report.
 
-#include <QString>
 #include <memory>
 
 #include "StatementReport.h"
 
-// The report of a statement ("1" ... "5.1" ... "9") on datasets of its own;
-// null for any other key.
-std::unique_ptr<StatementReport> CreateStatementReport(const QString& statement);
+struct StatementReportRow {
+    StatementFrame frame;
+    std::unique_ptr<StatementReport> (*create)();  // the report on datasets of its own
+};
+
+// The report row of a statement.
+const StatementReportRow& StatementReportRowOf(Statement statement);
+
+// The report of a statement on datasets of its own.
+std::unique_ptr<StatementReport> CreateStatementReport(const StatementRun& run);
 
 // The report of a statement alone, for a headless tool (a QGuiApplication
 // on the offscreen platform will do), the footer's version set as the main
-// window sets it. Null when the statement has no report or its report no
-// body yet.
-std::unique_ptr<StatementReport> CreateHeadlessStatementReport(const QString& statement);
+// window sets it. Null when its report has no body yet.
+std::unique_ptr<StatementReport> CreateHeadlessStatementReport(const StatementRun& run);

@@ -7,7 +7,7 @@ const double kPrevAtual = 197.12;
 const double kAcumulado = 230.19;
 }  // namespace
 
-Quadro1Report::Quadro1Report() : StatementReport(QStringLiteral("1"), QStringLiteral("cdsQ1"))
+Quadro1Report::Quadro1Report() : StatementReport(Statement::Q1, QStringLiteral("cdsQ1"))
 {
     buildReportBody();
 }

@@ -17,7 +17,7 @@ double columnRight(int column)
 
 }  // namespace
 
-Quadro2Report::Quadro2Report() : StatementReport(QStringLiteral("2"), QStringLiteral("cdsQ2"))
+Quadro2Report::Quadro2Report() : StatementReport(Statement::Q2, QStringLiteral("cdsQ2"))
 {
     buildReportBody();
 }

@@ -22,7 +22,7 @@ void addAmounts(Band& band, double top, bool sums, const Group* group = nullptr)
 
 }  // namespace
 
-Quadro3Report::Quadro3Report() : StatementReport(QStringLiteral("3"), QStringLiteral("cdsQ3"))
+Quadro3Report::Quadro3Report() : StatementReport(Statement::Q3, QStringLiteral("cdsQ3"))
 {
     buildColumnHeads();
     buildReportBody();

@@ -27,7 +27,7 @@ TextItem& addHeading(TextItem& item)
 
 }  // namespace
 
-Quadro4Report::Quadro4Report() : StatementReport(QStringLiteral("4"), QStringLiteral("cdsQ4"))
+Quadro4Report::Quadro4Report() : StatementReport(Statement::Q4, QStringLiteral("cdsQ4"))
 {
     buildReportBody();
 }

@@ -20,7 +20,7 @@ void buildBalanceBox(Report& box)
 }
 }  // namespace
 
-Quadro51Report::Quadro51Report() : StatementReport(QStringLiteral("5.1"), QStringLiteral("cdsQ51B"))
+Quadro51Report::Quadro51Report() : StatementReport(Statement::Q51, QStringLiteral("cdsQ51B"))
 {
     buildReportBody();
 }

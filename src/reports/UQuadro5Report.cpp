@@ -9,7 +9,7 @@ const QString kAplicacoesMinimas = QString::fromUtf8("APLICAÇÕES MÍNIMAS OBRI
 constexpr double kBoxTop = 1.588;
 }  // namespace
 
-Quadro5Report::Quadro5Report() : StatementReport(QStringLiteral("5"), QStringLiteral("cdsQ5C"))
+Quadro5Report::Quadro5Report() : StatementReport(Statement::Q5, QStringLiteral("cdsQ5C"))
 {
     buildReportBody();
 }

@@ -8,7 +8,7 @@ constexpr double kThick = 1.5;
 const QString kSemSinal = QStringLiteral("#,0.00;#,0.00");  // the revenue box prints no minus sign
 }  // namespace
 
-Quadro6Report::Quadro6Report() : StatementReport(QStringLiteral("6"), QStringLiteral("cdsQ6C"))
+Quadro6Report::Quadro6Report() : StatementReport(Statement::Q6, QStringLiteral("cdsQ6C"))
 {
     buildReportBody();
 }

@@ -52,7 +52,7 @@ void totals(Band& band, const Group* group, double top)
 
 }  // namespace
 
-Quadro7Report::Quadro7Report() : StatementReport(QStringLiteral("7"), QStringLiteral("cdsQ7"))
+Quadro7Report::Quadro7Report() : StatementReport(Statement::Q7, QStringLiteral("cdsQ7"))
 {
     buildReportBody();
 }

@@ -5,11 +5,6 @@ namespace {
 constexpr double kTitleHeight = 6.9;
 constexpr double kLeft = 18.8;
 
-ReportFont roman(double size, bool bold)
-{
-    return ReportFont{QStringLiteral("Roman 20cpi"), size, bold};
-}
-
 // A column of section A, from the sub-report's left edge: a title band of
 // the same height in both columns (so that their first blocks stand level),
 // the GRUPO blocks with their head "Valor", one line per row with VALOR as
@@ -20,17 +15,17 @@ void buildColumn(Report& column, double grupoSize, double tituloWidth)
 
     Group& grupo = column.addGroup(QStringLiteral("GRUPO"));
     Band& header = grupo.header();
-    header.addField(QStringLiteral("GRUPO"), 0.0, 0.5, 90.5).font = roman(grupoSize, true);
+    header.addField(QStringLiteral("GRUPO"), 0.0, 0.5, 90.5).font = RomanFont(grupoSize, true);
     TextItem& valor = header.addLabel(QStringLiteral("Valor"), 91.3, 0.5, 30.4);
-    valor.font = roman(9, true);
+    valor.font = RomanFont(9, true);
     valor.alignment = TextAlign::Right;
-    header.height = 0.5 + TextHeightMm(roman(9, true)) + 0.3;
+    header.height = 0.5 + TextHeightMm(RomanFont(9, true)) + 0.3;
     Band& footer = grupo.footer();
     footer.addLine(0.0, 0.3, 121.7);
     footer.height = 1.0;
 
     Band& detail = column.detail();
-    const double line = TextHeightMm(roman(8, false));
+    const double line = TextHeightMm(RomanFont(8, false));
     detail.addField(QStringLiteral("TITULO"), 0.0, 0.2, tituloWidth);
     detail.addField(QStringLiteral("VALOR"), 90.8, 0.2, 31.0).alignment = TextAlign::Right;
     detail.height = line + 0.4;
@@ -38,7 +33,7 @@ void buildColumn(Report& column, double grupoSize, double tituloWidth)
 
 }  // namespace
 
-Quadro9Report::Quadro9Report() : StatementReport(QStringLiteral("9"), QStringLiteral("cdsQ9B"))
+Quadro9Report::Quadro9Report() : StatementReport(Statement::Q9, QStringLiteral("cdsQ9B"))
 {
     buildReportBody();
 }
@@ -57,7 +52,7 @@ void Quadro9Report::buildReportBody()
     const double bodyWidth = 255.6;
     TextItem& titulo = esquerda.title().addLabel(QString::fromUtf8("Receitas e Aplicações Mínimas"), 0.0, 0.8,
                                                  bodyWidth);
-    titulo.font = roman(11, true);
+    titulo.font = RomanFont(11, true);
     titulo.alignment = TextAlign::Center;
     esquerda.title().addLine(0.0, kTitleHeight - 0.3, bodyWidth);
     SubReportItem& ppSubReport2 = colunas.addSubReport(&dataSet(QStringLiteral("cdsQ9A2")), 152.1, 0.0, 132.6);
@@ -65,7 +60,7 @@ void Quadro9Report::buildReportBody()
     ppGroup1.footer().height = 0.0;
 
     // Section B: a block per GRUPO with its heads, a line per row.
-    const ReportFont bold9 = roman(9, true);
+    const ReportFont bold9 = RomanFont(9, true);
     const struct {
         const char* campo;
         const char* cabeca;
@@ -99,5 +94,5 @@ void Quadro9Report::buildReportBody()
         valor.alignment = TextAlign::Right;
         valor.displayFormat = QString::fromLatin1(coluna.formato);
     }
-    detail.height = TextHeightMm(roman(8, false)) + 0.4;
+    detail.height = TextHeightMm(RomanFont(8, false)) + 0.4;
 }

@@ -1,5 +1,7 @@
 #include "StatementRun.h"
 
+#include <stdexcept>
+
 #include "BaseDados.h"
 #include "BaseDadosConfig.h"
 #include "UClasseEnsinoQuadro1.h"
@@ -164,30 +166,58 @@ void StatementRun::run(const QVector<DataSet*>& tables, const StatementPeriod& p
     }
 }
 
+namespace {
+
+// The computation row of each statement.
+StatementRun runOf(Statement statement)
+{
+    switch (statement) {
+    case Statement::Q1: return {statement, QStringLiteral("1"), {QStringLiteral("cdsQ1")}, computeOne<TEnsinoQ1>, true};
+    case Statement::Q2: return {statement, QStringLiteral("2"), {QStringLiteral("cdsQ2")}, computeOne<TEnsinoQ2>};
+    case Statement::Q3: return {statement, QStringLiteral("3"), {QStringLiteral("cdsQ3")}, computeOne<TEnsinoQ3>};
+    case Statement::Q4: return {statement, QStringLiteral("4"), {QStringLiteral("cdsQ4")}, computeOne<TEnsinoQ4>};
+    case Statement::Q5:
+        return {statement, QStringLiteral("5"),
+                {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
+                computeSections<TEnsinoQ5>, false, nullptr,
+                {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
+                 &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}};
+    case Statement::Q51:
+        return {statement, QStringLiteral("5.1"),
+                {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
+                computeSections<TEnsinoQ51>, false, nullptr,
+                {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}};
+    case Statement::Q6:
+        return {statement, QStringLiteral("6"),
+                {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
+                computeSections<TEnsinoQ6>, false, nullptr,
+                {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}};
+    case Statement::Q7:
+        return {statement, QStringLiteral("7"), {QStringLiteral("cdsQ7")}, computeQuadro7, false, defineQuadro7};
+    case Statement::Q9:
+        return {statement, QStringLiteral("9"),
+                {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")}, computeQuadro9,
+                false, nullptr, {&UClasseEnsinoQuadro9::TotalVinculados}};
+    }
+    throw std::invalid_argument("no statement row");
+}
+
+}  // namespace
+
 const QVector<StatementRun>& StatementRuns()
 {
-    static const QVector<StatementRun> runs = {
-        {QStringLiteral("1"), {QStringLiteral("cdsQ1")}, computeOne<TEnsinoQ1>, true},
-        {QStringLiteral("2"), {QStringLiteral("cdsQ2")}, computeOne<TEnsinoQ2>},
-        {QStringLiteral("3"), {QStringLiteral("cdsQ3")}, computeOne<TEnsinoQ3>},
-        {QStringLiteral("4"), {QStringLiteral("cdsQ4")}, computeOne<TEnsinoQ4>},
-        {QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-         computeSections<TEnsinoQ5>, false, nullptr,
-         {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
-          &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}},
-        {QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-         computeSections<TEnsinoQ51>, false, nullptr,
-         {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}},
-        {QStringLiteral("6"), {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
-         computeSections<TEnsinoQ6>, false, nullptr,
-         {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}},
-        {QStringLiteral("7"), {QStringLiteral("cdsQ7")}, computeQuadro7, false,
-         defineQuadro7},
-        {QStringLiteral("9"), {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")},
-         computeQuadro9, false, nullptr,
-         {&UClasseEnsinoQuadro9::TotalVinculados}},
-    };
+    static const QVector<StatementRun> runs = [] {
+        QVector<StatementRun> all;
+        for (int i = 0; i <= static_cast<int>(kLastStatement); ++i)
+            all << runOf(static_cast<Statement>(i));
+        return all;
+    }();
     return runs;
+}
+
+const StatementRun& StatementRunOf(Statement statement)
+{
+    return StatementRuns()[static_cast<int>(statement)];
 }
 
 StatementTables::StatementTables(const StatementRun& run)

@@ -41,10 +41,18 @@ bool JournalCoversPeriod(const QDate& DataFim);
 // gives ComputationError saying so, nothing changed.
 void UpdateRevenueCodes();
 
+// The statements, in the order of the statement list. Each layer has one row
+// per statement (its computation here, its report and its window above),
+// chosen by a switch over this without a default: with warnings as errors a
+// layer that lacks a statement's row does not compile.
+enum class Statement { Q1, Q2, Q3, Q4, Q5, Q51, Q6, Q7, Q9 };
+inline constexpr Statement kLastStatement = Statement::Q9;  // the last one above
+
 // One row of the statement table: a statement as its window runs it once the
 // period is accepted. Its key, the names of its datasets in the window's
 // order and its computation; the windows and the tools take them from here.
 struct StatementRun {
+    Statement id = Statement::Q1;  // the row of the other layers
     QString number;       // the key: "1" ... "5" "5.1" "6" "7" "9"
     QStringList dataSets;
     // Fills the datasets, in order, for the period.
@@ -81,6 +89,9 @@ private:
 
 // The statement table: every statement, in the order of the statement list.
 const QVector<StatementRun>& StatementRuns();
+
+// The row of a statement.
+const StatementRun& StatementRunOf(Statement statement);
 
 // The row of statement `number` ("1", "2", ... "5.1" ...); null when there is none.
 const StatementRun* FindStatementRun(const QString& number);

@@ -196,7 +196,7 @@ TEST_F(FundReportTest, TheHeadlessReportsLayOutWhatThePrintsShow)
     const StatementPeriod period{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1};
     for (const auto& [numero, printed] : {std::pair{"5", printed5}, {"5.1", printed51}}) {
         SCOPED_TRACE(numero);
-        const std::unique_ptr<StatementReport> report = CreateHeadlessStatementReport(QString::fromLatin1(numero));
+        const std::unique_ptr<StatementReport> report = CreateHeadlessStatementReport(*FindStatementRun(QString::fromLatin1(numero)));
         ASSERT_TRUE(report);
         FindStatementRun(QString::fromLatin1(numero))->run(report->runDataSets(), period);
         EXPECT_EQ(report->layOut(StatementReportParameters(period)), printed);

@@ -68,7 +68,7 @@ TEST_F(ReportDumpTest, TheHeadlessReportLaysOutWhatThePrintShows)
 {
     const ReportDocument printed = windowPrint(1);
     const StatementPeriod period{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1000};
-    const std::unique_ptr<StatementReport> report = CreateHeadlessStatementReport(QStringLiteral("1"));
+    const std::unique_ptr<StatementReport> report = CreateHeadlessStatementReport(StatementRunOf(Statement::Q1));
     ASSERT_TRUE(report);
     FindStatementRun(QStringLiteral("1"))->run(report->runDataSets(), period);
     EXPECT_EQ(report->layOut(StatementReportParameters(period)), printed);
@@ -209,12 +209,11 @@ TEST_F(ReportDumpTest, TheDatasetFilesAndTheReportAreWrittenAllOrNone)
 
 TEST_F(ReportDumpTest, OnlyAStatementWithAReportBodyHasAHeadlessReport)
 {
-    for (const char* numero : {"1", "2", "3", "4"})
-        EXPECT_TRUE(CreateHeadlessStatementReport(QString::fromUtf8(numero))) << numero;
-    EXPECT_FALSE(CreateHeadlessStatementReport(QStringLiteral("8")));  // no statement
+    for (const StatementRun& run : StatementRuns())
+        EXPECT_TRUE(CreateHeadlessStatementReport(run)) << run.number.toStdString();
 
     Report frameOnly;
-    BuildStatementFrame(frameOnly, StatementFrameOf(QStringLiteral("9")));
+    BuildStatementFrame(frameOnly, StatementFrameOf(Statement::Q9));
     EXPECT_FALSE(HasReportBody(frameOnly));
     frameOnly.summary().addLabel(QStringLiteral("TOTAL:"), 0.0, 0.0);
     EXPECT_TRUE(HasReportBody(frameOnly));

@@ -130,7 +130,7 @@ TEST_F(StatementWindowTest, EveryStatementOfTheTableHasItsWindowAndFrame)
         ASSERT_EQ(tables.size(), run.dataSets.size());
         for (int i = 0; i < tables.size(); ++i)
             EXPECT_EQ(tables[i], &window->dataSet(run.dataSets[i]));
-        EXPECT_FALSE(StatementFrameOf(run.number).annex.isEmpty());
+        EXPECT_FALSE(StatementFrameOf(run.id).annex.isEmpty());
     }
     EXPECT_EQ(StatementWindowName(QStringLiteral("5.1")), "FrmQuadro51");
 }
@@ -187,7 +187,7 @@ TEST_F(StatementWindowTest, EachPrintHandsItsPeriodUnitAndVersionToTheReportWhic
     for (const TextItem* item : items)
         built << item->caption;
     window.show();
-    const QString footer = StatementFrameOf(QStringLiteral("1")).layoutCaption + VersaoPlanilha;
+    const QString footer = StatementFrameOf(Statement::Q1).layoutCaption + VersaoPlanilha;
     const struct {
         int unit;
         QDate inicio, fim;

@@ -39,6 +39,22 @@ TEST(QuarterDates, GiveTheFirstAndLastDayOfTheQuarter)
     EXPECT_EQ(fim, QDate(2000, 1, 1));  // the dates keep their values
 }
 
+// The statement table has one row per statement, in the statement list's
+// order, each under its own key, and finds a row by its key.
+TEST(StatementTable, OneRowPerStatementInTheListsOrder)
+{
+    const char* const keys[] = {"1", "2", "3", "4", "5", "5.1", "6", "7", "9"};
+    ASSERT_EQ(StatementRuns().size(), static_cast<int>(std::size(keys)));
+    for (int i = 0; i < StatementRuns().size(); ++i) {
+        const StatementRun& run = StatementRuns()[i];
+        EXPECT_EQ(run.number, QLatin1String(keys[i]));
+        EXPECT_EQ(static_cast<int>(run.id), i);
+        EXPECT_EQ(&StatementRunOf(run.id), &run);
+        EXPECT_EQ(FindStatementRun(run.number), &run);
+    }
+    EXPECT_EQ(FindStatementRun(QStringLiteral("8")), nullptr);
+}
+
 class StatementRunTest : public ::testing::Test {
 protected:
     StatementDatabase db;

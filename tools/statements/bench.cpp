@@ -178,7 +178,7 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
             if (plainOnly)
                 continue;
             if (!f.report)
-                f.report = CreateHeadlessStatementReport(run.number);
+                f.report = CreateHeadlessStatementReport(run);
             const StatementTables fastTables(run);
             const QVector<DataSet*> tables = f.report ? f.report->runDataSets() : fastTables.pointers();
             f.lastFast = milliseconds([&] { run.run(tables, period, PrintStrategy::Fast); });

@@ -222,7 +222,7 @@ int runDump(const QCoreApplication& app)
         // With a report the report's own datasets take the run.
         std::unique_ptr<StatementReport> statementReport;
         if (exporter) {
-            statementReport = CreateHeadlessStatementReport(run->number);
+            statementReport = CreateHeadlessStatementReport(*run);
             if (!statementReport)
                 return fail(QStringLiteral("--report: statement %1 has no report").arg(run->number), 2);
         }
