@@ -24,47 +24,6 @@
 
 namespace {
 
-// The query: one row per account, date, function, subfunction, source group,
-// tie group, tie code, category and category name, with the journal's
-// credits minus debits.
-const QString kBase = QStringLiteral(
-    "SELECT"
-    "        P.BALCO,"
-    "         P.DATAE,"
-    "         COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) AS \"FUNCAO\","
-    "         COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) AS \"SUBFUNCAO\","
-    "         P.FONGRUPO, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\","
-    "         COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\","
-    "         COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS \"CATEC\", T.NOME,"
-    "         CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"EMPENHADO\""
-    "         FROM CONDIA_TCE P"
-    "         LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO"
-    "         LEFT JOIN VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO"
-    "         LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES"
-    "         LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP"
-    "         LEFT JOIN TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)"
-    "         LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))"
-    "     WHERE (NOT P.BALCO IS NULL) ");
-const QString kGroupOrder =
-    QStringLiteral("        GROUP BY 1,2,3,4,5,6,7,8,9") + QStringLiteral("        ORDER BY 1,2,3,5,6,8");
-
-// The filters, in the order they are appended. The typed values travel as
-// parameters, never in the SQL text. The texts are prefixes: LIKE with a "%"
-// added to the value, which is cast so that it may be longer than the column
-// (a longer prefix finds nothing; it is no error). The function and
-// subfunction compare as numbers, as digits typed into the SQL did.
-const QString kFiltroConta = QStringLiteral(" AND (P.BALCO LIKE CAST(? AS VARCHAR(255))) ");
-const QString kFiltroDatas = QStringLiteral(" AND (P.DATAE >= ? AND P.DATAE <= ?)");
-const QString kFiltroSubFuncao =
-    QStringLiteral(" AND (((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= CAST(? AS BIGINT)) ")
-    + QStringLiteral("  AND  (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) <= CAST(? AS BIGINT)))) ");
-const QString kFiltroCatec = QStringLiteral(" AND (E.CATEC LIKE CAST(? AS VARCHAR(255))) ");
-const QString kFiltroFon = QStringLiteral(" AND (P.FONGRUPO LIKE CAST(? AS VARCHAR(255))) ");
-const QString kFiltroFuncao = QStringLiteral(
-    " AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) =  CAST(? AS BIGINT)) ");
-const QString kFiltroVinGrupo = QStringLiteral(" AND (P.VINGRUPO LIKE CAST(? AS VARCHAR(255))) ");
-const QString kFiltroVinCodigo = QStringLiteral(" AND (P.VINCODIGO LIKE CAST(? AS VARCHAR(255))) ");
-
 const QString kRegistros = QStringLiteral("  Registros Encontrados...");
 const QString kPesquisaFalhou = QStringLiteral("  Falha na Pesquisa");
 const QString kSomenteNumeros = QString::fromUtf8("O campo %1 aceita somente números.");
@@ -93,11 +52,6 @@ int cellWidth(const QTableView& grid, const QString& text)
     option.features = QStyleOptionViewItem::HasDisplay;
     const int line = grid.showGrid() ? 1 : 0;
     return grid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &grid).width() + line;
-}
-
-QString likePrefix(const QString& text)
-{
-    return text + QLatin1Char('%');
 }
 
 bool onlyDigits(const QString& text)
@@ -308,30 +262,21 @@ void TFrmConsultaContas::buildGrid()
 
 TFrmConsultaContas::Consulta TFrmConsultaContas::MontaConsulta() const
 {
-    Consulta consulta;
-    QString filtro;
-    const auto add = [&](const QString& condition, const QVariantList& values) {
-        filtro += condition;
-        consulta.params += values;
-    };
-    if (!edConta->text().isEmpty())
-        add(kFiltroConta, {likePrefix(edConta->text())});
-    if (!evDtINI->isEmpty() && !EvDtFIM->isEmpty())
-        add(kFiltroDatas, {evDtINI->date(), EvDtFIM->date()});
-    if (!edSub1->text().isEmpty() && !edSub2->text().isEmpty())
-        add(kFiltroSubFuncao, {edSub1->text(), edSub2->text()});
-    if (!edCatec->text().isEmpty())
-        add(kFiltroCatec, {likePrefix(edCatec->text())});
-    if (!edFon->text().isEmpty())
-        add(kFiltroFon, {likePrefix(edFon->text())});
-    if (!edFuncao->text().isEmpty())
-        add(kFiltroFuncao, {edFuncao->text()});
-    if (!edVinGrupo->text().isEmpty())
-        add(kFiltroVinGrupo, {likePrefix(edVinGrupo->text())});
-    if (!edVinGodigo->text().isEmpty())
-        add(kFiltroVinCodigo, {likePrefix(edVinGodigo->text())});
-    consulta.sql = kBase + filtro + kGroupOrder;
-    return consulta;
+    JournalLookupFilter filter;
+    filter.conta = edConta->text();
+    filter.porPeriodo = !evDtINI->isEmpty() && !EvDtFIM->isEmpty();
+    if (filter.porPeriodo) {
+        filter.dataIni = evDtINI->date();
+        filter.dataFim = EvDtFIM->date();
+    }
+    filter.subfuncaoDe = edSub1->text();
+    filter.subfuncaoAte = edSub2->text();
+    filter.catec = edCatec->text();
+    filter.fongrupo = edFon->text();
+    filter.funcao = edFuncao->text();
+    filter.vinGrupo = edVinGrupo->text();
+    filter.vinCodigo = edVinGodigo->text();
+    return JournalLookupSql(filter);
 }
 
 bool TFrmConsultaContas::entradasValidas()

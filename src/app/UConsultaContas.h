@@ -4,8 +4,8 @@
 // category, filtered by what the user types. It only reads.
 
 #include <QDialog>
-#include <QVariantList>
 
+#include "JournalLookup.h"
 #include "dataset/DataSet.h"
 #include "firebird/SqlQuery.h"
 
@@ -46,10 +46,7 @@ public:
 
     // The search's SQL and the values of its parameters, from the inputs as
     // they stand.
-    struct Consulta {
-        QString sql;
-        QVariantList params;
-    };
+    using Consulta = JournalLookupQuery;
     Consulta MontaConsulta() const;
 
     void BitBtn1Click();

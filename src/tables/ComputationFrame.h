@@ -30,6 +30,14 @@ struct StatementPeriod {
     QString ParamQuadro2;  // statement 2 option, "O" or "C"
 };
 
+// The function and the subfunction of a journal entry (P) as the queries
+// read them: from the entry, else from its appropriation (D), else from the
+// old programme code of its commitment (E).
+inline const QString kEntryFunction =
+    QStringLiteral("COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2))");
+inline const QString kEntrySubfunction =
+    QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
+
 // An entry point of a computation: fills CDS for the period.
 using EntryPoint = void (*)(DataSet& CDS, const StatementPeriod& Periodo);
 

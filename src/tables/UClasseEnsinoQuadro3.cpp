@@ -10,20 +10,13 @@ const QStringList kDescricao = {
 const QStringList kAmountFields = {QStringLiteral("INICIAL"), QStringLiteral("ATUALIZADO"),
                                    QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
 
-// Conditions on the function and subfunction, which come from the entry,
-// else the appropriation, else the commitment's old programme code.
-const QString kFuncao12 = QStringLiteral(
-    "  AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) = 12) ");
-const QString kDe361 = QStringLiteral(
-    "  AND ((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= 361) ");
-const QString kAte368 = QStringLiteral(
-    "  AND (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) <= 368)) ");
-const QString kE122 = QStringLiteral(
-    "  AND ((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) = 122) ");
-const QString kOu181 = QStringLiteral(
-    "    OR (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) = 181) ");
-const QString kOu306 = QStringLiteral(
-    "    OR (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) = 306)) ");
+// Conditions on the function and subfunction.
+const QString kFuncao12 = QStringLiteral("  AND (") + kEntryFunction + QStringLiteral(" = 12) ");
+const QString kDe361 = QStringLiteral("  AND ((") + kEntrySubfunction + QStringLiteral(" >= 361) ");
+const QString kAte368 = QStringLiteral("  AND (") + kEntrySubfunction + QStringLiteral(" <= 368)) ");
+const QString kE122 = QStringLiteral("  AND ((") + kEntrySubfunction + QStringLiteral(" = 122) ");
+const QString kOu181 = QStringLiteral("    OR (") + kEntrySubfunction + QStringLiteral(" = 181) ");
+const QString kOu306 = QStringLiteral("    OR (") + kEntrySubfunction + QStringLiteral(" = 306)) ");
 
 // A condition without its last blank.
 QString semBranco(const QString& condicao)
@@ -47,9 +40,9 @@ const QString kPago = QStringLiteral("WHERE (P.BALCO LIKE '193130102%')   AND (P
 // The SELECT of a pass, whose eleventh column is the pass's amount.
 QString selectText(const QString& amount)
 {
-    return QStringLiteral(
-               "SELECT COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) AS \"FUNCAO\", "
-               "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) AS \"SUBFUNCAO\", S.NOME AS "
+    return QStringLiteral("SELECT ") + kEntryFunction + QStringLiteral(" AS \"FUNCAO\", ") + kEntrySubfunction +
+           QStringLiteral(
+               " AS \"SUBFUNCAO\", S.NOME AS "
                "\"FUNCAONOME\", P.FONGRUPO, F.FONGRUPODESC, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\", "
                "COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\", V.VINCODIGONOME, COALESCE(P.CDCATEC, E.CATEC, D.CATEC, "
                "E.CATEC_ANT) AS \"CATEC\", T.NOME, ") +
@@ -58,8 +51,8 @@ QString selectText(const QString& amount)
                " FROM CONDIA_TCE P LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO LEFT JOIN VINCODIGO V    ON "
                "V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO LEFT JOIN DESDIS D       ON D.FICHA     = "
                "P.FICHA_DES LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP LEFT JOIN TABCATEC T     ON T.CATEC     "
-               "= COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = "
-               "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) ");
+               "= COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") +
+           kEntrySubfunction + QStringLiteral(" ");
 }
 
 }  // namespace
