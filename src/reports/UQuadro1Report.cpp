@@ -43,13 +43,16 @@ void Quadro1Report::buildReportBody()
     PREV_INICIAL = amount(QStringLiteral("PREV_INICIAL"), kPrevInicial);
     PREV_ATUAL = amount(QStringLiteral("PREV_ATUAL"), kPrevAtual);
     ACUMULADO = amount(QStringLiteral("ACUMULADO"), kAcumulado);
-    detail.beforePrint = [this] { ppDetailBand1BeforePrint(); };
+    detail.beforePrint = [this](FillState& state) { ppDetailBand1BeforePrint(state); };
 }
 
-void Quadro1Report::ppDetailBand1BeforePrint()
+void Quadro1Report::ppDetailBand1BeforePrint(FillState& state)
 {
     const QString titulo = Relatorio.dataSource->fieldByName(QStringLiteral("TITULO")).asString();
     const bool negrito = !titulo.left(10).trimmed().isEmpty();
-    for (TextItem* item : {TITULO, PREV_INICIAL, PREV_ATUAL, ACUMULADO})
-        item->font.bold = negrito;
+    for (const TextItem* item : {TITULO, PREV_INICIAL, PREV_ATUAL, ACUMULADO}) {
+        ReportFont font = item->font;
+        font.bold = negrito;
+        state.setFont(*item, font);
+    }
 }

@@ -15,7 +15,7 @@ public:
     TextItem* PREV_ATUAL;
     TextItem* ACUMULADO;
 
-    void ppDetailBand1BeforePrint();
+    void ppDetailBand1BeforePrint(FillState& state);
 
 private:
     void buildReportBody();

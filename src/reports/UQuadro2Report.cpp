@@ -61,7 +61,7 @@ void Quadro2Report::buildReportBody()
     const double titleRule = rule + 0.6 + TextHeightMm(ppLblTitulo->font) + 0.6;
     headings.addLine(19.58, titleRule, kBodyWidth);
     headings.height = titleRule + 0.8;
-    headings.beforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
+    headings.beforePrint = [this](FillState& state) { ppGroupHeaderBand1BeforePrint(state); };
 
     Band& subtotal = quadro.footer();
     const double spaced = top + 1.0;
@@ -112,9 +112,9 @@ void Quadro2Report::buildReportBody()
     summary.height = spaced + line + 0.6;
 }
 
-void Quadro2Report::ppGroupHeaderBand1BeforePrint()
+void Quadro2Report::ppGroupHeaderBand1BeforePrint(FillState& state)
 {
     const QString quadro = Relatorio.dataSource->fieldByName(QStringLiteral("QUADRO")).asString();
-    ppLblTitulo->caption = quadro == QStringLiteral("1") ? QStringLiteral("RECEITAS VINCULADAS (EXETO FUNDEB)")
-                                                         : QStringLiteral("FUNDEB");
+    state.setCaption(*ppLblTitulo, quadro == QStringLiteral("1") ? QStringLiteral("RECEITAS VINCULADAS (EXETO FUNDEB)")
+                                                                 : QStringLiteral("FUNDEB"));
 }

@@ -13,7 +13,7 @@ public:
 
     TextItem* ppLblTitulo;  // the quadro's title, set by the QUADRO header's handler
 
-    void ppGroupHeaderBand1BeforePrint();
+    void ppGroupHeaderBand1BeforePrint(FillState& state);
 
 private:
     void buildReportBody();

@@ -26,8 +26,6 @@ Quadro3Report::Quadro3Report() : StatementReport(Statement::Q3, QStringLiteral("
 {
     buildColumnHeads();
     buildReportBody();
-    // Every print starts its shading the same way, whatever printed before.
-    Relatorio.beforePrint = [this] { ppShape2->visible = true; };
 }
 
 void Quadro3Report::buildColumnHeads()
@@ -98,7 +96,7 @@ void Quadro3Report::buildReportBody()
     detail.addField(QStringLiteral("NOME"), 65.88, 0.6, 103.45);
     addAmounts(detail, 0.6, false);
     detail.height = 4.50;
-    detail.beforePrint = [this] { ppDetailBand1BeforePrint(); };
+    detail.beforePrint = [this](FillState& state) { ppDetailBand1BeforePrint(state); };
 
     Band& summary = Relatorio.summary();
     summary.addLine(kBodyLeft, 0.6, kBodyWidth);
@@ -107,7 +105,7 @@ void Quadro3Report::buildReportBody()
     summary.height = 13.23;
 }
 
-void Quadro3Report::ppDetailBand1BeforePrint()
+void Quadro3Report::ppDetailBand1BeforePrint(FillState& state)
 {
-    ppShape2->visible = !ppShape2->visible;
+    state.setVisible(*ppShape2, !state.visible(*ppShape2));
 }

@@ -12,7 +12,7 @@ public:
 
     ShapeItem* ppShape2;  // the detail's shading
 
-    void ppDetailBand1BeforePrint();
+    void ppDetailBand1BeforePrint(FillState& state);
 
 private:
     void buildColumnHeads();

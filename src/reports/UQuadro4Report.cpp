@@ -76,7 +76,7 @@ void Quadro4Report::buildSectionHeader(Group& quadro)
     const double rule3 = lower + line + 0.5;
     header.addLine(kRuleLeft, rule3, kRuleWidth);
     header.height = rule3 + 0.8;
-    header.beforePrint = [this] { ppGroupHeaderBand6BeforePrint(); };
+    header.beforePrint = [this](FillState& state) { ppGroupHeaderBand6BeforePrint(state); };
 }
 
 void Quadro4Report::buildReportBody()
@@ -101,18 +101,18 @@ void Quadro4Report::buildReportBody()
     ppGroupHeaderBand1->addField(QStringLiteral("ADM"), 160.0, kTop, 8.0).visible = false;
     addSums(*ppGroupHeaderBand1, kTop, &adm);
     ppGroupHeaderBand1->height = rowHeight;
-    ppGroupHeaderBand1->beforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
+    ppGroupHeaderBand1->beforePrint = [this](FillState& state) { ppGroupHeaderBand1BeforePrint(state); };
 
     Group& seq = Relatorio.addGroup(QStringLiteral("SEQ"));
     ppGroupHeaderBand7 = &seq.header();
     ppSEQ = &Bold(ppGroupHeaderBand7->addLabel(QString(), 8.2, kTop, 150.0));
     ppGroupHeaderBand7->height = rowHeight;
-    ppGroupHeaderBand7->beforePrint = [this] { ppGroupHeaderBand7BeforePrint(); };
+    ppGroupHeaderBand7->beforePrint = [this](FillState& state) { ppGroupHeaderBand7BeforePrint(state); };
 
     // A group whose header shows `fields` from their lefts (bold, widened to
     // their text) and the group's four sums; `handler` runs before it prints.
     auto heading = [&](const char* field, std::initializer_list<std::pair<const char*, double>> fields,
-                       std::function<void()> handler = {}) -> Band* {
+                       std::function<void(FillState&)> handler = {}) -> Band* {
         Group& group = Relatorio.addGroup(QLatin1String(field));
         Band& header = group.header();
         for (const auto& [name, left] : fields)
@@ -124,10 +124,10 @@ void Quadro4Report::buildReportBody()
     };
     Bold(heading("UG", {{"UG", 19.1}, {"NOMEEMPRESA", 25.4}})->addLabel(QString::fromUtf8("Órgão:"), 8.2, kTop));
     ppGroupHeaderBand3 = heading("FONGRUPO", {{"FONGRUPO", 26.7}, {"FONGRUPODESC", 36.2}},
-                                 [this] { ppGroupHeaderBand3BeforePrint(); });
+                                 [this](FillState& state) { ppGroupHeaderBand3BeforePrint(state); });
     ppGroupHeaderBand3->growWithContent = true;
-    ppGroupHeaderBand4 = heading("GRUPO", {{"GRUPO", 26.7}}, [this] { ppGroupHeaderBand4BeforePrint(); });
-    ppGroupHeaderBand5 = heading("TITULO", {{"TITULO", 32.3}}, [this] { ppGroupHeaderBand5BeforePrint(); });
+    ppGroupHeaderBand4 = heading("GRUPO", {{"GRUPO", 26.7}}, [this](FillState& state) { ppGroupHeaderBand4BeforePrint(state); });
+    ppGroupHeaderBand5 = heading("TITULO", {{"TITULO", 32.3}}, [this](FillState& state) { ppGroupHeaderBand5BeforePrint(state); });
 
     Band& detail = Relatorio.detail();
     const struct {
@@ -156,48 +156,49 @@ void Quadro4Report::buildReportBody()
     detail.height = rowHeight;
 }
 
-void Quadro4Report::ppGroupHeaderBand6BeforePrint()
+void Quadro4Report::ppGroupHeaderBand6BeforePrint(FillState& state)
 {
     const QString quadro = field("QUADRO");
     if (quadro == QStringLiteral("1")) {
-        ppLblQuadro->caption = QString::fromUtf8("A) MOVIMENTAÇÃO BANCÁRIA");
-        ppOrgao->caption = QString::fromUtf8("Órgão");
-        ppNome->caption = QStringLiteral("Nome");
+        state.setCaption(*ppLblQuadro, QString::fromUtf8("A) MOVIMENTAÇÃO BANCÁRIA"));
+        state.setCaption(*ppOrgao, QString::fromUtf8("Órgão"));
+        state.setCaption(*ppNome, QStringLiteral("Nome"));
     } else if (quadro == QStringLiteral("2")) {
-        ppLblQuadro->caption = QString::fromUtf8("B) MOVIMENTAÇÃO POR FONTE DE RECURSOS");
-        ppOrgao->caption = QStringLiteral("Fonte");
-        ppNome->caption = QString::fromUtf8("Órgão");
+        state.setCaption(*ppLblQuadro, QString::fromUtf8("B) MOVIMENTAÇÃO POR FONTE DE RECURSOS"));
+        state.setCaption(*ppOrgao, QStringLiteral("Fonte"));
+        state.setCaption(*ppNome, QString::fromUtf8("Órgão"));
     }
 }
 
-void Quadro4Report::ppGroupHeaderBand1BeforePrint()
+void Quadro4Report::ppGroupHeaderBand1BeforePrint(FillState& state)
 {
     const bool secao1 = field("QUADRO") == QStringLiteral("1");
-    ppGroupHeaderBand1->visible = secao1;
+    state.setVisible(*ppGroupHeaderBand1, secao1);
     if (secao1)
-        ppAdm->caption = field("ADM") == QStringLiteral("D") ? QString::fromUtf8("ÓRGÃOS DA ADMINISTRAÇÃO DIRETA")
-                                                             : QString::fromUtf8("ÓRGÃOS DA ADMINISTRAÇÃO INDIRETA");
+        state.setCaption(*ppAdm, field("ADM") == QStringLiteral("D")
+                                     ? QString::fromUtf8("ÓRGÃOS DA ADMINISTRAÇÃO DIRETA")
+                                     : QString::fromUtf8("ÓRGÃOS DA ADMINISTRAÇÃO INDIRETA"));
 }
 
-void Quadro4Report::ppGroupHeaderBand7BeforePrint()
+void Quadro4Report::ppGroupHeaderBand7BeforePrint(FillState& state)
 {
     const bool secao2 = field("QUADRO") == QStringLiteral("2");
-    ppGroupHeaderBand7->visible = secao2;
+    state.setVisible(*ppGroupHeaderBand7, secao2);
     if (secao2)
-        ppSEQ->caption = field("GRUPO");
+        state.setCaption(*ppSEQ, field("GRUPO"));
 }
 
-void Quadro4Report::ppGroupHeaderBand3BeforePrint()
+void Quadro4Report::ppGroupHeaderBand3BeforePrint(FillState& state)
 {
-    ppGroupHeaderBand3->visible = field("QUADRO") != QStringLiteral("1");
+    state.setVisible(*ppGroupHeaderBand3, field("QUADRO") != QStringLiteral("1"));
 }
 
-void Quadro4Report::ppGroupHeaderBand4BeforePrint()
+void Quadro4Report::ppGroupHeaderBand4BeforePrint(FillState& state)
 {
-    ppGroupHeaderBand4->visible = field("QUADRO") != QStringLiteral("2");
+    state.setVisible(*ppGroupHeaderBand4, field("QUADRO") != QStringLiteral("2"));
 }
 
-void Quadro4Report::ppGroupHeaderBand5BeforePrint()
+void Quadro4Report::ppGroupHeaderBand5BeforePrint(FillState& state)
 {
-    ppGroupHeaderBand5->visible = field("QUADRO") != QStringLiteral("2");
+    state.setVisible(*ppGroupHeaderBand5, field("QUADRO") != QStringLiteral("2"));
 }

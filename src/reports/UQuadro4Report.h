@@ -25,12 +25,12 @@ public:
     Band* ppGroupHeaderBand5;  // TITULO
     Band* ppGroupHeaderBand7;  // SEQ
 
-    void ppGroupHeaderBand6BeforePrint();
-    void ppGroupHeaderBand1BeforePrint();
-    void ppGroupHeaderBand7BeforePrint();
-    void ppGroupHeaderBand3BeforePrint();
-    void ppGroupHeaderBand4BeforePrint();
-    void ppGroupHeaderBand5BeforePrint();
+    void ppGroupHeaderBand6BeforePrint(FillState& state);
+    void ppGroupHeaderBand1BeforePrint(FillState& state);
+    void ppGroupHeaderBand7BeforePrint(FillState& state);
+    void ppGroupHeaderBand3BeforePrint(FillState& state);
+    void ppGroupHeaderBand4BeforePrint(FillState& state);
+    void ppGroupHeaderBand5BeforePrint(FillState& state);
 
 private:
     void buildReportBody();

@@ -31,7 +31,7 @@ void Quadro5Report::buildReportBody()
                        kBoxTop;
 
     ppGroupHeaderBand5 = &AddExpenseTable(Relatorio).subgrupo->header();
-    ppGroupHeaderBand5->beforePrint = [this] { ppGroupHeaderBand5BeforePrint(); };
+    ppGroupHeaderBand5->beforePrint = [this](FillState& state) { ppGroupHeaderBand5BeforePrint(state); };
 }
 
 void Quadro5Report::buildRevenueBox(Report& box)
@@ -42,9 +42,9 @@ void Quadro5Report::buildRevenueBox(Report& box)
     ppLabel3 = parts.heads[1];
     ppLabel4 = parts.heads[2];
     ppLine6 = parts.headRule;
-    ppGroupHeaderBand1->beforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
+    ppGroupHeaderBand1->beforePrint = [this](FillState& state) { ppGroupHeaderBand1BeforePrint(state); };
     ppGroupFooterBand1 = &parts.grupo->footer();
-    ppGroupFooterBand1->beforePrint = [this] { ppGroupFooterBand1BeforePrint(); };
+    ppGroupFooterBand1->beforePrint = [this](FillState& state) { ppGroupFooterBand1BeforePrint(state); };
 }
 
 void Quadro5Report::buildRetentionBox(Report& box)
@@ -52,22 +52,22 @@ void Quadro5Report::buildRetentionBox(Report& box)
     AddColumnsBox(box).footer().height = 1.323;
 }
 
-void Quadro5Report::ppGroupHeaderBand1BeforePrint()
+void Quadro5Report::ppGroupHeaderBand1BeforePrint(FillState& state)
 {
     const bool heads = dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() !=
                        kAplicacoesMinimas;
-    for (ReportItem* item : std::initializer_list<ReportItem*>{ppLabel2, ppLabel3, ppLabel4, ppLine6})
-        item->visible = heads;
+    for (const ReportItem* item : std::initializer_list<const ReportItem*>{ppLabel2, ppLabel3, ppLabel4, ppLine6})
+        state.setVisible(*item, heads);
 }
 
-void Quadro5Report::ppGroupFooterBand1BeforePrint()
+void Quadro5Report::ppGroupFooterBand1BeforePrint(FillState& state)
 {
-    ppGroupFooterBand1->visible =
-        dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() != kAplicacoesMinimas;
+    state.setVisible(*ppGroupFooterBand1, dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() !=
+                                              kAplicacoesMinimas);
 }
 
-void Quadro5Report::ppGroupHeaderBand5BeforePrint()
+void Quadro5Report::ppGroupHeaderBand5BeforePrint(FillState& state)
 {
-    ppGroupHeaderBand5->visible =
-        !dataSet(QStringLiteral("cdsQ5C")).fieldByName(QStringLiteral("SUBGRUPO")).asString().trimmed().isEmpty();
+    state.setVisible(*ppGroupHeaderBand5,
+                     !dataSet(QStringLiteral("cdsQ5C")).fieldByName(QStringLiteral("SUBGRUPO")).asString().trimmed().isEmpty());
 }

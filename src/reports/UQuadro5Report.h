@@ -20,9 +20,9 @@ public:
     Band* ppGroupFooterBand1;
     Band* ppGroupHeaderBand5;
 
-    void ppGroupHeaderBand1BeforePrint();
-    void ppGroupFooterBand1BeforePrint();
-    void ppGroupHeaderBand5BeforePrint();
+    void ppGroupHeaderBand1BeforePrint(FillState& state);
+    void ppGroupFooterBand1BeforePrint(FillState& state);
+    void ppGroupHeaderBand5BeforePrint(FillState& state);
 
 private:
     void buildReportBody();

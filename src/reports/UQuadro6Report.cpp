@@ -27,7 +27,7 @@ void Quadro6Report::buildReportBody()
     Group& ppGroup2 = receitas.addGroup(QStringLiteral("SUBGRUPO"));
     ppGroupFooterBand2 = &ppGroup2.footer();
     AddRevenueSums(*ppGroupFooterBand2, ppGroup2, QStringLiteral("Subtotal"), kSemSinal);
-    ppGroupFooterBand2->beforePrint = [this] { ppGroupFooterBand2BeforePrint(); };
+    ppGroupFooterBand2->beforePrint = [this](FillState& state) { ppGroupFooterBand2BeforePrint(state); };
 
     SubReportItem& ppSubReport2 = top.addSubReport(&dataSet(QStringLiteral("cdsQ6B")), 151.871, kBoxTop, 126.736);
     Band& ppGroupFooterBand3 = AddColumnsBox(ppSubReport2.report()).footer();
@@ -67,7 +67,7 @@ void Quadro6Report::buildExpenseTable()
     ppGroupHeaderBand4->addLabel(QStringLiteral("TOTAL"), kExpenseRuleLeft, totals).font = bold8;
     keepDotacao(AddExpenseSums(*ppGroupHeaderBand4, totals, bold8, ppGroup4));
     ppGroupHeaderBand4->height = totals + line8 + 0.6;
-    ppGroupHeaderBand4->beforePrint = [this] { ppGroupHeaderBand4BeforePrint(); };
+    ppGroupHeaderBand4->beforePrint = [this](FillState& state) { ppGroupHeaderBand4BeforePrint(state); };
 
     // Its footer, never printed: SUBGRUPO and the group's sums.
     ppGroupFooterBand4 = &ppGroup4.footer();
@@ -75,7 +75,7 @@ void Quadro6Report::buildExpenseTable()
     ppGroupFooterBand4->addField(QStringLiteral("SUBGRUPO"), kExpenseRuleLeft, 0.8, 87.313).font = bold8;
     keepDotacao(AddExpenseSums(*ppGroupFooterBand4, 0.8, bold8, ppGroup4));
     ppGroupFooterBand4->height = 0.8 + line8 + 0.6;
-    ppGroupFooterBand4->beforePrint = [this] { ppGroupFooterBand4BeforePrint(); };
+    ppGroupFooterBand4->beforePrint = [this](FillState& state) { ppGroupFooterBand4BeforePrint(state); };
 
     // SUBGRUPO: its name and its totals ahead of its rows.
     Group& ppGroup5 = Relatorio.addGroup(QStringLiteral("SUBGRUPO"));
@@ -83,7 +83,7 @@ void Quadro6Report::buildExpenseTable()
     ppGroupHeaderBand5->addField(QStringLiteral("SUBGRUPO"), kExpenseRuleLeft, 0.3, 87.313).font = bold8;
     keepDotacao(AddExpenseSums(*ppGroupHeaderBand5, 0.3, bold8, ppGroup5));
     ppGroupHeaderBand5->height = 0.3 + line8 + 0.6;
-    ppGroupHeaderBand5->beforePrint = [this] { ppGroupHeaderBand5BeforePrint(); };
+    ppGroupHeaderBand5->beforePrint = [this](FillState& state) { ppGroupHeaderBand5BeforePrint(state); };
 
     ppDetailBand1 = &Relatorio.detail();
     ppDetailBand1->addField(QStringLiteral("TITULO"), kExpenseRuleLeft, 0.3, 87.048).font = regular8;
@@ -91,7 +91,7 @@ void Quadro6Report::buildExpenseTable()
     const double bottom = 0.3 + TextHeightMm(regular8) + 0.3;
     ppDetailBand1->addLine(5.292, bottom, kExpenseRuleWidth);
     ppDetailBand1->height = bottom + 0.3;
-    ppDetailBand1->beforePrint = [this] { ppDetailBand1BeforePrint(); };
+    ppDetailBand1->beforePrint = [this](FillState& state) { ppDetailBand1BeforePrint(state); };
 }
 
 QString Quadro6Report::expenseField(const char* name) const
@@ -99,39 +99,38 @@ QString Quadro6Report::expenseField(const char* name) const
     return dataSet(QStringLiteral("cdsQ6C")).fieldByName(QString::fromLatin1(name)).asString();
 }
 
-void Quadro6Report::ppGroupFooterBand2BeforePrint()
+void Quadro6Report::ppGroupFooterBand2BeforePrint(FillState& state)
 {
-    ppGroupFooterBand2->visible =
-        dataSet(QStringLiteral("cdsQ6A")).fieldByName(QStringLiteral("SUBGRUPO")).asString() ==
-        QStringLiteral("RECEITAS");
+    state.setVisible(*ppGroupFooterBand2, dataSet(QStringLiteral("cdsQ6A")).fieldByName(QStringLiteral("SUBGRUPO")).asString() ==
+                                              QStringLiteral("RECEITAS"));
 }
 
-void Quadro6Report::ppGroupHeaderBand4BeforePrint()
+void Quadro6Report::ppGroupHeaderBand4BeforePrint(FillState& state)
 {
     // The budget shows for the total expenses only, in every band of the
     // group, until the next GRUPO header decides again.
     const QString grupo = expenseField("GRUPO").trimmed();
     const bool visible = grupo != QString::fromUtf8("DEDUÇÕES") && grupo != QString::fromUtf8("DESPESAS LÍQUIDAS");
-    for (TextItem* item : dotacao)
-        item->visible = visible;
+    for (const TextItem* item : dotacao)
+        state.setVisible(*item, visible);
 }
 
-void Quadro6Report::ppGroupHeaderBand5BeforePrint()
+void Quadro6Report::ppGroupHeaderBand5BeforePrint(FillState& state)
 {
     const QString grupo = expenseField("GRUPO").trimmed();
-    ppGroupHeaderBand5->visible = grupo != QString::fromUtf8("DESPESAS LÍQUIDAS") &&
-                                  grupo != QStringLiteral("DESPESAS TOTAIS") &&
-                                  !expenseField("SUBGRUPO").trimmed().isEmpty();
+    state.setVisible(*ppGroupHeaderBand5, grupo != QString::fromUtf8("DESPESAS LÍQUIDAS") &&
+                                              grupo != QStringLiteral("DESPESAS TOTAIS") &&
+                                              !expenseField("SUBGRUPO").trimmed().isEmpty());
 }
 
-void Quadro6Report::ppDetailBand1BeforePrint()
+void Quadro6Report::ppDetailBand1BeforePrint(FillState& state)
 {
     // That deduction prints once, as its sub-heading's line.
-    ppDetailBand1->visible =
-        expenseField("SUBGRUPO").trimmed() != QString::fromUtf8("FUNDEB RETIDO E NÃO APLICADO NO RETORNO");
+    state.setVisible(*ppDetailBand1,
+                     expenseField("SUBGRUPO").trimmed() != QString::fromUtf8("FUNDEB RETIDO E NÃO APLICADO NO RETORNO"));
 }
 
-void Quadro6Report::ppGroupFooterBand4BeforePrint()
+void Quadro6Report::ppGroupFooterBand4BeforePrint(FillState& state)
 {
-    ppGroupFooterBand4->visible = false;
+    state.setVisible(*ppGroupFooterBand4, false);
 }

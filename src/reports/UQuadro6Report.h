@@ -22,11 +22,11 @@ public:
     // SUBGRUPO header, and of the GRUPO header and footer.
     std::vector<TextItem*> dotacao;
 
-    void ppGroupFooterBand2BeforePrint();
-    void ppGroupHeaderBand4BeforePrint();
-    void ppGroupHeaderBand5BeforePrint();
-    void ppDetailBand1BeforePrint();
-    void ppGroupFooterBand4BeforePrint();
+    void ppGroupFooterBand2BeforePrint(FillState& state);
+    void ppGroupHeaderBand4BeforePrint(FillState& state);
+    void ppGroupHeaderBand5BeforePrint(FillState& state);
+    void ppDetailBand1BeforePrint(FillState& state);
+    void ppGroupFooterBand4BeforePrint(FillState& state);
 
 private:
     void buildReportBody();

@@ -38,7 +38,11 @@ int fillGroupedReport()
     detail.addField(QStringLiteral("NAME"), 10.0, 0.0, 60.0);
     TextItem& value = detail.addField(QStringLiteral("VAL"), 100.0, 0.0, 30.0);
     value.displayFormat = QStringLiteral("#,0.00;-#,0.00");
-    detail.beforePrint = [&] { value.font.bold = table.recNo() % 2 == 0; };
+    detail.beforePrint = [&](FillState& state) {
+        ReportFont font = value.font;
+        font.bold = table.recNo() % 2 == 0;
+        state.setFont(value, font);
+    };
     return FillReport(report).pageCount();
 }
 

@@ -116,3 +116,44 @@ Group& Report::addGroup(const QString& fieldName)
     groups_.push_back(std::make_unique<Group>(*this, fieldName));
     return *groups_.back();
 }
+
+bool FillState::visible(const ReportItem& item) const
+{
+    return visible_.value(&item, item.visible);
+}
+
+bool FillState::visible(const Band& band) const
+{
+    return visible_.value(&band, band.visible);
+}
+
+QString FillState::caption(const TextItem& item) const
+{
+    return captions_.value(&item, item.caption);
+}
+
+const ReportFont& FillState::font(const TextItem& item) const
+{
+    const auto found = fonts_.constFind(&item);
+    return found == fonts_.constEnd() ? item.font : *found;
+}
+
+void FillState::setVisible(const ReportItem& item, bool visible)
+{
+    visible_.insert(&item, visible);
+}
+
+void FillState::setVisible(const Band& band, bool visible)
+{
+    visible_.insert(&band, visible);
+}
+
+void FillState::setCaption(const TextItem& item, const QString& caption)
+{
+    captions_.insert(&item, caption);
+}
+
+void FillState::setFont(const TextItem& item, const ReportFont& font)
+{
+    fonts_.insert(&item, font);
+}

@@ -4,10 +4,13 @@
 // and a footer), detail and summary bands, and the items of each band in
 // millimetres relative to the band (left from the page's left margin).
 //
-// Items are plain objects whose state handlers may change while the report
-// fills (visibility, captions, fonts); a change lasts until a handler changes
-// it again. Handlers are plain callables that run before a band prints; the
-// band's data source is then positioned on the band's current row:
+// The definition stays as it was built while the report fills: handlers
+// change the visibility of bands and items, captions and fonts in the fill's
+// own state (FillState), which the layout consults before the definition; a
+// change lasts until a handler changes it again within that fill, and every
+// fill starts from the definition. Handlers are plain callables that run
+// before a band prints; the band's data source is then positioned on the
+// band's current row:
 //   group header  - the first row of the group
 //   detail        - the row itself
 //   group footer  - the last row of the closing group
@@ -119,6 +122,27 @@ private:
     std::vector<std::unique_ptr<ReportItem>> items_;
 };
 
+// What the handlers of one fill have changed: the visibility of bands and
+// items, the captions and fonts of texts. What no handler changed is as the
+// definition has it.
+class FillState {
+public:
+    bool visible(const ReportItem& item) const;
+    bool visible(const Band& band) const;
+    QString caption(const TextItem& item) const;
+    const ReportFont& font(const TextItem& item) const;
+
+    void setVisible(const ReportItem& item, bool visible);
+    void setVisible(const Band& band, bool visible);
+    void setCaption(const TextItem& item, const QString& caption);
+    void setFont(const TextItem& item, const ReportFont& font);
+
+private:
+    QHash<const void*, bool> visible_;  // items and bands
+    QHash<const TextItem*, QString> captions_;
+    QHash<const TextItem*, ReportFont> fonts_;
+};
+
 class Band : public ItemContainer {
 public:
     using ItemContainer::ItemContainer;
@@ -126,7 +150,7 @@ public:
     double height = 0.0;
     bool visible = true;
     bool growWithContent = false;  // height of what it prints instead of `height`
-    std::function<void()> beforePrint;
+    std::function<void(FillState& state)> beforePrint;
 };
 
 // A group of items that moves together. Its items keep band coordinates;
@@ -184,7 +208,6 @@ public:
     ReportFont defaultFont;         // font of the texts added from now on
     QSizeF paperSize{297.0, 210.0};
     double margin = 6.35;           // on all four sides
-    std::function<void()> beforePrint;
 
     Band& pageHeader() { return pageHeader_; }
     Band& pageFooter() { return pageFooter_; }  // of fixed height, at the bottom of every page

@@ -17,8 +17,9 @@ constexpr double kTolerance = 1e-6;
 // a group kept together is prepared ahead to measure it.
 class Paginator {
 public:
-    Paginator(Report& report, const ReportData& data, const ReportParameters& parameters)
-        : report_(report), data_(data), renderer_(report, data, parameters), events_(BandSequence(report, data)),
+    Paginator(const Report& report, const ReportData& data, const ReportParameters& parameters)
+        : report_(report), data_(data), renderer_(report, data, parameters, state_),
+          events_(BandSequence(report, data)),
           prepared_(events_.size()), openHeader_(report.groupCount(), -1), lastHeader_(report.groupCount(), -1)
     {
         document_.paperSize = report.paperSize;
@@ -36,8 +37,9 @@ private:
     void reprint(int headerEvent);
     void place(const BandInstance& band, double top);
 
-    Report& report_;
+    const Report& report_;
     const ReportData& data_;
+    FillState state_;  // what this fill's handlers change
     BandRenderer renderer_;
     QVector<BandEvent> events_;
     QVector<std::optional<BandInstance>> prepared_;
@@ -177,11 +179,9 @@ QString NoDataMessage()
     return QStringLiteral("Nenhum dado para imprimir.");
 }
 
-ReportDocument FillReport(Report& report, const ReportParameters& parameters)
+ReportDocument FillReport(const Report& report, const ReportParameters& parameters)
 {
     RowKeeper keep(report.dataSource);
-    if (report.beforePrint)
-        report.beforePrint();
     const ReportData data(report);
     return Paginator(report, data, parameters).run();
 }

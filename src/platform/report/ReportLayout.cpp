@@ -21,7 +21,7 @@ QRectF fittedImageRect(const QRectF& box, const QSize& size)
 
 }  // namespace
 
-QVector<BandEvent> BandSequence(Report& report, const ReportData& data)
+QVector<BandEvent> BandSequence(const Report& report, const ReportData& data)
 {
     QVector<BandEvent> events;
     const int rows = data.rowCount();
@@ -49,16 +49,16 @@ QVector<BandEvent> BandSequence(Report& report, const ReportData& data)
     return events;
 }
 
-BandInstance BandRenderer::render(Band& band, int row)
+BandInstance BandRenderer::render(const Band& band, int row)
 {
     DataSet* source = report_.dataSource;
     row_ = row;
     if (source && row >= 0 && row < data_.rowCount())
         source->setRecNo(row);
     if (band.beforePrint)
-        band.beforePrint();
+        band.beforePrint(state_);
     BandInstance instance;
-    if (!band.visible)
+    if (!state_.visible(band))
         return instance;
     Layout layout;
     layoutItems(band, 0.0, layout);
@@ -95,7 +95,8 @@ BandRenderer::PrintedValue BandRenderer::textOf(const TextItem& item) const
     };
     switch (item.content) {
     case TextContent::Caption:
-        return {item.parameter.isEmpty() ? item.caption : item.caption + parameters_.value(item.parameter)};
+        return {item.parameter.isEmpty() ? state_.caption(item)
+                                         : state_.caption(item) + parameters_.value(item.parameter)};
     case TextContent::PageCount: return {};
     case TextContent::Sum:
         return number(item.displayFormat.isEmpty() ? QStringLiteral("0.##############") : item.displayFormat,
@@ -117,10 +118,10 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
     // Sub-reports first: regions below them move by what they print.
     for (const auto& owned : container.items()) {
         auto* sub = dynamic_cast<const SubReportItem*>(owned.get());
-        if (!sub || !sub->visible)
+        if (!sub || !state_.visible(*sub))
             continue;
         const double top = sub->top + dy;
-        BandInstance block = FillBlock(sub->report(), parameters_);
+        BandInstance block = FillBlock(sub->report(), parameters_, state_);
         for (PageOp& op : block.ops) {
             MoveOp(op, QPointF(sub->left, top));
             layout.front.append(std::move(op));
@@ -130,7 +131,7 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
     }
     for (const auto& owned : container.items()) {
         const ReportItem* item = owned.get();
-        if (!item->visible)
+        if (!state_.visible(*item))
             continue;
         const double top = item->top + dy;
 
@@ -138,12 +139,13 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
             const bool pageCount = text->content == TextContent::PageCount;
             const PrintedValue printed = textOf(*text);
             const QString& value = printed.text;
+            const ReportFont& font = state_.font(*text);
             const double height = text->height > 0 ? text->height
-                                                   : TextHeightMm(text->font, value.count(QLatin1Char('\n')) + 1);
+                                                   : TextHeightMm(font, value.count(QLatin1Char('\n')) + 1);
             double left = text->left;
             double width = text->width;
             if (text->autoSize) {
-                const double fitted = TextWidthMm(text->font, pageCount ? PageCountText(999, 999) : value);
+                const double fitted = TextWidthMm(font, pageCount ? PageCountText(999, 999) : value);
                 if (text->alignment == TextAlign::Right)
                     left += width - fitted;
                 else if (text->alignment == TextAlign::Center)
@@ -154,7 +156,7 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
             // never are, since a cut number would read as another number.
             const bool clip = !text->autoSize && width > 0 && !pageCount && !printed.value;
             if (pageCount || !value.isEmpty())
-                layout.front.append(PageText{QRectF(left, top, width, height), value, text->font, text->alignment,
+                layout.front.append(PageText{QRectF(left, top, width, height), value, font, text->alignment,
                                              pageCount, clip, printed.value, printed.pattern});
             layout.bottom = qMax(layout.bottom, top + height);
         } else if (auto* line = dynamic_cast<const LineItem*>(item)) {
@@ -181,13 +183,11 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
     }
 }
 
-BandInstance FillBlock(Report& report, const ReportParameters& parameters)
+BandInstance FillBlock(const Report& report, const ReportParameters& parameters, FillState& state)
 {
     RowKeeper keep(report.dataSource);
-    if (report.beforePrint)
-        report.beforePrint();
     const ReportData data(report);
-    BandRenderer renderer(report, data, parameters);
+    BandRenderer renderer(report, data, parameters, state);
     BandInstance block;
     for (const BandEvent& event : BandSequence(report, data)) {
         BandInstance band = renderer.render(*event.band, event.row);

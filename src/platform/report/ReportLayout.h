@@ -20,7 +20,7 @@ class TextItem;
 struct BandEvent {
     enum Kind { Title, GroupHeader, Detail, GroupFooter, Summary };
     Kind kind = Detail;
-    Band* band = nullptr;
+    const Band* band = nullptr;
     int row = -1;     // the band's current row
     int group = -1;   // GroupHeader, GroupFooter: the group's index
     int footer = -1;  // GroupHeader: index of the event that closes the group
@@ -29,7 +29,7 @@ struct BandEvent {
 // Title, then per row: the headers of the groups that start there (outer
 // to inner), the detail, the footers of the groups that end there (inner to
 // outer); then the summary. Nothing when the source has no rows.
-QVector<BandEvent> BandSequence(Report& report, const ReportData& data);
+QVector<BandEvent> BandSequence(const Report& report, const ReportData& data);
 
 // What one band prints: operations in band coordinates (x from the page's
 // left margin, y from the band's top), and the height it takes.
@@ -40,14 +40,15 @@ struct BandInstance {
 
 class BandRenderer {
 public:
-    BandRenderer(Report& report, const ReportData& data, const ReportParameters& parameters)
-        : report_(report), data_(data), parameters_(parameters)
+    BandRenderer(const Report& report, const ReportData& data, const ReportParameters& parameters,
+                 FillState& state)
+        : report_(report), data_(data), parameters_(parameters), state_(state)
     {
     }
 
     // Positions the report's source on `row` (when it is one), runs the
     // band's handler and lays the band out. A hidden band takes no space.
-    BandInstance render(Band& band, int row);
+    BandInstance render(const Band& band, int row);
 
 private:
     struct Layout {
@@ -64,11 +65,13 @@ private:
     };
     PrintedValue textOf(const TextItem& item) const;
 
-    Report& report_;
+    const Report& report_;
     const ReportData& data_;
     const ReportParameters& parameters_;
+    FillState& state_;
     int row_ = -1;
 };
 
-// A child report printed as one block: every band of it one under the other.
-BandInstance FillBlock(Report& report, const ReportParameters& parameters);
+// A child report printed as one block: every band of it one under the other,
+// its handlers writing the state of the fill it is part of.
+BandInstance FillBlock(const Report& report, const ReportParameters& parameters, FillState& state);

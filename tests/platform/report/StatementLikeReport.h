@@ -64,10 +64,13 @@ public:
             amount->displayFormat = QStringLiteral("#,0.00;#,0.00");
             amount->alignment = TextAlign::Right;
         }
-        detail.beforePrint = [this, &titulo, &inicial, &acumulado] {
+        detail.beforePrint = [this, &titulo, &inicial, &acumulado](FillState& state) {
             const bool bold = !data->fieldByName(QStringLiteral("TITULO")).asString().left(10).trimmed().isEmpty();
-            for (TextItem* item : {&titulo, &inicial, &acumulado})
-                item->font.bold = bold;
+            for (const TextItem* item : {&titulo, &inicial, &acumulado}) {
+                ReportFont font = item->font;
+                font.bold = bold;
+                state.setFont(*item, font);
+            }
         };
 
         Band& footer = report.pageFooter();

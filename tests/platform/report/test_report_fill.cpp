@@ -141,16 +141,16 @@ TEST_F(ReportFill, GroupsBreakOnValueOrOuterBreakAndPrintTheirTotalsAhead)
     // Handlers see: header the group's first row, detail its row, footer the
     // closing group's last row, summary the last row.
     QList<int> grpHeaderRows, subHeaderRows, detailRows, grpFooterRows, subFooterRows, summaryRows;
-    auto recorder = [&](QList<int>& rows) { return [&rows, &table] { rows.append(table->recNo()); }; };
+    auto recorder = [&](QList<int>& rows) { return [&rows, &table](FillState&) { rows.append(table->recNo()); }; };
     grp.header().beforePrint = recorder(grpHeaderRows);
     sub.header().beforePrint = recorder(subHeaderRows);
     grp.footer().beforePrint = recorder(grpFooterRows);
     sub.footer().beforePrint = recorder(subFooterRows);
     report.summary().beforePrint = recorder(summaryRows);
     // The detail of the row with 2 is hidden; the sums still count it.
-    report.detail().beforePrint = [&] {
+    report.detail().beforePrint = [&](FillState& state) {
         detailRows.append(table->recNo());
-        report.detail().visible = table->fieldByName(QStringLiteral("VAL")).asFloat() != 2.0;
+        state.setVisible(report.detail(), table->fieldByName(QStringLiteral("VAL")).asFloat() != 2.0);
     };
 
     const ReportDocument document = FillReport(report);
@@ -180,13 +180,13 @@ TEST_F(ReportFill, HiddenBandsTakeNoSpaceAndItemStateLastsUntilChanged)
     Group& group = report.addGroup(QStringLiteral("GRP"));
     group.footer().height = 7.0;
     group.footer().addLabel(QStringLiteral("NEVER"), 10.0, 0.0);
-    group.footer().beforePrint = [&] { group.footer().visible = false; };
+    group.footer().beforePrint = [&](FillState& state) { state.setVisible(group.footer(), false); };
     report.summary().height = 5.0;
     report.summary().addLabel(QStringLiteral("END"), 10.0, 0.0);
     // Shading alternates: each detail flips it, hidden or not.
-    report.detail().beforePrint = [&] {
-        shading.visible = !shading.visible;
-        report.detail().visible = table->recNo() != 1;
+    report.detail().beforePrint = [&](FillState& state) {
+        state.setVisible(shading, !state.visible(shading));
+        state.setVisible(report.detail(), table->recNo() != 1);
     };
 
     const ReportDocument document = FillReport(report);
@@ -213,6 +213,42 @@ TEST_F(ReportFill, HiddenBandsTakeNoSpaceAndItemStateLastsUntilChanged)
     }
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_LT(boxes[0], row3Text);
+}
+
+// The handlers change the fill's own state: the definition is as it was
+// built afterwards, and a second fill starts from it as the first did, even
+// where a fill ends with an item flipped (three rows flip the shading three
+// times) or a caption changed.
+TEST_F(ReportFill, TwoFillsOfOneDefinitionAreIndependent)
+{
+    auto table = MakeTable({TextField("GRP"), TextField("NAME"), FloatField("VAL")}, numberedRows(3));
+    Report report(table.get());
+    addFrame(report);
+    Band& detail = report.detail();
+    detail.height = 5.0;
+    ShapeItem& shading = detail.addShape(0.0, 0.0, 280.0, 4.0, QColor(0xE9, 0xE9, 0xE9));
+    TextItem& name = detail.addField(QStringLiteral("NAME"), 10.0, 0.5);
+    TextItem& note = detail.addLabel(QStringLiteral("first"), 100.0, 0.5);
+    detail.beforePrint = [&](FillState& state) {
+        EXPECT_EQ(state.caption(note), table->recNo() == 0 ? QStringLiteral("first") : QStringLiteral("later"));
+        state.setVisible(shading, !state.visible(shading));
+        state.setCaption(note, QStringLiteral("later"));
+        ReportFont bold = name.font;
+        bold.bold = true;
+        state.setFont(name, bold);
+        state.setVisible(detail, table->recNo() != 2);
+    };
+
+    const ReportDocument first = FillReport(report);
+    const ReportDocument second = FillReport(report);
+
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(shading.visible);
+    EXPECT_TRUE(detail.visible);
+    EXPECT_EQ(note.caption, QStringLiteral("first"));
+    EXPECT_FALSE(name.font.bold);
+    EXPECT_EQ(FindTexts(first, QStringLiteral("first")).size(), 1);
+    EXPECT_EQ(FindTexts(first, QStringLiteral("later")).size(), 1);  // row 2 hidden
 }
 
 TEST_F(ReportFill, GroupStartsANewPageExceptTheFirstEvenAfterATitle)
@@ -272,8 +308,8 @@ TEST_F(ReportFill, HeaderReprintedOnContinuationPagesOnlyWhenAsked)
         // The header's handler runs again for a reprint, on the group's first row.
         TextItem& printing = grouped.group.header().addLabel(QString(), 150.0, 0.0, 40.0);
         int prints = 0;
-        grouped.group.header().beforePrint = [&] {
-            printing.caption = QStringLiteral("print %1 of %2").arg(++prints).arg(grouped.table->recNo());
+        grouped.group.header().beforePrint = [&](FillState& state) {
+            state.setCaption(printing, QStringLiteral("print %1 of %2").arg(++prints).arg(grouped.table->recNo()));
         };
 
         const ReportDocument document = FillReport(grouped.report);
@@ -533,7 +569,11 @@ TEST_F(ReportFill, ThousandsOfGroupedRowsFillHundredsOfPages)
     detail.addField(QStringLiteral("NAME"), 10.0, 0.0, 60.0);
     TextItem& value = detail.addField(QStringLiteral("VAL"), 100.0, 0.0, 30.0);
     value.displayFormat = QStringLiteral("#,0.00;-#,0.00");
-    detail.beforePrint = [&] { value.font.bold = grouped.table->recNo() % 2 == 0; };
+    detail.beforePrint = [&](FillState& state) {
+        ReportFont font = value.font;
+        font.bold = grouped.table->recNo() % 2 == 0;
+        state.setFont(value, font);
+    };
 
     const ReportDocument document = FillReport(grouped.report);
     EXPECT_GT(document.pageCount(), 100);
