@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kValor = QStringLiteral("#,0.00;-#,0.00");
-const QString kPercentual = QStringLiteral("0.00 %");
 constexpr double kThick = 1.5;
 constexpr double kAmountWidth = 30.427;
 constexpr double kPercentWidth = 14.288;
@@ -111,8 +109,8 @@ Group& AddColumnsBox(Report& box)
         caption.alignment = TextAlign::Right;
     }
     const ReportFont regular8 = ExpenseFont(8, false);
-    amount(detail.addField(QStringLiteral("VALOR1"), 8.202, 0.3 + line, 47.096), kValor, regular8);
-    amount(detail.addField(QStringLiteral("VALOR2"), 61.119, 0.3 + line, 47.361), kValor, regular8);
+    amount(detail.addField(QStringLiteral("VALOR1"), 8.202, 0.3 + line, 47.096), kAmountSigned, regular8);
+    amount(detail.addField(QStringLiteral("VALOR2"), 61.119, 0.3 + line, 47.361), kAmountSigned, regular8);
     detail.height = 2 * line + 0.8;
     return grupo;
 }
@@ -125,10 +123,10 @@ std::vector<TextItem*> AddExpenseFields(Band& band, double top, const ReportFont
         TextItem& value = band.addField(field, pair.amountLeft, top, kAmountWidth);
         value.font = font;
         value.alignment = amounts;
-        value.displayFormat = kValor;
+        value.displayFormat = kAmountSigned;
         items.push_back(&value);
         items.push_back(&amount(band.addField(field + QStringLiteral("_PER"), pair.percentLeft, top, kPercentWidth),
-                                kPercentual, font));
+                                kPercent, font));
     }
     return items;
 }
@@ -139,10 +137,10 @@ std::vector<TextItem*> AddExpenseSums(Band& band, double top, const ReportFont& 
     std::vector<TextItem*> items;
     for (const Pair& pair : kPairs) {
         const QString field = QString::fromLatin1(pair.field);
-        items.push_back(&amount(band.addSum(field, pair.amountLeft, top, kAmountWidth, &group), kValor, font));
+        items.push_back(&amount(band.addSum(field, pair.amountLeft, top, kAmountWidth, &group), kAmountSigned, font));
         items.push_back(&amount(band.addSum(field + QStringLiteral("_PER"), pair.percentLeft + kNarrower, top,
                                             kPercentWidth - kNarrower, &group),
-                                kPercentual, font));
+                                kPercent, font));
     }
     return items;
 }

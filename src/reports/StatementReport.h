@@ -37,9 +37,10 @@ struct StatementFrame {
 };
 
 // Display formats of the amounts: with the minus sign of a negative, and
-// without it.
+// without it; and of the percentages.
 inline const QString kAmountSigned = QStringLiteral("#,0.00;-#,0.00");
 inline const QString kAmountUnsigned = QStringLiteral("#,0.00;#,0.00");
+inline const QString kPercent = QStringLiteral("0.00 %");
 
 // Styles of the body items, applied to an item just added.
 TextItem& Bold(TextItem& item);

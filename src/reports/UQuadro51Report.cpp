@@ -16,7 +16,7 @@ void buildBalanceBox(Report& box)
     TextItem& valor = detail.addField(QStringLiteral("VALOR"), 100.277, 0.4, 24.342);
     valor.font = bold8;
     valor.alignment = TextAlign::Right;
-    valor.displayFormat = QStringLiteral("#,0.00;-#,0.00");
+    valor.displayFormat = kAmountSigned;
 }
 }  // namespace
 

@@ -36,7 +36,7 @@ void Quadro5Report::buildReportBody()
 
 void Quadro5Report::buildRevenueBox(Report& box)
 {
-    const RevenueBox parts = AddRevenueBox(box, QStringLiteral("Total da Receita"), QStringLiteral("#,0.00;-#,0.00"));
+    const RevenueBox parts = AddRevenueBox(box, QStringLiteral("Total da Receita"), kAmountSigned);
     ppGroupHeaderBand1 = &parts.grupo->header();
     ppLabel2 = parts.heads[0];
     ppLabel3 = parts.heads[1];

@@ -5,7 +5,6 @@
 namespace {
 constexpr double kBoxTop = 1.588;
 constexpr double kThick = 1.5;
-const QString kSemSinal = QStringLiteral("#,0.00;#,0.00");  // the revenue box prints no minus sign
 }  // namespace
 
 Quadro6Report::Quadro6Report() : StatementReport(Statement::Q6, QStringLiteral("cdsQ6C"))
@@ -23,10 +22,10 @@ void Quadro6Report::buildReportBody()
 
     SubReportItem& ppSubReport1 = top.addSubReport(&dataSet(QStringLiteral("cdsQ6A")), 0.0, kBoxTop, 139.7);
     Report& receitas = ppSubReport1.report();
-    AddRevenueBox(receitas, QString::fromUtf8("Receitas Líquidas"), kSemSinal);
+    AddRevenueBox(receitas, QString::fromUtf8("Receitas Líquidas"), kAmountUnsigned);  // no minus sign
     Group& ppGroup2 = receitas.addGroup(QStringLiteral("SUBGRUPO"));
     ppGroupFooterBand2 = &ppGroup2.footer();
-    AddRevenueSums(*ppGroupFooterBand2, ppGroup2, QStringLiteral("Subtotal"), kSemSinal);
+    AddRevenueSums(*ppGroupFooterBand2, ppGroup2, QStringLiteral("Subtotal"), kAmountUnsigned);
     ppGroupFooterBand2->beforePrint = [this](FillState& state) { ppGroupFooterBand2BeforePrint(state); };
 
     SubReportItem& ppSubReport2 = top.addSubReport(&dataSet(QStringLiteral("cdsQ6B")), 151.871, kBoxTop, 126.736);

@@ -2,7 +2,6 @@
 
 namespace {
 
-const QString kFormato = QStringLiteral("#,0.00;-#,0.00");
 const double kLargura = 19.05;  // of every amount column
 
 // The ten amount columns, left to right, with their heads (upper line,
@@ -45,7 +44,7 @@ void totals(Band& band, const Group* group, double top)
 {
     for (const Coluna& coluna : kColunas) {
         TextItem& sum = bold(band.addSum(QString::fromLatin1(coluna.campo), coluna.left, top, kLargura, group));
-        sum.displayFormat = kFormato;
+        sum.displayFormat = kAmountSigned;
         sum.alignment = TextAlign::Right;
     }
 }
@@ -121,7 +120,7 @@ void Quadro7Report::buildReportBody()
     detail.addField(QStringLiteral("TITULO"), 30.43, 0.0, 50.01);
     for (const Coluna& coluna : kColunas) {
         TextItem& valor = detail.addField(QString::fromLatin1(coluna.campo), coluna.left, 0.0, kLargura);
-        valor.displayFormat = kFormato;
+        valor.displayFormat = kAmountSigned;
         valor.alignment = TextAlign::Right;
     }
 

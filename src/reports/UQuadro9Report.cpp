@@ -66,11 +66,11 @@ void Quadro9Report::buildReportBody()
         const char* cabeca;
         double left;
         double width;
-        const char* formato;
+        QString formato;
     } colunasB[] = {
-        {"EMPENHADO", "Empenhado", 119.6, 30.4, "#,0.00;-#,0.00"}, {"EMPENHADO_PER", "%", 150.5, 20.1, "0.00 %"},
-        {"LIQUIDADO", "Liquidado", 171.2, 30.4, "#,0.00;-#,0.00"}, {"LIQUIDADO_PER", "%", 202.1, 20.1, "0.00 %"},
-        {"PAGO", "Pago", 223.0, 30.4, "#,0.00;-#,0.00"},           {"PAGO_PER", "%", 254.3, 20.1, "0.00 %"},
+        {"EMPENHADO", "Empenhado", 119.6, 30.4, kAmountSigned}, {"EMPENHADO_PER", "%", 150.5, 20.1, kPercent},
+        {"LIQUIDADO", "Liquidado", 171.2, 30.4, kAmountSigned}, {"LIQUIDADO_PER", "%", 202.1, 20.1, kPercent},
+        {"PAGO", "Pago", 223.0, 30.4, kAmountSigned},           {"PAGO_PER", "%", 254.3, 20.1, kPercent},
     };
     Group& ppGroup2 = Relatorio.addGroup(QStringLiteral("GRUPO"));
     Band& cabecas = ppGroup2.header();
@@ -92,7 +92,7 @@ void Quadro9Report::buildReportBody()
     for (const auto& coluna : colunasB) {
         TextItem& valor = detail.addField(QString::fromLatin1(coluna.campo), coluna.left, 0.2, coluna.width);
         valor.alignment = TextAlign::Right;
-        valor.displayFormat = QString::fromLatin1(coluna.formato);
+        valor.displayFormat = coluna.formato;
     }
     detail.height = TextHeightMm(RomanFont(8, false)) + 0.4;
 }

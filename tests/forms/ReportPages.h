@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "report/ReportArchive.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExporters.h"
 #include "support/PdfText.h"

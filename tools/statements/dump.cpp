@@ -36,6 +36,7 @@
 #include "files/SaveFile.h"
 #include "firebird/SqlConnection.h"
 #include "process/Termination.h"
+#include "report/ReportArchive.h"
 #include "report/ReportExporters.h"
 #include "report/FontSubstitutions.h"
 

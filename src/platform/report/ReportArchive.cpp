@@ -2,9 +2,9 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 
 #include "ReportError.h"
-#include "ReportExporters.h"
 #include "ReportFiles.h"
 
 namespace {
@@ -133,4 +133,30 @@ ReportDocument LoadReportArchive(const QString& path)
     if (in.status() != QDataStream::Ok || pageCount < 0 || !in.atEnd())
         throw invalid;
     return document;
+}
+
+QString ArchiveExporter::description() const
+{
+    return QString::fromUtf8("Arquivo de relatório");
+}
+
+void ArchiveExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
+{
+    AddReportArchive(document, path, files);
+}
+
+const QList<const ReportExporter*>& ReportFileFormats()
+{
+    static const ArchiveExporter archive;
+    static const QList<const ReportExporter*> formats = ReportExporters() + QList<const ReportExporter*>{&archive};
+    return formats;
+}
+
+const ReportExporter* ReportExporterFor(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const ReportExporter* format : ReportFileFormats())
+        if (suffix.compare(format->suffix(), Qt::CaseInsensitive) == 0)
+            return format;
+    return nullptr;
 }

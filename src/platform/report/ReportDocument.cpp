@@ -18,19 +18,6 @@ void MoveOp(PageOp& op, QPointF offset)
         op);
 }
 
-double OpBottom(const PageOp& op)
-{
-    return std::visit(
-        [](const auto& o) -> double {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, PageLine>)
-                return qMax(o.line.y1(), o.line.y2());
-            else
-                return o.rect.bottom();
-        },
-        op);
-}
-
 QString ReportDocument::textOf(const PageText& text, int pageIndex) const
 {
     return text.pageCount ? PageCountText(pageIndex + 1, pageCount()) : text.text;

@@ -66,9 +66,6 @@ QString PageCountText(int pageNumber, int pageCount);
 // Moves an operation by `offset` millimetres.
 void MoveOp(PageOp& op, QPointF offset);
 
-// The lowest edge an operation reaches, in millimetres.
-double OpBottom(const PageOp& op);
-
 struct ReportDocument {
     QString title = QStringLiteral("Report");
     QSizeF paperSize{297.0, 210.0};  // millimetres, A4 landscape

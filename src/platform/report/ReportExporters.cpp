@@ -1,10 +1,8 @@
 #include "ReportExporters.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "ReportArchive.h"
 #include "ReportError.h"
 #include "ReportFiles.h"
 #include "ReportHtmlExporter.h"
@@ -99,16 +97,6 @@ QImage ExportedImage(const PageImage& image)
     return PaletteImage(image.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-QString ArchiveExporter::description() const
-{
-    return QString::fromUtf8("Arquivo de relatório");
-}
-
-void ArchiveExporter::add(const ReportDocument& document, const QString& path, FileSet& files) const
-{
-    AddReportArchive(document, path, files);
-}
-
 const QList<const ReportExporter*>& ReportExporters()
 {
     static const PdfExporter pdf;
@@ -122,20 +110,4 @@ const QList<const ReportExporter*>& ReportExporters()
     static const TextExporter text;
     static const QList<const ReportExporter*> exporters{&pdf, &html, &xhtml, &rtf, &xlsx, &png, &bmp, &jpeg, &text};
     return exporters;
-}
-
-const QList<const ReportExporter*>& ReportFileFormats()
-{
-    static const ArchiveExporter archive;
-    static const QList<const ReportExporter*> formats = ReportExporters() + QList<const ReportExporter*>{&archive};
-    return formats;
-}
-
-const ReportExporter* ReportExporterFor(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    for (const ReportExporter* format : ReportFileFormats())
-        if (suffix.compare(format->suffix(), Qt::CaseInsensitive) == 0)
-            return format;
-    return nullptr;
 }

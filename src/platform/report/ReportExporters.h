@@ -59,21 +59,6 @@ QImage PaletteImage(const QImage& image);
 // kExportDpi for the size it takes on the page, with a palette.
 QImage ExportedImage(const PageImage& image);
 
-// The report archive (".raf"), the preview's "save as a report file".
-class ArchiveExporter : public ReportExporter {
-public:
-    QString description() const override;
-    QString suffix() const override { return QStringLiteral("raf"); }
-    void add(const ReportDocument& document, const QString& path, FileSet& files) const override;
-};
-
-// The registered exporters of "save to file", the default (PDF) first.
+// The registered exporters of "save to file", the default (PDF) first. The
+// report archive (ReportArchive.h) is a format of its own besides them.
 const QList<const ReportExporter*>& ReportExporters();
-
-// Every format a report is written to by a file name: the exporters of
-// "save to file", then the archive.
-const QList<const ReportExporter*>& ReportFileFormats();
-
-// The format a file name's extension selects (any case); null for an
-// extension of no format.
-const ReportExporter* ReportExporterFor(const QString& path);

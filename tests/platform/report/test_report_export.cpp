@@ -23,6 +23,7 @@
 #include "StatementLikeReport.h"
 #include "dataset/NumberFormat.h"
 #include "process/Termination.h"
+#include "report/ReportArchive.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
