@@ -7,8 +7,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,75 +36,6 @@ const QString kProgramFile = QStringLiteral("Tremalvorine.exe");
 #else
 const QString kProgramFile = QStringLiteral("Tremalvorine");
 #endif
-
-// The banner picture: the module's name on the banner's colour, with an
-// open book as its emblem.
-QPixmap bannerPicture()
-{
-    QPixmap pixmap(671, 68);
-    pixmap.fill(kBannerColor);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient shine(0, 0, 671, 0);
-    shine.setColorAt(0, QColor(0, 96, 96));
-    shine.setColorAt(0.6, kBannerColor);
-    shine.setColorAt(1, kBannerColor);
-    painter.fillRect(pixmap.rect(), shine);
-
-    // Open book.
-    painter.setPen(QPen(QColor(0, 70, 70), 1.5));
-    painter.setBrush(QColor(245, 245, 235));
-    QPainterPath page;  // the left page; the right one is its mirror image
-    page.moveTo(34, 20);
-    page.cubicTo(26, 15, 16, 15, 10, 18);
-    page.lineTo(10, 50);
-    page.cubicTo(16, 47, 26, 47, 34, 52);
-    page.closeSubpath();
-    painter.drawPath(page);
-    painter.drawPath(QTransform(-1, 0, 0, 1, 68, 0).map(page));
-    painter.setPen(QPen(QColor(120, 160, 160), 1));
-    for (int y = 25; y <= 42; y += 5) {
-        painter.drawLine(QPointF(14, y), QPointF(30, y + 1));
-        painter.drawLine(QPointF(38, y + 1), QPointF(54, y));
-    }
-
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Tahoma"), 18, QFont::Bold));
-    painter.drawText(QRect(72, 6, 590, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Derezi za Vavade"));
-    painter.setPen(QColor(200, 235, 235));
-    painter.setFont(QFont(QStringLiteral("Tahoma"), 9));
-    painter.drawText(QRect(74, 38, 590, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf8("Demonstrativos do Ensino  ·  Plano de Contas Audesp"));
-    return pixmap;
-}
-
-// The glyph of "&Demonstrativos": a page of a report with its rows.
-QPixmap demonstrativosGlyph()
-{
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 60, 60), 1.2));
-    painter.setBrush(QColor(250, 250, 245));
-    QPainterPath page;
-    page.moveTo(8, 3);
-    page.lineTo(26, 3);
-    page.lineTo(33, 10);
-    page.lineTo(33, 37);
-    page.lineTo(8, 37);
-    page.closeSubpath();
-    painter.drawPath(page);
-    painter.setBrush(QColor(210, 225, 225));
-    painter.drawPolygon(QPolygonF({QPointF(26, 3), QPointF(26, 10), QPointF(33, 10)}));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 127, 127));
-    painter.drawRect(QRectF(12, 13, 17, 3));
-    painter.setBrush(QColor(150, 170, 170));
-    for (int y = 19; y <= 31; y += 4)
-        painter.drawRect(QRectF(12, y, 17, 1.6));
-    return pixmap;
-}
 
 // Last-write time of a file as the family shows it: two-second resolution,
 // dd/MM/yyyy and hh:mm:ss, the time left out when it is exactly midnight.
@@ -153,7 +82,7 @@ void TFrmPrincipalTremalvorine::buildBanner()
 {
     PBase = new Banner(kBannerColor, 68, this);
     Image1 = PBase->picture();
-    Image1->setPixmap(bannerPicture());
+    Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));  // the module's name and an open book
     Image2 = PBase->rightPicture();
     SpeedButton1 = PBase->closeButton();
     SpeedButton1->setToolTip(QStringLiteral("Fechar"));
@@ -181,7 +110,7 @@ void TFrmPrincipalTremalvorine::buildGroupBar()
 
     SpeedButton9 = new QToolButton(Rz1->body());
     SpeedButton9->setText(QStringLiteral("&Demonstrativos"));
-    SpeedButton9->setIcon(QIcon(demonstrativosGlyph()));
+    SpeedButton9->setIcon(QIcon(QStringLiteral(":/demonstrativos.png")));  // a page of a report
     SpeedButton9->setIconSize(QSize(40, 40));
     SpeedButton9->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     SpeedButton9->setFixedSize(113, 88);

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
@@ -73,21 +72,6 @@ QLabel* caption(const QString& text, QWidget* parent, bool blue = false)
     return label;
 }
 
-// The button's picture: a magnifying glass.
-QPixmap lupa()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 90, 90), 2.0));
-    painter.setBrush(QColor(200, 235, 235));
-    painter.drawEllipse(QRectF(2, 2, 8.5, 8.5));
-    painter.setPen(QPen(QColor(60, 40, 20), 3.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(10.5, 10.5), QPointF(14, 14));
-    return pixmap;
-}
-
 }  // namespace
 
 TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
@@ -152,7 +136,7 @@ QWidget* TFrmConsultaContas::buildFilterPanel()
     edFon = new QLineEdit(panel);
     edVinGrupo = new QLineEdit(panel);
     edVinGodigo = new QLineEdit(panel);
-    BitBtn1 = new QPushButton(QIcon(lupa()), QStringLiteral("Pesquisa"), panel);
+    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/lupa.png")), QStringLiteral("Pesquisa"), panel);
 
     struct Place {
         QWidget* input;

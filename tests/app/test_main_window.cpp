@@ -122,6 +122,10 @@ TEST_F(MainWindowTest, LayoutMenusAndGroupBarAsTheSystemHasThem)
     EXPECT_EQ(window->SpeedButton9->size(), QSize(113, 88));
     EXPECT_EQ(window->SpeedButton9->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(window->SpeedButton1->cursor().shape(), Qt::PointingHandCursor);
+    // The pictures come from the program's resources.
+    EXPECT_EQ(window->Image1->pixmap().size(), QSize(671, 68));
+    EXPECT_FALSE(window->SpeedButton9->icon().isNull());
+    EXPECT_EQ(window->SpeedButton9->icon().availableSizes(), QList<QSize>({QSize(40, 40)}));
 
     const QList<QAction*> top = window->menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
