@@ -29,6 +29,7 @@
 
 #include "ReportText.h"
 
+class Band;
 class DataSet;
 class Group;
 class Report;
