@@ -36,39 +36,70 @@ WindowRow rowOf(Statement statement)
     case Statement::Q1:
         return {"QUADRO 1",
                 {"Receitas de Impostos", QString::fromUtf8("Base de Cálculo para Aplicação no Ensino")},
-                false, false, "::/IDH_Topic2130.htm", create<TFrmQuadro1>};
+                false,
+                false,
+                "::/IDH_Topic2130.htm",
+                create<TFrmQuadro1>};
     case Statement::Q2:
-        return {"QUADRO 2", {QString::fromUtf8("Relatório das Receitas Vinculadas de Educação")}, false, false,
-                "::/IDH_Topic10.htm", create<TFrmQuadro2>};
+        return {"QUADRO 2",
+                {QString::fromUtf8("Relatório das Receitas Vinculadas de Educação")},
+                false,
+                false,
+                "::/IDH_Topic10.htm",
+                create<TFrmQuadro2>};
     case Statement::Q3:
         return {"QUADRO 3",
                 {QString::fromUtf8("Despesas com Educação"),
                  QString::fromUtf8("Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB"),
                  QString::fromUtf8("do Exercício e de Exercícios Anteriores")},
-                false, false, "::/IDH_Topic20.htm", create<TFrmQuadro3>};
+                false,
+                false,
+                "::/IDH_Topic20.htm",
+                create<TFrmQuadro3>};
     case Statement::Q4:
-        return {"QUADRO 4", {QString::fromUtf8("Movimentação Financeira da Educação")}, false, false,
-                "::/IDH_Topic30.htm", create<TFrmQuadro4>};
+        return {"QUADRO 4",
+                {QString::fromUtf8("Movimentação Financeira da Educação")},
+                false,
+                false,
+                "::/IDH_Topic30.htm",
+                create<TFrmQuadro4>};
     case Statement::Q5:
-        return {"QUADRO 5", {QString::fromUtf8("Aplicações com Recursos do FUNDEB")}, true, false,
-                "::/IDH_Topic40.htm", create<TFrmQuadro5>};
+        return {"QUADRO 5",
+                {QString::fromUtf8("Aplicações com Recursos do FUNDEB")},
+                true,
+                false,
+                "::/IDH_Topic40.htm",
+                create<TFrmQuadro5>};
     case Statement::Q51:
         return {"QUADRO 5.1",
                 {QString::fromUtf8("Aplicações com Recursos do FUNDEF"),
                  QString::fromUtf8("Saldo de Exercícios Anteriores")},
-                true, false, "::/IDH_Topic50.htm", create<TFrmQuadro51>};
+                true,
+                false,
+                "::/IDH_Topic50.htm",
+                create<TFrmQuadro51>};
     case Statement::Q6:
-        return {"QUADRO 6", {QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino")}, true, false,
-                "::/IDH_Topic60.htm", create<TFrmQuadro6>};
+        return {"QUADRO 6",
+                {QString::fromUtf8("Aplicação dos Recursos Próprios em Ensino")},
+                true,
+                false,
+                "::/IDH_Topic60.htm",
+                create<TFrmQuadro6>};
     case Statement::Q7:
         return {"QUADRO 7",
                 {QString::fromUtf8("Aplicações com Recursos Vinculados,"), QStringLiteral("Exceto FUNDEB e FUNDEF")},
-                true, true, "::/IDH_Topic70.htm", create<TFrmQuadro7>};
+                true,
+                true,
+                "::/IDH_Topic70.htm",
+                create<TFrmQuadro7>};
     case Statement::Q9:
         return {"QUADRO 9",
                 {QString::fromUtf8("Quadro Resumo da Aplicação em Educação"),
                  QString::fromUtf8("Receitas e Aplicações Mínimas")},
-                true, true, "::/IDH_Topic80.htm", create<TFrmQuadro9>};
+                true,
+                true,
+                "::/IDH_Topic80.htm",
+                create<TFrmQuadro9>};
     }
     throw std::invalid_argument("no window row");
 }

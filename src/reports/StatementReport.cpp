@@ -1,6 +1,5 @@
 #include "StatementReport.h"
 
-
 #include "BaseDados.h"
 #include "dataset/DataSet.h"
 #include "report/ReportFill.h"

@@ -17,19 +17,19 @@
 // What differs between the statements' frames (millimetres, from the left
 // page margin and the band's top).
 struct StatementFrame {
-    QString annex;            // "Anexo I"
+    QString annex;  // "Anexo I"
     QString title;
-    QString secondTitle;      // empty: none
+    QString secondTitle;  // empty: none
     ReportFont secondTitleFont;
     bool secondTitleBetweenRules = false;  // a rule also between title and second title
-    double secondTitleTop = 0.0;  // 0: right under the title
-    double lowerRuleTop = 0.0;    // rule closing the title block; 0: right under its last line
-    QString layoutCaption;    // footer caption, before VersaoPlanilha
+    double secondTitleTop = 0.0;           // 0: right under the title
+    double lowerRuleTop = 0.0;             // rule closing the title block; 0: right under its last line
+    QString layoutCaption;                 // footer caption, before VersaoPlanilha
     double bodyLeft = 0.0;
     double bodyWidth = 0.0;
     double headerHeight = 0.0;
     double footerHeight = 0.0;
-    double rightEdge = 0.0;     // of the period and annex labels
+    double rightEdge = 0.0;  // of the period and annex labels
     double periodTop = 15.88;
     double annexTop = 3.70;
     double titleTop = 23.55;

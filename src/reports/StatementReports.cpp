@@ -42,10 +42,11 @@ StatementReportRow rowOf(Statement statement)
 {
     switch (statement) {
     case Statement::Q1: {
-        StatementFrame q1 = frame(QStringLiteral("Anexo I"), QStringLiteral("Receitas de Impostos"),
-                                  QString::fromUtf8("Receitas de Impostos - Base de Cálculo para Aplicação no Ensino -  "
-                                                    "(Layout de acordo com Quadro 1 - AUDESP)"),
-                                  18.79, 241.57, 35.98, 13.23, 260.35);
+        StatementFrame q1 =
+            frame(QStringLiteral("Anexo I"), QStringLiteral("Receitas de Impostos"),
+                  QString::fromUtf8("Receitas de Impostos - Base de Cálculo para Aplicação no Ensino -  "
+                                    "(Layout de acordo com Quadro 1 - AUDESP)"),
+                  18.79, 241.57, 35.98, 13.23, 260.35);
         q1.secondTitle = QString::fromUtf8("Base de Cálculo para Aplicação no Ensino");
         q1.secondTitleFont = RomanFont(10, true, true);
         q1.secondTitleBetweenRules = true;
@@ -54,15 +55,14 @@ StatementReportRow rowOf(Statement statement)
     }
     case Statement::Q2:
         return {frame(QStringLiteral("Anexo II"), QString::fromUtf8("Relatório das Receitas Vinculadas de Educação"),
-                      QString::fromUtf8(
-                          "Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - AUDESP)"),
+                      QString::fromUtf8("Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - AUDESP)"),
                       18.79, 251.35, 29.63, 17.73, 270.91),
                 make<Quadro2Report>};
     case Statement::Q3: {
         StatementFrame q3 =
             frame(QStringLiteral("Anexo III"), QString::fromUtf8("Despesas com Educação"),
-                  QString::fromUtf8("Despesas com Educação  -  (Layout de acordo com Quadro 3 - AUDESP)"), 5.29,
-                  273.32, 43.13, 17.73, 277.53);
+                  QString::fromUtf8("Despesas com Educação  -  (Layout de acordo com Quadro 3 - AUDESP)"), 5.29, 273.32,
+                  43.13, 17.73, 277.53);
         q3.secondTitle = QString::fromUtf8(
             "Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB do "
             "Exercício e de Exercícios Anteriores");
@@ -72,19 +72,19 @@ StatementReportRow rowOf(Statement statement)
         return {q3, make<Quadro3Report>};
     }
     case Statement::Q4: {
-        StatementFrame q4 = frame(
-            QStringLiteral("Anexo IV"), QString::fromUtf8("Movimentação Financeira da Educação"),
-            QString::fromUtf8("Movimentação Financeira da Educação -  (Layout de acordo com Quadro 4 - AUDESP)"),
-            8.20, 264.05, 28.84, 17.73, 272.24);
+        StatementFrame q4 =
+            frame(QStringLiteral("Anexo IV"), QString::fromUtf8("Movimentação Financeira da Educação"),
+                  QString::fromUtf8("Movimentação Financeira da Educação -  (Layout de acordo com Quadro 4 - AUDESP)"),
+                  8.20, 264.05, 28.84, 17.73, 272.24);
         q4.titleTop = 23.28;
         return {q4, make<Quadro4Report>};
     }
     case Statement::Q5:
-        return {frame(QStringLiteral("Anexo V"), QString::fromUtf8("Aplicações com Recursos do FUNDEB"),
-                      QString::fromUtf8(
-                          "Aplicação com Recursos do FUNDEB  -  (Layout de acordo com Quadro 5 - AUDESP)"),
-                      5.29, 273.32, 29.10, 17.73, 277.53),
-                make<Quadro5Report>};
+        return {
+            frame(QStringLiteral("Anexo V"), QString::fromUtf8("Aplicações com Recursos do FUNDEB"),
+                  QString::fromUtf8("Aplicação com Recursos do FUNDEB  -  (Layout de acordo com Quadro 5 - AUDESP)"),
+                  5.29, 273.32, 29.10, 17.73, 277.53),
+            make<Quadro5Report>};
     case Statement::Q51: {
         StatementFrame q51 =
             frame(QStringLiteral("Anexo V.1"), QString::fromUtf8("Aplicações com Recursos do FUNDEF"),

@@ -28,7 +28,7 @@ void Quadro2Report::buildReportBody()
     const double top = 0.3;
     // The three amounts of a band, right-aligned in their columns from the
     // given lefts: the row's fields, or the sums over `group` (null: all rows).
-    auto amounts = [&](Band& band, const double (&lefts)[3], double at, bool sums, const Group* group = nullptr) {
+    auto amounts = [&](Band& band, const double(&lefts)[3], double at, bool sums, const Group* group = nullptr) {
         for (int c = 0; c < 3; ++c) {
             const double width = columnRight(c) - lefts[c];
             TextItem& item = sums ? Bold(band.addSum(kAmounts[c], lefts[c], at, width, group))

@@ -89,7 +89,7 @@ void Quadro3Report::buildReportBody()
     Band& detail = Relatorio.detail();
     ppShape2 = &detail.addShape(kBodyLeft, 0.27, kBodyWidth, 3.97, QColor(0xE9, 0xE9, 0xE9));
     const Column columns[] = {{"FUNCAO", 5.29, 5.82},    {"SUBFUNCAO", 12.44, 7.67}, {"FONGRUPO", 20.64, 5.82},
-                   {"VINGRUPO", 28.31, 7.67}, {"VINCODIGO", 36.78, 7.67}, {"CATEC", 46.04, 18.26}};
+                              {"VINGRUPO", 28.31, 7.67}, {"VINCODIGO", 36.78, 7.67}, {"CATEC", 46.04, 18.26}};
     for (const auto& column : columns)
         detail.addField(QLatin1String(column.field), column.left, 0.6, column.width);
     detail.addLabel(QStringLiteral("-"), 64.29, 0.6, 1.06);

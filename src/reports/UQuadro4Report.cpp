@@ -126,8 +126,10 @@ void Quadro4Report::buildReportBody()
     ppGroupHeaderBand3 = heading("FONGRUPO", {{"FONGRUPO", 26.7}, {"FONGRUPODESC", 36.2}},
                                  [this](FillState& state) { ppGroupHeaderBand3BeforePrint(state); });
     ppGroupHeaderBand3->growWithContent = true;
-    ppGroupHeaderBand4 = heading("GRUPO", {{"GRUPO", 26.7}}, [this](FillState& state) { ppGroupHeaderBand4BeforePrint(state); });
-    ppGroupHeaderBand5 = heading("TITULO", {{"TITULO", 32.3}}, [this](FillState& state) { ppGroupHeaderBand5BeforePrint(state); });
+    ppGroupHeaderBand4 =
+        heading("GRUPO", {{"GRUPO", 26.7}}, [this](FillState& state) { ppGroupHeaderBand4BeforePrint(state); });
+    ppGroupHeaderBand5 =
+        heading("TITULO", {{"TITULO", 32.3}}, [this](FillState& state) { ppGroupHeaderBand5BeforePrint(state); });
 
     Band& detail = Relatorio.detail();
     const struct {
@@ -137,12 +139,12 @@ void Quadro4Report::buildReportBody()
         bool amount;
         bool right;
     } columns[] = {
-        {"VINGRUPO", 18.5, 4.7, false, false},   {"VINCODIGO", 24.6, 5.3, false, false},
+        {"VINGRUPO", 18.5, 4.7, false, false},       {"VINCODIGO", 24.6, 5.3, false, false},
         {"VINCODIGONOME", 32.3, 59.3, false, false}, {"BANCO", 92.1, 10.1, false, false},
-        {"AGENCIA", 102.9, 12.7, false, false},  {"CONTA", 116.7, 20.1, false, false},
-        {"CONTANOME", 137.6, 28.8, false, false}, {"SALDO_ANT", 167.2, 24.6, true, true},
-        {"TIPOANT", 192.4, 4.0, false, true},    {"ENTRADAS", 196.8, 22.5, true, true},
-        {"SAIDAS", 219.9, 22.8, true, true},     {"SALDO", 243.7, 24.1, true, true},
+        {"AGENCIA", 102.9, 12.7, false, false},      {"CONTA", 116.7, 20.1, false, false},
+        {"CONTANOME", 137.6, 28.8, false, false},    {"SALDO_ANT", 167.2, 24.6, true, true},
+        {"TIPOANT", 192.4, 4.0, false, true},        {"ENTRADAS", 196.8, 22.5, true, true},
+        {"SAIDAS", 219.9, 22.8, true, true},         {"SALDO", 243.7, 24.1, true, true},
         {"TIPO", 268.3, 4.0, false, true},
     };
     for (const auto& column : columns) {

@@ -27,8 +27,8 @@ void Quadro5Report::buildReportBody()
     buildRetentionBox(ppSubReport2.report());
     RegionItem& ppRegion2 = top.addRegion(0.0, kBoxTop, 278.871, 0.0);
     ppRegion2.shiftBelow = {&ppSubReport1, &ppSubReport2};
-    ppRegion2.height = AddExpenseHeads(ppRegion2, kBoxTop + 2.0, QStringLiteral("DESPESAS COM RECURSOS DO FUNDEB")) -
-                       kBoxTop;
+    ppRegion2.height =
+        AddExpenseHeads(ppRegion2, kBoxTop + 2.0, QStringLiteral("DESPESAS COM RECURSOS DO FUNDEB")) - kBoxTop;
 
     ppGroupHeaderBand5 = &AddExpenseTable(Relatorio).subgrupo->header();
     ppGroupHeaderBand5->beforePrint = [this](FillState& state) { ppGroupHeaderBand5BeforePrint(state); };
@@ -54,20 +54,22 @@ void Quadro5Report::buildRetentionBox(Report& box)
 
 void Quadro5Report::ppGroupHeaderBand1BeforePrint(FillState& state)
 {
-    const bool heads = dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() !=
-                       kAplicacoesMinimas;
+    const bool heads =
+        dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() != kAplicacoesMinimas;
     for (const ReportItem* item : std::initializer_list<const ReportItem*>{ppLabel2, ppLabel3, ppLabel4, ppLine6})
         state.setVisible(*item, heads);
 }
 
 void Quadro5Report::ppGroupFooterBand1BeforePrint(FillState& state)
 {
-    state.setVisible(*ppGroupFooterBand1, dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() !=
-                                              kAplicacoesMinimas);
+    state.setVisible(
+        *ppGroupFooterBand1,
+        dataSet(QStringLiteral("cdsQ5A")).fieldByName(QStringLiteral("GRUPO")).asString() != kAplicacoesMinimas);
 }
 
 void Quadro5Report::ppGroupHeaderBand5BeforePrint(FillState& state)
 {
-    state.setVisible(*ppGroupHeaderBand5,
-                     !dataSet(QStringLiteral("cdsQ5C")).fieldByName(QStringLiteral("SUBGRUPO")).asString().trimmed().isEmpty());
+    state.setVisible(
+        *ppGroupHeaderBand5,
+        !dataSet(QStringLiteral("cdsQ5C")).fieldByName(QStringLiteral("SUBGRUPO")).asString().trimmed().isEmpty());
 }

@@ -100,8 +100,9 @@ QString Quadro6Report::expenseField(const char* name) const
 
 void Quadro6Report::ppGroupFooterBand2BeforePrint(FillState& state)
 {
-    state.setVisible(*ppGroupFooterBand2, dataSet(QStringLiteral("cdsQ6A")).fieldByName(QStringLiteral("SUBGRUPO")).asString() ==
-                                              QStringLiteral("RECEITAS"));
+    state.setVisible(*ppGroupFooterBand2,
+                     dataSet(QStringLiteral("cdsQ6A")).fieldByName(QStringLiteral("SUBGRUPO")).asString() ==
+                         QStringLiteral("RECEITAS"));
 }
 
 void Quadro6Report::ppGroupHeaderBand4BeforePrint(FillState& state)
@@ -125,8 +126,8 @@ void Quadro6Report::ppGroupHeaderBand5BeforePrint(FillState& state)
 void Quadro6Report::ppDetailBand1BeforePrint(FillState& state)
 {
     // That deduction prints once, as its sub-heading's line.
-    state.setVisible(*ppDetailBand1,
-                     expenseField("SUBGRUPO").trimmed() != QString::fromUtf8("FUNDEB RETIDO E NÃO APLICADO NO RETORNO"));
+    state.setVisible(*ppDetailBand1, expenseField("SUBGRUPO").trimmed() !=
+                                         QString::fromUtf8("FUNDEB RETIDO E NÃO APLICADO NO RETORNO"));
 }
 
 void Quadro6Report::ppGroupFooterBand4BeforePrint(FillState& state)

@@ -75,8 +75,8 @@ void Quadro7Report::buildReportBody()
     bold(heads.addLabel(QString::fromUtf8("Cód."), 17.46, 4.50));
     bold(heads.addLabel(QStringLiteral("Aplic."), 17.46, 7.67));
     for (const Coluna& coluna : kColunas) {
-        const std::pair<const char*, double> linhas[] = {{coluna.acima, 4.23}, {coluna.unica, 6.09},
-                                                         {coluna.abaixo, 7.67}};
+        const std::pair<const char*, double> linhas[] = {
+            {coluna.acima, 4.23}, {coluna.unica, 6.09}, {coluna.abaixo, 7.67}};
         for (const auto& [texto, top] : linhas) {
             if (!*texto)
                 continue;
@@ -108,7 +108,8 @@ void Quadro7Report::buildReportBody()
     };
     totalizado("FONGRUPO", 3.44, {{"FONGRUPO", 3.97, 7.41}, {"FONGRUPODESC", 12.44, 67.73}});
     Relatorio.addGroup(QStringLiteral("VINGRUPO"));  // a change of tie group starts a new tie code
-    totalizado("VINCODIGO", 3.70, {{"VINGRUPO", 12.44, 7.67}, {"VINCODIGO", 20.90, 7.67}, {"VINCODIGONOME", 30.16, 50.27}});
+    totalizado("VINCODIGO", 3.70,
+               {{"VINGRUPO", 12.44, 7.67}, {"VINCODIGO", 20.90, 7.67}, {"VINCODIGONOME", 30.16, 50.27}});
 
     Band& detail = Relatorio.detail();
     detail.height = 3.97;

@@ -50,8 +50,8 @@ void Quadro9Report::buildReportBody()
     buildColumn(esquerda, 9, 90.2);
     // The left column's title spans the whole page body.
     const double bodyWidth = 255.6;
-    TextItem& titulo = esquerda.title().addLabel(QString::fromUtf8("Receitas e Aplicações Mínimas"), 0.0, 0.8,
-                                                 bodyWidth);
+    TextItem& titulo =
+        esquerda.title().addLabel(QString::fromUtf8("Receitas e Aplicações Mínimas"), 0.0, 0.8, bodyWidth);
     titulo.font = RomanFont(11, true);
     titulo.alignment = TextAlign::Center;
     esquerda.title().addLine(0.0, kTitleHeight - 0.3, bodyWidth);

@@ -8,23 +8,25 @@ namespace {
 // group, tie code, category and category name, with the journal's credits
 // minus debits.
 const QString kBase =
-    QStringLiteral("SELECT"
-                   "        P.BALCO,"
-                   "         P.DATAE,"
-                   "         ") +
+    QStringLiteral(
+        "SELECT"
+        "        P.BALCO,"
+        "         P.DATAE,"
+        "         ") +
     kEntryFunction + QStringLiteral(" AS \"FUNCAO\",         ") + kEntrySubfunction +
-    QStringLiteral(" AS \"SUBFUNCAO\","
-                   "         P.FONGRUPO, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\","
-                   "         COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\","
-                   "         COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS \"CATEC\", T.NOME,"
-                   "         CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"EMPENHADO\""
-                   "         FROM CONDIA_TCE P"
-                   "         LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO"
-                   "         LEFT JOIN VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO"
-                   "         LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES"
-                   "         LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP"
-                   "         LEFT JOIN TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)"
-                   "         LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") +
+    QStringLiteral(
+        " AS \"SUBFUNCAO\","
+        "         P.FONGRUPO, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\","
+        "         COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\","
+        "         COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) AS \"CATEC\", T.NOME,"
+        "         CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"EMPENHADO\""
+        "         FROM CONDIA_TCE P"
+        "         LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO"
+        "         LEFT JOIN VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO"
+        "         LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES"
+        "         LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP"
+        "         LEFT JOIN TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)"
+        "         LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") +
     kEntrySubfunction + QStringLiteral("     WHERE (NOT P.BALCO IS NULL) ");
 const QString kGroupOrder =
     QStringLiteral("        GROUP BY 1,2,3,4,5,6,7,8,9") + QStringLiteral("        ORDER BY 1,2,3,5,6,8");

@@ -11,17 +11,17 @@
 // What the user typed; an empty text sets no filter. The texts other than
 // function and subfunction are prefixes.
 struct JournalLookupFilter {
-    QString conta;           // BALCO
+    QString conta;            // BALCO
     bool porPeriodo = false;  // DATAE from dataIni to dataFim
     QDate dataIni;
     QDate dataFim;
-    QString subfuncaoDe;     // both set: the subfunction from one to the other
+    QString subfuncaoDe;  // both set: the subfunction from one to the other
     QString subfuncaoAte;
-    QString catec;           // E.CATEC
-    QString fongrupo;        // P.FONGRUPO
-    QString funcao;          // the function, as a number
-    QString vinGrupo;        // P.VINGRUPO
-    QString vinCodigo;       // P.VINCODIGO
+    QString catec;      // E.CATEC
+    QString fongrupo;   // P.FONGRUPO
+    QString funcao;     // the function, as a number
+    QString vinGrupo;   // P.VINGRUPO
+    QString vinCodigo;  // P.VINCODIGO
 };
 
 // The lookup's SQL and the values of its parameters: the typed values travel

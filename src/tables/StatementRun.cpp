@@ -177,27 +177,40 @@ StatementRun runOf(Statement statement)
     case Statement::Q3: return {statement, QStringLiteral("3"), {QStringLiteral("cdsQ3")}, computeOne<TEnsinoQ3>};
     case Statement::Q4: return {statement, QStringLiteral("4"), {QStringLiteral("cdsQ4")}, computeOne<TEnsinoQ4>};
     case Statement::Q5:
-        return {statement, QStringLiteral("5"),
+        return {statement,
+                QStringLiteral("5"),
                 {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")},
-                computeSections<TEnsinoQ5>, false, nullptr,
+                computeSections<TEnsinoQ5>,
+                false,
+                nullptr,
                 {&UClasseEnsinoQuadro5::TotalPrevAtual, &UClasseEnsinoQuadro5::TotalAcumulado,
                  &UClasseEnsinoQuadro5::TotalAcumuladoExercicio}};
     case Statement::Q51:
-        return {statement, QStringLiteral("5.1"),
+        return {statement,
+                QStringLiteral("5.1"),
                 {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")},
-                computeSections<TEnsinoQ51>, false, nullptr,
+                computeSections<TEnsinoQ51>,
+                false,
+                nullptr,
                 {&UClasseEnsinoQuadro51::TotalReceitas, &UClasseEnsinoQuadro51::TotalAplicado}};
     case Statement::Q6:
-        return {statement, QStringLiteral("6"),
+        return {statement,
+                QStringLiteral("6"),
                 {QStringLiteral("cdsQ6A"), QStringLiteral("cdsQ6B"), QStringLiteral("cdsQ6C")},
-                computeSections<TEnsinoQ6>, false, nullptr,
+                computeSections<TEnsinoQ6>,
+                false,
+                nullptr,
                 {&UClasseEnsinoQuadro6::TotalPrevAtual, &UClasseEnsinoQuadro6::TotalAcumulado}};
     case Statement::Q7:
         return {statement, QStringLiteral("7"), {QStringLiteral("cdsQ7")}, computeQuadro7, false, defineQuadro7};
     case Statement::Q9:
-        return {statement, QStringLiteral("9"),
-                {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")}, computeQuadro9,
-                false, nullptr, {&UClasseEnsinoQuadro9::TotalVinculados}};
+        return {statement,
+                QStringLiteral("9"),
+                {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")},
+                computeQuadro9,
+                false,
+                nullptr,
+                {&UClasseEnsinoQuadro9::TotalVinculados}};
     }
     throw std::invalid_argument("no statement row");
 }

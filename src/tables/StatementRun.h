@@ -53,11 +53,11 @@ inline constexpr Statement kLastStatement = Statement::Q9;  // the last one abov
 // order and its computation; the windows and the tools take them from here.
 struct StatementRun {
     Statement id = Statement::Q1;  // the row of the other layers
-    QString number;       // the key: "1" ... "5" "5.1" "6" "7" "9"
+    QString number;                // the key: "1" ... "5" "5.1" "6" "7" "9"
     QStringList dataSets;
     // Fills the datasets, in order, for the period.
     void (*compute)(const QVector<DataSet*>& dataSets, const StatementPeriod& Periodo);
-    bool updatesRevenueCodes = false;                     // statement 1 rebuilds RECTAB's numbers first
+    bool updatesRevenueCodes = false;  // statement 1 rebuilds RECTAB's numbers first
     // The fields the window's datasets carry before any run (statement 7's
     // stored calculated fields); null when the computation defines them all.
     void (*defineFields)(const QVector<DataSet*>& dataSets) = nullptr;

@@ -2,13 +2,13 @@
 
 namespace {
 
-const QStringList kDescricao = {
-    QStringLiteral("FUNCAO"),       QStringLiteral("SUBFUNCAO"), QStringLiteral("FUNCAONOME"),
-    QStringLiteral("FONGRUPO"),     QStringLiteral("FONGRUPODESC"), QStringLiteral("VINGRUPO"),
-    QStringLiteral("VINCODIGO"),    QStringLiteral("VINCODIGONOME"), QStringLiteral("CATEC"),
-    QStringLiteral("NOME")};
-const QStringList kAmountFields = {QStringLiteral("INICIAL"), QStringLiteral("ATUALIZADO"),
-                                   QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
+const QStringList kDescricao = {QStringLiteral("FUNCAO"),       QStringLiteral("SUBFUNCAO"),
+                                QStringLiteral("FUNCAONOME"),   QStringLiteral("FONGRUPO"),
+                                QStringLiteral("FONGRUPODESC"), QStringLiteral("VINGRUPO"),
+                                QStringLiteral("VINCODIGO"),    QStringLiteral("VINCODIGONOME"),
+                                QStringLiteral("CATEC"),        QStringLiteral("NOME")};
+const QStringList kAmountFields = {QStringLiteral("INICIAL"), QStringLiteral("ATUALIZADO"), QStringLiteral("EMPENHADO"),
+                                   QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
 
 // Conditions on the function and subfunction.
 const QString kFuncao12 = QStringLiteral("  AND (") + kEntryFunction + QStringLiteral(" = 12) ");
@@ -60,12 +60,9 @@ QString selectText(const QString& amount)
 void TEnsinoQ3::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 {
     QVector<FieldDef> layout = {
-        {QStringLiteral("QUADRO"), FieldType::Integer},
-        {QStringLiteral("SEQ"), FieldType::Integer},
-        {QStringLiteral("FUNCAO"), FieldType::String, 3},
-        {QStringLiteral("SUBFUNCAO"), FieldType::String, 3},
-        {QStringLiteral("FUNCAONOME"), FieldType::String, 70},
-        {QStringLiteral("TITULO"), FieldType::String, 255},
+        {QStringLiteral("QUADRO"), FieldType::Integer},        {QStringLiteral("SEQ"), FieldType::Integer},
+        {QStringLiteral("FUNCAO"), FieldType::String, 3},      {QStringLiteral("SUBFUNCAO"), FieldType::String, 3},
+        {QStringLiteral("FUNCAONOME"), FieldType::String, 70}, {QStringLiteral("TITULO"), FieldType::String, 255},
     };
     layout << SourceAndTieFields();
     layout << FieldDef{QStringLiteral("CATEC"), FieldType::String, 13}
@@ -82,8 +79,8 @@ void TEnsinoQ3::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
               clausula(kInicial, dotacao1, DataFim), clausula(kAtualizado, dotacao1, DataFim),
               clausula(kEmpenhado, semBranco(kFuncao12) + semBranco(kDe361) + kAte368, DataFim),
               clausula(kLiquidado, semBranco(kFuncao12) + semBranco(kDe361) + semBranco(kAte368), DataFim),
-              clausula(kPago, semBranco(kFuncao12) + semBranco(kDe361) + semBranco(kAte368), DataFim),
-              Periodo.Divisor, CDS);
+              clausula(kPago, semBranco(kFuncao12) + semBranco(kDe361) + semBranco(kAte368), DataFim), Periodo.Divisor,
+              CDS);
 
     // Line 2: subfunctions 122 and 306; the execution also takes 181.
     const QString dotacao2 = kFuncao12 + kE122 + kOu306;
@@ -98,8 +95,8 @@ void TEnsinoQ3::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 }
 
 void TEnsinoQ3::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WhereInicial,
-                          const QString& WhereAtualizado, const QString& WhereEmpenhado,
-                          const QString& WhereLiquidado, const QString& WherePago, qint32 Divisor, DataSet& CDS)
+                          const QString& WhereAtualizado, const QString& WhereEmpenhado, const QString& WhereLiquidado,
+                          const QString& WherePago, qint32 Divisor, DataSet& CDS)
 {
     CDS.open();
     if (Quadro < 1 || Quadro > 4)
@@ -113,14 +110,14 @@ void TEnsinoQ3::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QStr
     QVector<Pass> passes;
     for (int i = 0; i < kAmountFields.size(); ++i) {
         const QString& campo = kAmountFields[i];
-        passes << MakePass(selectText(signs[i] + QLatin1Char('"') + campo + QLatin1Char('"')), clauses[i], tail,
-                           campo, campo);
+        passes << MakePass(selectText(signs[i] + QLatin1Char('"') + campo + QLatin1Char('"')), clauses[i], tail, campo,
+                           campo);
     }
 
-    const MergeRules rules = DetailRules(
-        Quadro, Seq, Titulo,
-        {QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"), QStringLiteral("FONGRUPO"), QStringLiteral("VINGRUPO"),
-         QStringLiteral("VINCODIGO"), QStringLiteral("CATEC")},
-        kDescricao, kAmountFields);
+    const MergeRules rules =
+        DetailRules(Quadro, Seq, Titulo,
+                    {QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"), QStringLiteral("FONGRUPO"),
+                     QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("CATEC")},
+                    kDescricao, kAmountFields);
     MergePasses(CDS, passes, rules, Divisor);
 }

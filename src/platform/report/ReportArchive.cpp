@@ -46,8 +46,8 @@ bool readOp(QDataStream& in, PageOp& op)
         quint8 align = 0;
         bool number = false;
         double value = 0.0;
-        in >> text.rect >> text.text >> text.font >> align >> text.pageCount >> text.clip >> number >> value
-            >> text.pattern;
+        in >> text.rect >> text.text >> text.font >> align >> text.pageCount >> text.clip >> number >> value >>
+            text.pattern;
         if (number)
             text.value = value;
         if (align > quint8(TextAlign::Right))

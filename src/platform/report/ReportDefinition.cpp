@@ -32,8 +32,7 @@ TextItem& ItemContainer::addLabel(const QString& caption, double left, double to
     return item;
 }
 
-TextItem& ItemContainer::addField(const QString& fieldName, double left, double top, double width,
-                                  DataSet* source)
+TextItem& ItemContainer::addField(const QString& fieldName, double left, double top, double width, DataSet* source)
 {
     TextItem& item = addText(TextContent::Field, left, top, width);
     item.fieldName = fieldName;
@@ -41,8 +40,7 @@ TextItem& ItemContainer::addField(const QString& fieldName, double left, double 
     return item;
 }
 
-TextItem& ItemContainer::addSum(const QString& fieldName, double left, double top, double width,
-                                const Group* over)
+TextItem& ItemContainer::addSum(const QString& fieldName, double left, double top, double width, const Group* over)
 {
     TextItem& item = addText(TextContent::Sum, left, top, width);
     item.fieldName = fieldName;
@@ -62,16 +60,15 @@ LineItem& ItemContainer::addLine(double left, double top, double width, double p
     return item;
 }
 
-ShapeItem& ItemContainer::addShape(double left, double top, double width, double height,
-                                   const QColor& fill)
+ShapeItem& ItemContainer::addShape(double left, double top, double width, double height, const QColor& fill)
 {
     ShapeItem& item = add<ShapeItem>(left, top, width, height);
     item.fill = fill;
     return item;
 }
 
-ImageItem& ItemContainer::addImage(DataSet* source, const QString& fieldName, double left, double top,
-                                   double width, double height)
+ImageItem& ItemContainer::addImage(DataSet* source, const QString& fieldName, double left, double top, double width,
+                                   double height)
 {
     ImageItem& item = add<ImageItem>(left, top, width, height);
     item.source = source;
@@ -98,14 +95,10 @@ SubReportItem::SubReportItem() : child_(std::make_unique<Report>()) {}
 
 SubReportItem::~SubReportItem() = default;
 
-Group::Group(Report& report, const QString& field)
-    : fieldName(field), header_(report), footer_(report)
-{
-}
+Group::Group(Report& report, const QString& field) : fieldName(field), header_(report), footer_(report) {}
 
 Report::Report(DataSet* source)
-    : dataSource(source), pageHeader_(*this), pageFooter_(*this), title_(*this), detail_(*this),
-      summary_(*this)
+    : dataSource(source), pageHeader_(*this), pageFooter_(*this), title_(*this), detail_(*this), summary_(*this)
 {
 }
 

@@ -56,15 +56,15 @@ using ReportParameters = QHash<QString, QString>;
 class TextItem : public ReportItem {
 public:
     TextContent content = TextContent::Caption;
-    QString caption;            // Caption; "\n" separates lines
-    QString parameter;          // Caption: the fill parameter whose value follows the caption
-    DataSet* source = nullptr;  // Field: nullptr is the report's own source
-    QString fieldName;          // Field and Sum
+    QString caption;                  // Caption; "\n" separates lines
+    QString parameter;                // Caption: the fill parameter whose value follows the caption
+    DataSet* source = nullptr;        // Field: nullptr is the report's own source
+    QString fieldName;                // Field and Sum
     const Group* sumGroup = nullptr;  // Sum over this group's instance; nullptr: the whole report
-    QString displayFormat;      // Field and Sum (see FormatFloat); empty prints the value's text
+    QString displayFormat;            // Field and Sum (see FormatFloat); empty prints the value's text
     ReportFont font;
     TextAlign alignment = TextAlign::Left;
-    bool autoSize = false;      // width fitted to the text
+    bool autoSize = false;  // width fitted to the text
 };
 
 // A horizontal rule along the item's top edge, `width` long.
@@ -99,13 +99,12 @@ public:
     TextItem& addLabel(const QString& caption, double left, double top, double width = 0.0);
     TextItem& addField(const QString& fieldName, double left, double top, double width = 0.0,
                        DataSet* source = nullptr);
-    TextItem& addSum(const QString& fieldName, double left, double top, double width,
-                     const Group* over = nullptr);
+    TextItem& addSum(const QString& fieldName, double left, double top, double width, const Group* over = nullptr);
     TextItem& addPageCount(double left, double top, double width);
     LineItem& addLine(double left, double top, double width, double penWidthPt = 0.75);
     ShapeItem& addShape(double left, double top, double width, double height, const QColor& fill);
-    ImageItem& addImage(DataSet* source, const QString& fieldName, double left, double top,
-                        double width, double height);
+    ImageItem& addImage(DataSet* source, const QString& fieldName, double left, double top, double width,
+                        double height);
     // A child report on its own source, printing all its rows each time the
     // band prints. Define its bands and groups on the answer's report().
     SubReportItem& addSubReport(DataSet* source, double left, double top, double width);
@@ -208,7 +207,7 @@ public:
     DataSet* dataSource = nullptr;  // rows in its current order and filter
     ReportFont defaultFont;         // font of the texts added from now on
     QSizeF paperSize{297.0, 210.0};
-    double margin = 6.35;           // on all four sides
+    double margin = 6.35;  // on all four sides
 
     Band& pageHeader() { return pageHeader_; }
     Band& pageFooter() { return pageFooter_; }  // of fixed height, at the bottom of every page

@@ -18,9 +18,13 @@ constexpr double kTolerance = 1e-6;
 class Paginator {
 public:
     Paginator(const Report& report, const ReportData& data, const ReportParameters& parameters)
-        : report_(report), data_(data), renderer_(report, data, parameters, state_),
+        : report_(report),
+          data_(data),
+          renderer_(report, data, parameters, state_),
           events_(BandSequence(report, data)),
-          prepared_(events_.size()), openHeader_(report.groupCount(), -1), lastHeader_(report.groupCount(), -1)
+          prepared_(events_.size()),
+          openHeader_(report.groupCount(), -1),
+          lastHeader_(report.groupCount(), -1)
     {
         document_.paperSize = report.paperSize;
     }
@@ -130,9 +134,9 @@ ReportDocument Paginator::run()
     startPage(events_.isEmpty() ? -1 : events_.first().row);
     if (events_.isEmpty()) {
         const ReportFont font = report_.defaultFont;
-        document_.pages.last().ops.append(PageText{
-            QRectF(report_.margin, y_, TextWidthMm(font, NoDataMessage()), TextHeightMm(font)),
-            NoDataMessage(), font, TextAlign::Left, false});
+        document_.pages.last().ops.append(
+            PageText{QRectF(report_.margin, y_, TextWidthMm(font, NoDataMessage()), TextHeightMm(font)),
+                     NoDataMessage(), font, TextAlign::Left, false});
     }
     for (int i = 0; i < events_.size(); ++i) {
         const BandEvent& event = events_[i];
@@ -145,8 +149,7 @@ ReportDocument Paginator::run()
                 double total = 0.0;
                 for (int j = i; j <= event.footer; ++j)
                     total += prepared(j).height;
-                const double emptyPage =
-                    bodyBottom() - report_.margin - headerHeight_ - reprintedHeight(event.group);
+                const double emptyPage = bodyBottom() - report_.margin - headerHeight_ - reprintedHeight(event.group);
                 if (y_ + total > bodyBottom() + kTolerance && total <= emptyPage + kTolerance)
                     breakPage(event.row);
             }

@@ -140,8 +140,8 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
             const PrintedValue printed = textOf(*text);
             const QString& value = printed.text;
             const ReportFont& font = state_.font(*text);
-            const double height = text->height > 0 ? text->height
-                                                   : TextHeightMm(font, value.count(QLatin1Char('\n')) + 1);
+            const double height =
+                text->height > 0 ? text->height : TextHeightMm(font, value.count(QLatin1Char('\n')) + 1);
             double left = text->left;
             double width = text->width;
             if (text->autoSize) {
@@ -156,8 +156,8 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
             // never are, since a cut number would read as another number.
             const bool clip = !text->autoSize && width > 0 && !pageCount && !printed.value;
             if (pageCount || !value.isEmpty())
-                layout.front.append(PageText{QRectF(left, top, width, height), value, font, text->alignment,
-                                             pageCount, clip, printed.value, printed.pattern});
+                layout.front.append(PageText{QRectF(left, top, width, height), value, font, text->alignment, pageCount,
+                                             clip, printed.value, printed.pattern});
             layout.bottom = qMax(layout.bottom, top + height);
         } else if (auto* line = dynamic_cast<const LineItem*>(item)) {
             layout.front.append(PageLine{QLineF(line->left, top, line->left + line->width, top), line->penWidthPt});
@@ -166,8 +166,8 @@ void BandRenderer::layoutItems(const ItemContainer& container, double dy, Layout
             layout.back.append(PageBox{QRectF(shape->left, top, shape->width, shape->height), shape->fill});
             layout.bottom = qMax(layout.bottom, top + shape->height);
         } else if (auto* image = dynamic_cast<const ImageItem*>(item)) {
-            const QByteArray bytes = readField(report_, image->source, image->fieldName,
-                                               [](const Field& field) { return field.asBytes(); });
+            const QByteArray bytes =
+                readField(report_, image->source, image->fieldName, [](const Field& field) { return field.asBytes(); });
             const QImage picture = QImage::fromData(bytes);
             const QRectF box(image->left, top, image->width, image->height);
             if (!picture.isNull())

@@ -40,8 +40,7 @@ struct BandInstance {
 
 class BandRenderer {
 public:
-    BandRenderer(const Report& report, const ReportData& data, const ReportParameters& parameters,
-                 FillState& state)
+    BandRenderer(const Report& report, const ReportData& data, const ReportParameters& parameters, FillState& state)
         : report_(report), data_(data), parameters_(parameters), state_(state)
     {
     }
@@ -52,7 +51,7 @@ public:
 
 private:
     struct Layout {
-        QList<PageOp> back;   // shading, drawn first
+        QList<PageOp> back;  // shading, drawn first
         QList<PageOp> front;
         double bottom = 0.0;
         QHash<const SubReportItem*, double> printed;  // sub-report -> printed height
