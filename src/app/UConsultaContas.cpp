@@ -1,11 +1,13 @@
 #include "UConsultaContas.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -29,6 +31,11 @@ const QString kSomenteNumeros = QString::fromUtf8("O campo %1 aceita somente nú
 const QString kTamanhoMaximo = QString::fromUtf8("O campo %1 aceita no máximo %2 caracteres.");
 const QString kNumeroMaximo = QString::fromUtf8("O campo %1 aceita números até %2.");
 const QString kDataInvalida = QString::fromUtf8("O campo %1 não contém uma data válida.");
+
+// The window's height; its width is the grid's.
+constexpr int kAltura = 520;
+// The characters of a category name (TABCATEC.NOME).
+constexpr int kTamanhoNome = 60;
 
 const QColor kBlue(0, 0, 255);
 const QColor kNavy(0, 0, 128);
@@ -80,7 +87,6 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
     setObjectName(QStringLiteral("FrmConsultaContas"));
     setWindowTitle(QStringLiteral("Consulta Contas do Plano de Contas"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    resize(860, 520);
 
     // The provider only reads and takes the window's command text.
     sqlConsulta.setConnection(dm ? &dm->Conexao : nullptr);
@@ -108,6 +114,21 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(DBText1);
     layout->addWidget(StatusBar1);
+    if (const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen())
+        FitToScreen(shownOn->availableGeometry());
+}
+
+void TFrmConsultaContas::FitToScreen(const QRect& available)
+{
+    // The grid's columns side by side, the row indicator, the grid's frame
+    // and a vertical scroll bar; the filter panel when it is wider.
+    int columns = 0;
+    for (int i = 0; i < DBGrid1->model()->columnCount(); ++i)
+        columns += DBGrid1->columnWidth(i);
+    const int grid = columns + DBGrid1->verticalHeader()->width() + 2 * DBGrid1->frameWidth() +
+                     DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
+    const int wanted = qMax(grid, layout()->minimumSize().width());
+    resize(qMin(wanted, available.width()), qMin(kAltura, available.height()));
     CenterOnScreen(*this);
 }
 
@@ -219,6 +240,9 @@ void TFrmConsultaContas::buildGrid()
     };
     const Column columns[] = {{"BALCO", 63},  {"DATAE", 68},    {"FUNCAO", 48}, {"SUBFUNCAO", 68}, {"FONGRUPO", 0},
                               {"VINGRUPO", 59}, {"VINCODIGO", 0}, {"CATEC", 72},  {"NOME", 208},     {"EMPENHADO", 79}};
+    // The category names run up to their column's 60 characters, capitals
+    // mostly: the system's 208 pixels cut them.
+    const int widestName = cellWidth(*DBGrid1, QString(kTamanhoNome, QLatin1Char('N')));
     QVector<DataSetModel::Column> model;
     for (const Column& c : columns) {
         DataSetModel::Column column{QLatin1String(c.field), QLatin1String(c.field), {}};
@@ -236,8 +260,12 @@ void TFrmConsultaContas::buildGrid()
         int width = qMax(columns[i].width, titles->sectionSizeHint(i));
         if (model[i].fieldName == QLatin1String("EMPENHADO"))
             width = qMax(width, widestAmount);
+        if (model[i].fieldName == QLatin1String("NOME"))
+            width = qMax(width, widestName);
         DBGrid1->setColumnWidth(i, width);
     }
+    // The last column takes the width the others leave.
+    titles->setStretchLastSection(true);
 
     // The grid's current row is the dataset's current row.
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -375,14 +403,4 @@ bool TFrmConsultaContas::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TFrmConsultaContas::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

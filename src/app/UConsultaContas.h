@@ -4,6 +4,7 @@
 // category, filtered by what the user types. It only reads.
 
 #include <QDialog>
+#include <QRect>
 
 #include "JournalLookup.h"
 #include "dataset/DataSet.h"
@@ -52,9 +53,12 @@ public:
     void BitBtn1Click();
     void edSub1Exit();
 
+    // Sizes the window for every column of the grid, within `available`
+    // (the screen's free area), and centres it there.
+    void FitToScreen(const QRect& available);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* buildFilterPanel();

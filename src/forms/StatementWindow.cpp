@@ -26,6 +26,8 @@ namespace {
 const QColor kTeal(0, 127, 127);
 
 const QString kIntervaloInvalido = QString::fromUtf8("É Necessário Informar um intervalo Válido!");
+// Added to it when a date is typed whole or in part but is no real date.
+const QString kDataInexistente = QString::fromUtf8("\rA data %1 (%2) não é uma data válida.");
 const QString kDiarioIncompleto = QString::fromUtf8(
     "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
     "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
@@ -232,13 +234,31 @@ ReportDocument StatementWindow::layOutReport()
     return report_->layOut(reportParameters());
 }
 
-void StatementWindow::BtnImprimirClick()
+bool StatementWindow::periodAccepts()
 {
+    // A date typed but impossible ("31/02/2025") is named, and the focus goes
+    // to it; a date not given at all takes the focus to the start date.
+    const std::pair<DateEdit*, QString> dates[] = {{evDataIni, QStringLiteral("inicial")},
+                                                   {evDataFim, QStringLiteral("final")}};
+    for (const auto& [edit, name] : dates) {
+        if (edit->isEmpty() && !edit->isBlank()) {
+            ShowMessage(kIntervaloInvalido + kDataInexistente.arg(name, edit->text()));
+            edit->setFocus();
+            return false;
+        }
+    }
     if (evDataIni->isEmpty() || evDataFim->isEmpty()) {
         ShowMessage(kIntervaloInvalido);
         evDataIni->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void StatementWindow::BtnImprimirClick()
+{
+    if (!periodAccepts())
+        return;
     if (!fiscalYearAccepts())
         return;
     if (spec_.waitBeforeJournalCheck) {

@@ -81,6 +81,9 @@ protected:
 
 private:
     void buildControls();
+    // Both dates are real dates; otherwise says which is not and puts the
+    // focus on it.
+    bool periodAccepts();
     bool fiscalYearAccepts();
     bool journalAccepts();
     void compute();

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "PrincipalTremalvorine.h"
@@ -386,13 +388,11 @@ TEST_F(ConsultaContasTest, EnterAndArrowsWalkTheInputsAndEnterOnPesquisaSearches
     EXPECT_TRUE(window->evDtINI->isCalendarShown());
     window->evDtINI->calendar()->parentWidget()->hide();
 
-    // Enter moves on and never closes the window nor searches; Escape does not close it.
+    // Enter moves on and never closes the window nor searches.
     window->edVinGodigo->setFocus();
     press(window->edVinGodigo, Qt::Key_Return);
     EXPECT_EQ(focus(), window->BitBtn1);
     EXPECT_EQ(window->StatusBar1->currentMessage(), QStringLiteral(" Registros Encontrados"));
-    press(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(window->isVisible());
     press(window->BitBtn1, Qt::Key_Return);
     EXPECT_EQ(rows(), kTodas);
     EXPECT_TRUE(window->isVisible());
@@ -505,6 +505,66 @@ TEST_F(ConsultaContasTest, EveryColumnShowsItsTitleAndTheWidestAmountWhole)
     }
     // The cell's text, its margins and the grid line.
     EXPECT_GE(grid->columnWidth(9), grid->itemDelegate()->sizeHint(cell, widest).width() + 1);
+}
+
+// On a 1366 x 768 screen the window opens wide enough for every column of
+// the grid, the category names whole (the system's 208 pixels cut them to
+// "VENCIMENTOS E VANTAGENS FIXA..."); on a smaller screen it takes the screen's
+// width. The last column takes the width the others leave.
+TEST_F(ConsultaContasTest, OpensWideEnoughForEveryColumnAndTheLastTakesTheRest)
+{
+    const QString longest = QStringLiteral("VENCIMENTOS E VANTAGENS FIXAS - PESSOAL CIVIL - MAGISTERIO DO ENSINO");
+    db.exec(QStringLiteral("update TABCATEC set NOME = '%1' where CATEC = '3.1.90.11.00';").arg(longest.left(60)));
+    QTableView* grid = window->DBGrid1;
+    QHeaderView* titles = grid->horizontalHeader();
+    const int last = grid->model()->columnCount() - 1;
+
+    window->FitToScreen(QRect(0, 0, 1366, 728));  // a 1366 x 768 screen less a panel
+    QApplication::processEvents();
+    EXPECT_GT(window->width(), 869);
+    EXPECT_LE(window->width(), 1366);
+    search();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);  // every column in sight
+    QStyleOptionViewItem cell;
+    cell.initFrom(grid);
+    cell.font = grid->font();
+    cell.fontMetrics = QFontMetrics(cell.font);
+    const QModelIndex name = grid->model()->index(0, 8);
+    ASSERT_EQ(name.data().toString(), longest.left(60));
+    EXPECT_GE(grid->columnWidth(8), grid->itemDelegate()->sizeHint(cell, name).width());
+
+    // The last column takes what a wider window adds.
+    const int amounts = grid->columnWidth(last);
+    window->resize(window->width() + 150, window->height());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(last), amounts + 150);
+    EXPECT_TRUE(titles->stretchLastSection());
+
+    // A narrower screen: the window takes its width, and the grid scrolls.
+    window->FitToScreen(QRect(0, 0, 1024, 600));
+    QApplication::processEvents();
+    EXPECT_EQ(window->width(), 1024);
+    EXPECT_LE(window->height(), 600);
+    EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(grid->columnWidth(last), amounts);  // the amounts stay whole
+}
+
+// Escape closes the window, from the window or from an input, as it closes
+// the statement windows and the preview.
+TEST_F(ConsultaContasTest, EscapeClosesTheWindow)
+{
+    for (const bool fromInput : {false, true}) {
+        SCOPED_TRACE(fromInput);
+        window->setResult(QDialog::Accepted);
+        window->show();
+        window->activateWindow();
+        QApplication::processEvents();
+        window->edConta->setFocus();
+        QTest::keyClick(fromInput ? static_cast<QWidget*>(window->edConta) : window.get(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), int(QDialog::Rejected));
+    }
 }
 
 TEST_F(ConsultaContasTest, TheMainWindowsMenuOpensItModallyAndFreesIt)

@@ -259,6 +259,45 @@ TEST_F(StatementWindowTest, MissingDatesAreRefusedWithTheFocusOnTheStartDate)
     }
 }
 
+// A date typed but impossible is named after the system's message, with
+// what was typed, and takes the focus; a missing date still sends it to the
+// start date (above).
+TEST_F(StatementWindowTest, AnImpossibleDateIsNamedWithWhatWasTypedAndTakesTheFocus)
+{
+    db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
+    const QString inicial = kIntervalo + QString::fromUtf8("\rA data inicial (%1) não é uma data válida.");
+    const QString final = kIntervalo + QString::fromUtf8("\rA data final (%1) não é uma data válida.");
+    struct Case {
+        const char* inicio;  // as typed; empty: not touched
+        const char* fim;
+        QString message;
+        bool focusOnEnd;
+    };
+    const Case cases[] = {
+        {"31/02/2014", "31/03/2014", inicial.arg("31/02/2014"), false},
+        {"01/01/2014", "31/02/2014", final.arg("31/02/2014"), true},
+        {"01/01/2014", "31/13/2014", final.arg("31/13/2014"), true},
+        {"01/07", "31/03/2014", inicial.arg("01/07/0000"), false},  // typed in part
+        {"30/02/2014", "31/04/2014", inicial.arg("30/02/2014"), false},  // the start first
+        {"", "31/02/2014", final.arg("31/02/2014"), true},  // the impossible one before the missing one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inicio) + " - " + c.fim);
+        TFrmQuadro2 window;
+        showActive(window);
+        QTest::keyClicks(window.evDataIni->lineEdit(), QString::fromLatin1(c.inicio));
+        QTest::keyClicks(window.evDataFim->lineEdit(), QString::fromLatin1(c.fim));
+        window.grUnid->setFocus();
+        window.BtnImprimir->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, c.message);
+        EXPECT_TRUE(focusIn(window, c.focusOnEnd ? window.evDataFim : window.evDataIni));
+        EXPECT_EQ(window.dataSet("cdsQ2").fieldCount(), 0);  // nothing computed
+        EXPECT_TRUE(previews.empty());
+        messages.shown.clear();
+    }
+}
+
 TEST_F(StatementWindowTest, PeriodEndInTheFiscalYearAndJournalCheckComparingMonthsOnly)
 {
     struct Case {
@@ -453,7 +492,7 @@ TEST_F(StatementWindowTest, TheUnitReachesTheComputationAndTheLabelAndTwoPrintsS
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(StatementWindowTest, AWindowWhoseComputationIsNotYetPartOfTheProgramShowsTheEmptyFrame)
+TEST_F(StatementWindowTest, Statement9sWindowMadeByItsNamePrintsAQuarterOnOnePageWithoutAMessage)
 {
     db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
     std::unique_ptr<StatementWindow> window = CreateStatementWindow(QStringLiteral("FrmQuadro9"));

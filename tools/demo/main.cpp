@@ -1,6 +1,7 @@
 // korv_demo: writes a demo data folder.
 //   korv_demo FOLDER [--year N] [--rows N] [--seed N]
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -8,45 +9,45 @@
 #include <exception>
 
 #include "DemoGenerator.h"
+#include "ToolCommandLine.h"
 #include "firebird/SqlConnection.h"
+#include "process/ConsoleText.h"
 #include "process/Termination.h"
 
 namespace {
-int usage()
-{
-    std::fputs("usage: korv_demo FOLDER [--year N] [--rows N] [--seed N]\n", stderr);
-    return 2;
-}
 
-int generate(const QStringList& arguments)
+int generate(const QCoreApplication& app)
 {
     // The last complete year, so that every quarter has its entries.
     DemoOptions options{QString(), QDate::currentDate().year() - 1, 50000, 1};
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument.startsWith(QLatin1String("--"))) {
-            if (i + 1 >= arguments.size())
-                return usage();
-            bool ok = false;
-            const qint64 value = arguments[++i].toLongLong(&ok);
-            if (!ok || value <= 0)
-                return usage();
-            if (argument == QLatin1String("--year"))
-                options.year = static_cast<int>(value);
-            else if (argument == QLatin1String("--rows"))
-                options.journalRows = value;
-            else if (argument == QLatin1String("--seed"))
-                options.seed = static_cast<quint32>(value);
-            else
-                return usage();
-        } else if (options.folder.isEmpty()) {
-            options.folder = argument;
-        } else {
-            return usage();
-        }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a demo data folder: KORV.INI and ARQ<year>/KORV<year>.FDB with a year of journal."));
+    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to write (made when missing)."));
+    const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Fiscal year (default: last year)."),
+                                  QStringLiteral("N"), QString::number(options.year));
+    const QCommandLineOption rows(QStringLiteral("rows"), QStringLiteral("Journal rows."), QStringLiteral("N"),
+                                  QString::number(options.journalRows));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the journal."), QStringLiteral("N"),
+                                  QString::number(options.seed));
+    parser.addOptions({year, rows, seed});
+    if (const std::optional<int> code = ReadToolCommandLine(parser, app))
+        return *code;
+    if (parser.positionalArguments().size() != 1)
+        return ToolUsageError(QStringLiteral("give one FOLDER"));
+    options.folder = parser.positionalArguments().first();
+    for (const QCommandLineOption* option : {&year, &rows, &seed}) {
+        bool ok = false;
+        const qint64 value = parser.value(*option).toLongLong(&ok);
+        if (!ok || value <= 0)
+            return ToolUsageError(QStringLiteral("--%1 takes a positive whole number").arg(option->names().first()));
+        if (option == &year)
+            options.year = static_cast<int>(value);
+        else if (option == &rows)
+            options.journalRows = value;
+        else
+            options.seed = static_cast<quint32>(value);
     }
-    if (options.folder.isEmpty())
-        return usage();
     try {
         QElapsedTimer timer;
         timer.start();
@@ -58,7 +59,7 @@ int generate(const QStringList& arguments)
     } catch (const std::exception& error) {
         if (termination::Requested())
             return termination::ExitCode();  // cancelled; the old database stays
-        std::fprintf(stderr, "korv_demo: %s\n", error.what());
+        PrintProgramMessage(QStringLiteral("korv_demo"), QString::fromUtf8(error.what()));
         return 1;
     }
 }
@@ -69,7 +70,7 @@ int main(int argc, char* argv[])
 {
     termination::Install();
     QCoreApplication app(argc, argv);
-    const int code = generate(app.arguments().mid(1));
+    const int code = generate(app);
     EndDatabaseClients();
     return code;
 }

@@ -24,7 +24,9 @@
 
 #include "BenchTiming.h"
 #include "HeadlessDataModule.h"
+#include "ToolCommandLine.h"
 #include "UConsultaContas.h"
+#include "process/ConsoleText.h"
 
 namespace {
 
@@ -59,14 +61,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the journal lookup against its query alone."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("source"), QStringLiteral("KORV.INI or KORV<year>.FDB"));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("Timed runs of each figure."),
                                     QStringLiteral("n"), QStringLiteral("3"));
     parser.addOption(repeat);
-    parser.process(app);
+    if (const std::optional<int> code = ReadToolCommandLine(parser, app))
+        return *code;
     if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
+        return ToolUsageError(QStringLiteral("give one source, KORV.INI or KORV<year>.FDB"));
 
     try {
         HeadlessDataModule data(parser.positionalArguments().first());
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
         std::printf("jump to the last row, painted: %.1f ms\n", scroll);
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "korv_lookup_bench: %s\n", e.what());
+        PrintProgramMessage(QStringLiteral("korv_lookup_bench"), QString::fromUtf8(e.what()));
         return 1;
     }
 }

@@ -46,8 +46,10 @@
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
 #include "StatementReports.h"
+#include "ToolCommandLine.h"
 #include "firebird/PageCache.h"
 #include "firebird/SqlConnection.h"
+#include "process/ConsoleText.h"
 #include "process/Termination.h"
 #include "report/FontSubstitutions.h"
 
@@ -214,7 +216,6 @@ int runBench(const QGuiApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times every statement's print on generated journals."));
-    parser.addHelpOption();
     const QCommandLineOption rows(QStringLiteral("rows"), QStringLiteral("Journal sizes, comma-separated."),
                                   QStringLiteral("n,..."), QStringLiteral("100000,1000000"));
     const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Fiscal year."), QStringLiteral("year"),
@@ -233,7 +234,8 @@ int runBench(const QGuiApplication& app)
                                     QStringLiteral("Size the page cache as on a machine with this much memory."),
                                     QStringLiteral("MB"));
     parser.addOptions({rows, year, seed, folder, repeat, statements, plain, memory});
-    parser.process(app);
+    if (const std::optional<int> code = ReadToolCommandLine(parser, app))
+        return *code;
     if (parser.isSet(memory))
         SetPageCacheBudget(parser.value(memory).toLongLong() * 1024 * 1024 / 4);
 
@@ -251,7 +253,7 @@ int runBench(const QGuiApplication& app)
     } catch (const std::exception& e) {
         if (termination::Requested())
             return termination::ExitCode();
-        std::fprintf(stderr, "korv_bench: %s\n", e.what());
+        PrintProgramMessage(QStringLiteral("korv_bench"), QString::fromUtf8(e.what()));
         return 1;
     }
 }

@@ -33,8 +33,10 @@
 #include "HeadlessDataModule.h"
 #include "StatementRun.h"
 #include "StatementReports.h"
+#include "ToolCommandLine.h"
 #include "files/SaveFile.h"
 #include "firebird/SqlConnection.h"
+#include "process/ConsoleText.h"
 #include "process/Termination.h"
 #include "report/ReportArchive.h"
 #include "report/ReportExporters.h"
@@ -68,7 +70,7 @@ QJsonObject toJson(DataSet& table)
 
 int fail(const QString& message, int code = 1)
 {
-    std::fprintf(stderr, "korv_dump: %s\n", qPrintable(message));
+    PrintProgramMessage(QStringLiteral("korv_dump"), message);
     return code;
 }
 
@@ -150,7 +152,6 @@ int runDump(const QCoreApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a statement's datasets as JSON."));
-    parser.addHelpOption();
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("KORV.INI to connect with."),
                                  QStringLiteral("file"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database file KORV<year>.FDB."),
@@ -168,7 +169,8 @@ int runDump(const QCoreApplication& app)
                                                    "selects the format (.pdf, .raf, ...)."),
                                     QStringLiteral("file"));
     parser.addOptions({ini, database, statement, end, unit, out, report});
-    parser.process(app);
+    if (const std::optional<int> code = ReadToolCommandLine(parser, app))
+        return *code;
 
     if (parser.isSet(ini) == parser.isSet(database))
         return fail(QStringLiteral("give either --ini or --database"), 2);
@@ -265,8 +267,10 @@ int runDump(const QCoreApplication& app)
             return fail(QStringLiteral("Cannot write the run's files: %1").arg(failure));
         folder.keep();
         if (statementReport)
-            std::fprintf(stderr, "korv_dump: %d %s written to %s\n", pages, pages == 1 ? "page" : "pages",
-                         qPrintable(reportFile));
+            PrintProgramMessage(QStringLiteral("korv_dump"),
+                                QStringLiteral("%1 %2 written to %3")
+                                    .arg(QString::number(pages), pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"),
+                                         reportFile));
         return 0;
     } catch (const std::exception& e) {
         if (termination::Requested())

@@ -83,12 +83,17 @@ public:
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
 
+    // Gives each column the width of its widest cell, and a column without
+    // cells, or with narrower ones, the width of the page's grid, so that
+    // no amount shows as "####". Once every row is written.
     void setColumns(int count)
     {
         // Column widths are in characters of the default font: 7 pixels each
         // and 5 of padding at 96 dots per inch.
-        const double pixels = kColumnMm / 25.4 * 96.0;
-        check(worksheet_set_column(sheet_, 0, static_cast<lxw_col_t>(qMax(0, count - 1)), (pixels - 5.0) / 7.0, nullptr));
+        const double grid = (kColumnMm / 25.4 * 96.0 - 5.0) / 7.0;
+        for (int column = 0; column < qMax(count, static_cast<int>(widths_.size())); ++column)
+            check(worksheet_set_column(sheet_, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                                       qMax(grid, widths_.value(column)), nullptr));
     }
 
     // One row. A number has a cell of its own, so it stays a number: where
@@ -117,6 +122,7 @@ public:
         const auto r = static_cast<lxw_row_t>(row);
         for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
             const Piece& number = it.value();
+            widen(it.key(), number.text, number.bold);
             check(worksheet_write_number(sheet_, r, static_cast<lxw_col_t>(it.key()), *number.value,
                                          format(number.pattern, number.bold, number.italic)));
         }
@@ -125,8 +131,9 @@ public:
             for (const Piece& piece : it.value())
                 joined.append(piece.text);
             const Piece& first = it.value().first();
-            check(worksheet_write_string(sheet_, r, static_cast<lxw_col_t>(it.key()),
-                                         joined.join(QLatin1Char(' ')).toUtf8().constData(),
+            const QString text = joined.join(QLatin1Char(' '));
+            widen(it.key(), text, first.bold);
+            check(worksheet_write_string(sheet_, r, static_cast<lxw_col_t>(it.key()), text.toUtf8().constData(),
                                          format(QString(), first.bold, first.italic)));
         }
     }
@@ -139,6 +146,20 @@ public:
     }
 
 private:
+    // A cell's text as its column's width in characters (its leading blanks
+    // show, its trailing ones do not): a tenth more for bold type, and a
+    // character and a half of padding.
+    void widen(int column, const QString& text, bool bold)
+    {
+        qsizetype shown = text.size();
+        while (shown > 0 && text.at(shown - 1).isSpace())
+            --shown;
+        const double width = static_cast<double>(shown) * (bold ? 1.1 : 1.0) + 1.5;
+        if (column >= widths_.size())
+            widths_.resize(column + 1);
+        widths_[column] = qMax(widths_[column], width);
+    }
+
     void check(lxw_error error, const QString& path = QString()) const
     {
         if (error != LXW_NO_ERROR)
@@ -165,6 +186,7 @@ private:
     lxw_workbook* workbook_;
     lxw_worksheet* sheet_ = nullptr;
     QHash<QString, lxw_format*> formats_;
+    QList<double> widths_;  // in characters, by column
 };
 
 }  // namespace
@@ -184,7 +206,6 @@ void XlsxExporter::add(const ReportDocument& document, const QString& path, File
     const QString made = folder.filePath(QStringLiteral("Report.xlsx"));
     {
         Sheet sheet(made);
-        sheet.setColumns(static_cast<int>(std::ceil(document.paperSize.width() / kColumnMm)));
         int row = 0;
         for (int page = 0; page < document.pageCount(); ++page) {
             const QList<Piece> pieces = piecesOf(document, page);
@@ -196,6 +217,7 @@ void XlsxExporter::add(const ReportDocument& document, const QString& path, File
                 i = end;
             }
         }
+        sheet.setColumns(static_cast<int>(std::ceil(document.paperSize.width() / kColumnMm)));
         sheet.close(path);
     }
     QFile file(made);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "process/ConsoleText.h"
+
 namespace {
 MessagePresenter& presenter()
 {
@@ -39,10 +41,7 @@ int showWithQt(const MessageRequest& request)
 
 QString MessageDisplayText(const QString& text)
 {
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
+    return WithLineFeeds(text);
 }
 
 int ShowMessageBox(const QString& text, const QString& caption, MessageIcon icon, int buttons)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -182,14 +183,58 @@ TEST_F(ReportExport, SpreadsheetWritesAmountsAsNumbersShownByTheirPattern)
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#,##0.00;#,##0.00\"")));
     EXPECT_TRUE(strings.contains(QStringLiteral("TOTAL LÍQUIDO")));
     EXPECT_TRUE(strings.contains(QStringLiteral("Discriminação")));
-    // Columns 16.934 mm wide (64 pixels, stored as 9.14 characters); rows
-    // keep their default height.
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"18\" width=\"9.140625\"")));
+    // Rows keep their default height.
     EXPECT_FALSE(sheet.contains(QStringLiteral("customHeight")));
     // Both pages' rows, one after the other.
     const int rows = static_cast<int>(sheet.count(QStringLiteral("<row ")));
     EXPECT_GE(rows, 20);
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<v>987654.321</v>"))));
+}
+
+// Each column is as wide as its widest cell, so that a spreadsheet program
+// shows "122.900.000,00" and not "####"; a column without cells keeps the
+// page grid's 16.934 mm (64 pixels: 9.14 characters).
+TEST_F(ReportExport, SpreadsheetColumnsAreAsWideAsTheirWidestCell)
+{
+    const ReportFont font{QStringLiteral("Arial"), 8.0};
+    ReportFont bold = font;
+    bold.bold = true;
+    const auto amount = [&](double x, double y, const QString& text, double value) {
+        PageText cell{QRectF(x, y, 30.0, 3.0), text, font, TextAlign::Right};
+        cell.value = value;
+        cell.pattern = QStringLiteral("#,##0.00");
+        return cell;
+    };
+    ReportDocument page;
+    page.pages.append(ReportPage{{
+        PageText{QRectF(0.0, 10.0, 100.0, 3.0), QStringLiteral("Receitas de Impostos e Transferências   "), font,
+                 TextAlign::Left},                                                       // A: 37 characters shown
+        PageText{QRectF(0.0, 20.0, 100.0, 3.0), QStringLiteral("TOTAL GERAL"), bold, TextAlign::Left},  // A
+        amount(150.0, 10.0, QStringLiteral("122.900.000,00"), 122900000.0),             // K: 14 characters
+        amount(150.0, 20.0, QStringLiteral("5,00"), 5.0),                                // K
+        PageText{QRectF(186.5, 10.0, 4.0, 3.0), QStringLiteral("C"), font, TextAlign::Left},  // L: narrower than the grid
+    }});
+    const QString file = path(QStringLiteral("Widths.xlsx"));
+    exporterFor(QStringLiteral("xlsx")).write(page, file);
+    const QString sheet = QString::fromUtf8(unzipped(file, "xl/worksheets/sheet1.xml"));
+
+    QMap<int, double> widths;
+    const QRegularExpression col(QStringLiteral("<col min=\"([0-9]+)\" max=\"([0-9]+)\" width=\"([0-9.]+)\""));
+    for (QRegularExpressionMatchIterator it = col.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int c = m.captured(1).toInt(); c <= m.captured(2).toInt(); ++c)
+            widths[c] = m.captured(3).toDouble();
+    }
+    ASSERT_TRUE(widths.contains(11)) << sheet.toStdString();
+    const double grid = 9.140625;
+    EXPECT_GE(widths[1], 37.0);  // the widest text, its trailing blanks aside
+    EXPECT_LE(widths[1], 37.0 + 3.0);
+    EXPECT_GE(widths[11], 14.0);  // the widest amount whole
+    EXPECT_LE(widths[11], 14.0 + 3.0);
+    for (int c : {2, 3, 10, 12, 13})
+        EXPECT_DOUBLE_EQ(widths.value(c), grid) << c;  // no cells, or narrower ones
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"K1\" s=\"[0-9]+\"><v>122900000</v></c>"))))
+        << sheet.toStdString();
 }
 
 TEST_F(ReportExport, SpreadsheetGivesANumberACellOfItsOwn)
