@@ -1,9 +1,11 @@
 #include "ReportPreview.h"
 
 #include "widgets/ErrorBoundary.h"
+#include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -28,6 +30,7 @@
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
+#include "ReportPrintSystem.h"
 #include "ReportPrinting.h"
 
 namespace {
@@ -90,12 +93,18 @@ QString saveFolder()
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// A file of the report was written: the save dialogs start in its folder.
+void rememberSaveFolder(const QString& file)
+{
+    lastSaveFolder() = QFileInfo(file).absolutePath();
+}
+
 // Writes the document as `exporter` does, then remembers the folder.
 void saveAs(const ReportExporter& exporter, const ReportDocument& document, const QString& path)
 {
     const QString target = withSuffix(path, exporter.suffix());
     exporter.write(document, target);
-    lastSaveFolder() = QFileInfo(target).absolutePath();
+    rememberSaveFolder(target);
 }
 
 enum ZoomChoice { WholePage, PageWidth, Percent50, Percent75, Percent100, Percent150, Percent200 };
@@ -286,10 +295,34 @@ bool ReportPreview::findNext()
 void ReportPreview::printReport()
 {
     RunGuarded([this] {
+        const bool printers = PrinterInstalled();
+        if (!printers
+            && ShowMessageBox(QStringLiteral("Nenhuma impressora está disponível: não há impressora instalada ou o "
+                                             "serviço de impressão (CUPS) não está em funcionamento. O relatório "
+                                             "não pode ser impresso em papel.\n\nPara imprimir, verifique se a "
+                                             "impressora está ligada e peça ao administrador que a instale ou que "
+                                             "inicie o serviço de impressão.\n\nDeseja gravar o relatório em um "
+                                             "arquivo PDF?"),
+                              QApplication::applicationName(), MessageIcon::Warning, MbYes | MbNo) != MbYes)
+            return;
         QPrinter printer(QPrinter::HighResolution);
+        // A print to a file proposes the file the save dialog would; the
+        // printer stays the print system's default one where there is one.
+        printer.setOutputFileName(defaultFilePath());
+        if (printers)
+            printer.setOutputFormat(QPrinter::NativeFormat);
         PrepareReportPrinter(printer, document_);
-        if (runPrintDialog(printer))
-            PrintReport(document_, printer);
+        if (!runPrintDialog(printer))
+            return;
+        PrintReport(document_, printer);
+        if (PrintsToFile(printer)) {
+            const QString file = QFileInfo(printer.outputFileName()).absoluteFilePath();
+            rememberSaveFolder(file);
+            ShowMessageBox(QStringLiteral("O relatório foi gravado no arquivo\n%1\n\nNada foi enviado a uma "
+                                          "impressora.")
+                               .arg(QDir::toNativeSeparators(file)),
+                           QApplication::applicationName(), MessageIcon::Information);
+        }
     });
 }
 

@@ -51,8 +51,9 @@ public:
     QComboBox* zoomBox() const { return zoom_; }
     QString statusText() const;
 
-    // The proposed file names: in the folder last saved in while the program
-    // runs, before that in the user's documents folder (home without one).
+    // The proposed file names (of the save dialogs and of a print to a file):
+    // in the folder last saved in while the program runs, before that in the
+    // user's documents folder (home without one).
     static QString defaultFilePath();
     static QString defaultArchivePath();
     // The next save dialog starts as if nothing had been saved yet.
@@ -62,6 +63,9 @@ public slots:
     // Finds the next text holding the search box's text, after the one last
     // found; shows its page with the text marked. Answers whether found.
     bool findNext();
+    // Prints through the print dialog. Without a printer it says so first
+    // and offers a print to a file; a print to a file ends saying where the
+    // file went.
     void printReport();
     void saveToFile();
     void saveToArchive();
