@@ -315,10 +315,10 @@ TEST_F(ReportOutput, MailAttachesThePdfThroughXdgEmail)
     QString program;
     QStringList arguments;
     PreviewSeams seams;
-    seams.startProgram = [&](const QString& name, const QStringList& args) {
+    seams.runProgram = [&](const QString& name, const QStringList& args) {
         program = name;
         arguments = args;
-        return true;
+        return ProgramRun{ProgramRun::End::Exited, 0, {}};
     };
     SetPreviewSeams(seams);
 
