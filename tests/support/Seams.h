@@ -8,8 +8,9 @@
 #include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
 
-// Records every message box instead of showing it; `onShow` (when set) runs
-// as each message is shown, to look at the program's state at that moment.
+// Records every message box instead of showing it and answers it with
+// `answer`; `onShow` (when set) runs as each message is shown, to look at the
+// program's state at that moment.
 class MessageRecorder {
 public:
     MessageRecorder()
@@ -18,7 +19,7 @@ public:
             shown.push_back(request);
             if (onShow)
                 onShow(request);
-            return int(MbOk);
+            return answer;
         });
     }
     ~MessageRecorder() { SetMessagePresenter(previous_); }
@@ -27,6 +28,7 @@ public:
 
     std::vector<MessageRequest> shown;
     std::function<void(const MessageRequest&)> onShow;
+    int answer = MbOk;
 
 private:
     MessagePresenter previous_;

@@ -1,9 +1,11 @@
 #include "ReportPreview.h"
 
 #include "widgets/ErrorBoundary.h"
+#include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -29,6 +31,7 @@
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
+#include "ReportPrintSystem.h"
 #include "ReportPrinting.h"
 
 namespace {
@@ -60,11 +63,76 @@ SaveFileChoice runSaveDialog(QWidget* parent, const QString& caption, const QStr
     return choice;
 }
 
-bool startProgram(const QString& program, const QStringList& arguments)
+// How long a program the preview runs may take to end: xdg-email ends once
+// it has opened the mail program, or runs on while a mail program it started
+// in the foreground stays open.
+constexpr int ProgramWaitMs = 5000;
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments)
 {
-    if (seams().startProgram)
-        return seams().startProgram(program, arguments);
-    return QProcess::startDetached(program, arguments);
+    if (seams().runProgram)
+        return seams().runProgram(program, arguments);
+    // Owned by the application, so that a program still running after the
+    // wait runs on; the process object goes when the program ends.
+    auto* process = new QProcess(QCoreApplication::instance());
+    // No pipes: a mail program started by it inherits its standard files,
+    // and must not find them closed once this process object is gone.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(program, arguments);
+    ProgramRun run;
+    if (!process->waitForStarted()) {
+        run.error = process->errorString();
+        delete process;
+        return run;
+    }
+    if (!process->waitForFinished(ProgramWaitMs)) {
+        run.end = ProgramRun::End::StillRunning;
+        return run;
+    }
+    run.end = ProgramRun::End::Exited;
+    run.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    if (process->exitStatus() != QProcess::NormalExit)
+        run.error = process->errorString();
+    delete process;
+    return run;
+}
+
+// The folders of the report copies handed to mail programs during the run:
+// a mail program may read its copy long after xdg-email has ended, so they
+// are removed when the program ends.
+class MailCopies {
+public:
+    MailCopies() = default;
+    MailCopies(const MailCopies&) = delete;
+    MailCopies& operator=(const MailCopies&) = delete;
+    ~MailCopies()
+    {
+        for (const QString& folder : folders_)
+            QDir(folder).removeRecursively();
+    }
+    void keep(const QString& folder) { folders_.append(folder); }
+
+private:
+    QStringList folders_;
+};
+
+MailCopies& mailCopies()
+{
+    static MailCopies copies;
+    return copies;
+}
+
+// Why the mail program did not get the report, and what the user can do.
+[[noreturn]] void failMail(const QString& cause, const QString& advice, const QString& detail)
+{
+    QString text = QStringLiteral("Não foi possível entregar o relatório a um programa de e-mail: %1.\n\n%2 Ou grave "
+                                  "o relatório com \"Salvar em arquivo\" e anexe o arquivo à mensagem à mão.")
+                       .arg(cause, advice);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\nDetalhe: ") + detail;
+    throw ReportError(text);
 }
 
 QString withSuffix(const QString& path, const QString& suffix)
@@ -91,12 +159,18 @@ QString saveFolder()
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// A file of the report was written: the save dialogs start in its folder.
+void rememberSaveFolder(const QString& file)
+{
+    lastSaveFolder() = QFileInfo(file).absolutePath();
+}
+
 // Writes the document as `exporter` does, then remembers the folder.
 void saveAs(const ReportExporter& exporter, const ReportDocument& document, const QString& path)
 {
     const QString target = withSuffix(path, exporter.suffix());
     exporter.write(document, target);
-    lastSaveFolder() = QFileInfo(target).absolutePath();
+    rememberSaveFolder(target);
 }
 
 enum ZoomChoice { WholePage, PageWidth, Percent50, Percent75, Percent100, Percent150, Percent200 };
@@ -287,10 +361,34 @@ bool ReportPreview::findNext()
 void ReportPreview::printReport()
 {
     RunGuarded([this] {
+        const bool printers = PrinterInstalled();
+        if (!printers
+            && ShowMessageBox(QStringLiteral("Nenhuma impressora está disponível: não há impressora instalada ou o "
+                                             "serviço de impressão (CUPS) não está em funcionamento. O relatório "
+                                             "não pode ser impresso em papel.\n\nPara imprimir, verifique se a "
+                                             "impressora está ligada e peça ao administrador que a instale ou que "
+                                             "inicie o serviço de impressão.\n\nDeseja gravar o relatório em um "
+                                             "arquivo PDF?"),
+                              QApplication::applicationName(), MessageIcon::Warning, MbYes | MbNo) != MbYes)
+            return;
         QPrinter printer(QPrinter::HighResolution);
+        // A print to a file proposes the file the save dialog would; the
+        // printer stays the print system's default one where there is one.
+        printer.setOutputFileName(defaultFilePath());
+        if (printers)
+            printer.setOutputFormat(QPrinter::NativeFormat);
         PrepareReportPrinter(printer, document_);
-        if (runPrintDialog(printer))
-            PrintReport(document_, printer);
+        if (!runPrintDialog(printer))
+            return;
+        PrintReport(document_, printer);
+        if (PrintsToFile(printer)) {
+            const QString file = QFileInfo(printer.outputFileName()).absoluteFilePath();
+            rememberSaveFolder(file);
+            ShowMessageBox(QStringLiteral("O relatório foi gravado no arquivo\n%1\n\nNada foi enviado a uma "
+                                          "impressora.")
+                               .arg(QDir::toNativeSeparators(file)),
+                           QApplication::applicationName(), MessageIcon::Information);
+        }
     });
 }
 
@@ -340,14 +438,39 @@ void PreviewReport(Report& report, QWidget* parent)
 
 void SendReportByMail(const ReportDocument& document)
 {
-    // The folder outlives the program's call: the composer reads the file later.
+    // Removed at once when the mail program does not get the copy.
     QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                              .filePath(QStringLiteral("korv-report-XXXXXX")));
     if (!folder.isValid())
-        throw ReportError(QStringLiteral("Não foi possível criar a pasta temporária do e-mail"));
-    folder.setAutoRemove(false);
+        throw ReportError(QStringLiteral("Não foi possível criar a pasta temporária do e-mail: %1")
+                              .arg(folder.errorString()));
     const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
     PdfExporter().write(document, pdf);
-    if (!startProgram(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), pdf}))
-        throw ReportError(QStringLiteral("Não foi possível abrir o programa de e-mail"));
+    const QString composer = QStringLiteral("xdg-email");
+    const ProgramRun run = runProgram(composer, {QStringLiteral("--attach"), pdf});
+    switch (run.end) {
+    case ProgramRun::End::NotStarted:
+        failMail(QStringLiteral("o programa %1, que abre o programa de e-mail do computador, %2")
+                     .arg(composer, QStandardPaths::findExecutable(composer).isEmpty()
+                                        ? QStringLiteral("não foi encontrado")
+                                        : QStringLiteral("não pôde ser iniciado")),
+                 QStringLiteral("Peça ao administrador que instale o pacote xdg-utils e um programa de e-mail."),
+                 run.error);
+    case ProgramRun::End::Exited:
+        if (run.exitCode == 0)
+            break;
+        // xdg-email's code 3: no way to open a mail message was found.
+        if (run.exitCode == 3)
+            failMail(QStringLiteral("nenhum programa de e-mail está instalado ou definido como o padrão"),
+                     QStringLiteral("Instale um programa de e-mail (por exemplo, o Thunderbird) e defina-o como "
+                                    "o programa de e-mail padrão do computador."),
+                     QStringLiteral("%1 terminou com o código %2").arg(composer).arg(run.exitCode));
+        failMail(QStringLiteral("o programa de e-mail não pôde ser aberto"),
+                 QStringLiteral("Verifique o programa de e-mail padrão do computador."),
+                 run.error.isEmpty() ? QStringLiteral("%1 terminou com o código %2").arg(composer).arg(run.exitCode)
+                                     : run.error);
+    case ProgramRun::End::StillRunning: break;
+    }
+    folder.setAutoRemove(false);
+    mailCopies().keep(folder.path());
 }

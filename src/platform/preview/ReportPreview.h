@@ -22,6 +22,14 @@ struct SaveFileChoice {
     int filter = 0;  // index of the chosen filter
 };
 
+// How a program the preview ran went.
+struct ProgramRun {
+    enum class End { NotStarted, Exited, StillRunning };
+    End end = End::NotStarted;
+    int exitCode = 0;  // when it exited (-1 when it crashed)
+    QString error;     // the system's text when it did not start or crashed
+};
+
 // The preview's dialogs and the programs it starts; tests replace them. The
 // preview window itself is shown through ShowModal.
 // An empty function stands for the real one.
@@ -31,8 +39,9 @@ struct PreviewSeams {
     // The save dialog, proposing a path and a list of filters.
     std::function<SaveFileChoice(const QString& caption, const QString& proposedPath, const QStringList& filters)>
         saveDialog;
-    // Starts a program without waiting for it; answers whether it started.
-    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // Runs a program and waits a few seconds for it to end; one still running
+    // then is left to run.
+    std::function<ProgramRun(const QString& program, const QStringList& arguments)> runProgram;
 };
 
 // Replaces the seams; answers the ones that were in place.
@@ -51,8 +60,9 @@ public:
     QComboBox* zoomBox() const { return zoom_; }
     QString statusText() const;
 
-    // The proposed file names: in the folder last saved in while the program
-    // runs, before that in the user's documents folder (home without one).
+    // The proposed file names (of the save dialogs and of a print to a file):
+    // in the folder last saved in while the program runs, before that in the
+    // user's documents folder (home without one).
     static QString defaultFilePath();
     static QString defaultArchivePath();
     // The next save dialog starts as if nothing had been saved yet.
@@ -62,6 +72,9 @@ public slots:
     // Finds the next text holding the search box's text, after the one last
     // found; shows its page with the text marked. Answers whether found.
     bool findNext();
+    // Prints through the print dialog. Without a printer it says so first
+    // and offers a print to a file; a print to a file ends saying where the
+    // file went.
     void printReport();
     void saveToFile();
     void saveToArchive();
@@ -96,5 +109,8 @@ void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr
 void PreviewReport(Report& report, QWidget* parent = nullptr);
 
 // Writes the document as "Report.pdf" into a new temporary folder and hands
-// it to the desktop's e-mail composer (xdg-email) as an attachment.
+// it to the desktop's e-mail composer (xdg-email) as an attachment. When the
+// composer cannot take it, the folder goes at once and ReportError says why
+// and what to do; otherwise the folder stays until the program ends, for the
+// mail program may read the file later.
 void SendReportByMail(const ReportDocument& document);

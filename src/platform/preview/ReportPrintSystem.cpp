@@ -3,6 +3,7 @@
 #include <QLibrary>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <utility>
 
 namespace {
@@ -16,9 +17,15 @@ PrintJobRefusal& refusalSeam()
     return current;
 }
 
+PrinterPresence& presenceSeam()
+{
+    static PrinterPresence current;
+    return current;
+}
+
 // The CUPS library's answer to the last request of this thread: Qt's CUPS
 // printer hands the job over when its painter ends, and ignores the answer.
-QString cupsRefusal()
+PrintRefusal cupsRefusal()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     using LastError = int (*)();
@@ -34,13 +41,10 @@ QString cupsRefusal()
     constexpr int ServiceUnavailable = 0x0503;
     if (status < FirstError)
         return {};
-    QString cause = status == InternalError || status == ServiceUnavailable
-                        ? QStringLiteral("o sistema de impressão não respondeu")
-                        : QStringLiteral("o sistema de impressão recusou o trabalho");
-    const QString detail = QString::fromUtf8(lastErrorString()).trimmed();
-    if (!detail.isEmpty())
-        cause += QStringLiteral(" (%1)").arg(detail);
-    return cause;
+    return {status == InternalError || status == ServiceUnavailable
+                ? QStringLiteral("o sistema de impressão não respondeu")
+                : QStringLiteral("o sistema de impressão recusou o trabalho"),
+            QString::fromUtf8(lastErrorString()).trimmed()};
 #else
     return {};
 #endif
@@ -75,7 +79,7 @@ QStringList WithoutPageSelection(const QStringList& options)
     return kept;
 }
 
-QString PrintSystemRefusal(const QPrinter& printer)
+PrintRefusal PrintSystemRefusal(const QPrinter& printer)
 {
     if (refusalSeam())
         return refusalSeam()(printer);
@@ -87,4 +91,16 @@ QString PrintSystemRefusal(const QPrinter& printer)
 PrintJobRefusal SetPrintJobRefusal(PrintJobRefusal refusal)
 {
     return std::exchange(refusalSeam(), std::move(refusal));
+}
+
+bool PrinterInstalled()
+{
+    if (presenceSeam())
+        return presenceSeam()();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+PrinterPresence SetPrinterPresence(PrinterPresence presence)
+{
+    return std::exchange(presenceSeam(), std::move(presence));
 }

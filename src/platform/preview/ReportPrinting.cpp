@@ -13,12 +13,35 @@ namespace {
 // The printer as the user knows it: the file it writes, or its name.
 QString printerLabel(const QPrinter& printer)
 {
-    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    return PrintsToFile(printer) ? printer.outputFileName() : printer.printerName();
 }
 
-[[noreturn]] void failPrint(const QPrinter& printer, const QString& cause)
+// What the user can check when the printer or the print system failed.
+QString printerAdvice()
 {
-    throw ReportError(QStringLiteral("Não foi possível imprimir em \"%1\": %2").arg(printerLabel(printer), cause));
+    return QStringLiteral("Verifique se a impressora está ligada, conectada e pronta, e se o serviço de impressão "
+                          "(CUPS) está em funcionamento; depois imprima de novo.");
+}
+
+// The same when the printer or the file it writes failed.
+QString adviceFor(const QPrinter& printer)
+{
+    return PrintsToFile(printer) ? QStringLiteral("Verifique se a pasta do arquivo existe e se você pode gravar nela, "
+                                                  "ou escolha outro arquivo.")
+                                 : printerAdvice();
+}
+
+// Throws the failure: what failed and why, what the user can check, and last
+// the print system's own text when there is one.
+[[noreturn]] void failPrint(const QPrinter& printer, const QString& cause, const QString& advice,
+                            const QString& detail = {})
+{
+    QString text = QStringLiteral("Não foi possível imprimir em \"%1\": %2.").arg(printerLabel(printer), cause);
+    if (!advice.isEmpty())
+        text += QStringLiteral("\n\n") + advice;
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\nDetalhe: ") + detail;
+    throw ReportError(text);
 }
 
 bool jobFailed(const QPrinter& printer)
@@ -27,6 +50,11 @@ bool jobFailed(const QPrinter& printer)
 }
 
 }  // namespace
+
+bool PrintsToFile(const QPrinter& printer)
+{
+    return !printer.outputFileName().isEmpty();
+}
 
 void PrepareReportPrinter(QPrinter& printer, const ReportDocument& document)
 {
@@ -81,16 +109,20 @@ void PrintReport(const ReportDocument& document, QPrinter& printer)
 {
     const QList<int> pages = PagesToPrint(document.pageCount(), PageChoiceOf(printer));
     if (pages.isEmpty())
-        failPrint(printer, QStringLiteral("nenhuma das páginas escolhidas está no relatório, que tem %1 página(s)")
-                               .arg(document.pageCount()));
+        failPrint(printer,
+                  QStringLiteral("nenhuma das páginas escolhidas está no relatório, que tem %1 página(s)")
+                      .arg(document.pageCount()),
+                  {});
     // The pages drawn are the ones chosen; the print system must not pick
     // among them a second time.
     SetPrintSystemOptions(printer, WithoutPageSelection(PrintSystemOptions(printer)));
 
     QPainter painter;
     if (!painter.begin(&printer))
-        failPrint(printer, printer.outputFileName().isEmpty() ? QStringLiteral("a impressora não pôde ser iniciada")
-                                                              : QStringLiteral("o arquivo não pôde ser criado"));
+        failPrint(printer,
+                  PrintsToFile(printer) ? QStringLiteral("o arquivo não pôde ser criado")
+                                        : QStringLiteral("a impressora não pôde ser iniciada"),
+                  adviceFor(printer));
     bool drawn = true;
     for (qsizetype at = 0; drawn && at < pages.size(); ++at) {
         drawn = at == 0 || printer.newPage();
@@ -99,8 +131,8 @@ void PrintReport(const ReportDocument& document, QPrinter& printer)
     }
     const bool ended = painter.end();
     if (!drawn || !ended || jobFailed(printer))
-        failPrint(printer, QStringLiteral("o trabalho de impressão falhou"));
-    const QString refusal = PrintSystemRefusal(printer);
-    if (!refusal.isEmpty())
-        failPrint(printer, refusal);
+        failPrint(printer, QStringLiteral("o trabalho de impressão falhou"), adviceFor(printer));
+    const PrintRefusal refusal = PrintSystemRefusal(printer);
+    if (!refusal.cause.isEmpty())
+        failPrint(printer, refusal.cause, printerAdvice(), refusal.detail);
 }

@@ -6,6 +6,10 @@
 
 class QPrinter;
 
+// Whether the printer writes a file (a print to a file) rather than handing
+// the job to the print system.
+bool PrintsToFile(const QPrinter& printer);
+
 // Sets the printer up for the document: its paper and orientation, no
 // margins of the printer's own (the pages carry theirs), document name.
 void PrepareReportPrinter(QPrinter& printer, const ReportDocument& document);
@@ -31,6 +35,7 @@ QList<int> PagesToPrint(int pageCount, const PageChoice& choice);
 // Prints exactly the pages chosen on the printer, once each (the print
 // system makes the copies where it can); no page choice is left for the print
 // system to apply again. Throws ReportError, naming the printer and the
-// cause, when no chosen page exists, when the printer cannot start, or when
-// the job fails or the print system refuses it.
+// cause, what to check and the print system's text, when no chosen page
+// exists, when the printer cannot start, or when the job fails or the print
+// system refuses it.
 void PrintReport(const ReportDocument& document, QPrinter& printer);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -17,6 +19,7 @@
 #include "preview/ReportPrintSystem.h"
 #include "preview/ReportPrinting.h"
 #include "support/PdfText.h"
+#include "support/ScopedEnvironment.h"
 #include "support/Seams.h"
 
 namespace {
@@ -226,26 +229,38 @@ TEST(PrintReport, HandsThePrintSystemExactlyTheChosenPagesAndNothingThatPicksAga
     }
 }
 
-TEST(PrintReport, AFailedJobIsAnErrorNamingThePrinterAndTheCause)
+namespace {
+
+const QString PrinterAdvice =
+    QStringLiteral("\n\nVerifique se a impressora está ligada, conectada e pronta, e se o serviço de impressão (CUPS) "
+                   "está em funcionamento; depois imprima de novo.");
+
+}  // namespace
+
+// What failed and why, what to check, and the print system's own text last.
+TEST(PrintReport, AFailedJobIsAnErrorNamingThePrinterTheCauseAndWhatToCheck)
 {
     const struct {
         const char* name;
         RecordingEngine::Failure failure;
         QString pages;
-        QString refusal;  // the print system's answer
+        PrintRefusal refusal;  // the print system's answer
         QString message;
     } cases[] = {
         {"printer does not start", RecordingEngine::Failure::AtBegin, {}, {},
-         "Não foi possível imprimir em \"Recorder\": a impressora não pôde ser iniciada"},
+         "Não foi possível imprimir em \"Recorder\": a impressora não pôde ser iniciada." + PrinterAdvice},
         {"job fails", RecordingEngine::Failure::AtEnd, {}, {},
-         "Não foi possível imprimir em \"Recorder\": o trabalho de impressão falhou"},
-        {"print system refuses", RecordingEngine::Failure::None, {},
-         "o sistema de impressão não respondeu (No such file or directory)",
-         "Não foi possível imprimir em \"Recorder\": o sistema de impressão não respondeu (No such file or "
-         "directory)"},
+         "Não foi possível imprimir em \"Recorder\": o trabalho de impressão falhou." + PrinterAdvice},
+        {"print system does not answer", RecordingEngine::Failure::None, {},
+         {"o sistema de impressão não respondeu", "No such file or directory"},
+         "Não foi possível imprimir em \"Recorder\": o sistema de impressão não respondeu." + PrinterAdvice +
+             "\n\nDetalhe: No such file or directory"},
+        {"print system refuses, without a text of its own", RecordingEngine::Failure::None, {},
+         {"o sistema de impressão recusou o trabalho", {}},
+         "Não foi possível imprimir em \"Recorder\": o sistema de impressão recusou o trabalho." + PrinterAdvice},
         {"no chosen page in the report", RecordingEngine::Failure::None, "6-7", {},
          "Não foi possível imprimir em \"Recorder\": nenhuma das páginas escolhidas está no relatório, que tem 4 "
-         "página(s)"},
+         "página(s)."},
     };
     const ReportDocument document = FourPages();
     for (const auto& test : cases) {
@@ -267,12 +282,13 @@ TEST(PrintReport, AFailedJobIsAnErrorNamingThePrinterAndTheCause)
     }
 }
 
-// From the preview, to a file: the list chosen comes out, and a job the
-// print system refuses is told by the default error message, once.
+// From the preview, to a file: the list chosen comes out and the user is told
+// where it went; a job the print system refuses, or a file that cannot be
+// made, is told by the default error message, once, with what to check.
 TEST(PrintReport, PreviewPrintsTheListChosenAndTellsARefusedJob)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    QString path = folder.filePath(QStringLiteral("printed.pdf"));
     PreviewSeams seams;
     seams.printDialog = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -282,23 +298,115 @@ TEST(PrintReport, PreviewPrintsTheListChosenAndTellsARefusedJob)
         return true;
     };
     SetPreviewSeams(seams);
+    const PrinterPresence printers = SetPrinterPresence([] { return true; });
     MessageRecorder messages;
     ReportPreview preview(FourPages());
 
     preview.printReport();
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(messages.shown[0].text.contains(path));
     const QStringList pages = PdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].trimmed(), QStringLiteral("p2"));
     EXPECT_EQ(pages[1].trimmed(), QStringLiteral("p4"));
 
-    const QString refusal = QStringLiteral("o sistema de impressão recusou o trabalho");
+    messages.shown.clear();
+    const PrintRefusal refusal{QStringLiteral("o sistema de impressão não respondeu"),
+                               QStringLiteral("No such file or directory")};
     const PrintJobRefusal previous = SetPrintJobRefusal([&](const QPrinter&) { return refusal; });
     preview.printReport();
     SetPrintJobRefusal(previous);
+    path = folder.filePath(QStringLiteral("no such folder/printed.pdf"));
+    preview.printReport();
+    SetPrinterPresence(printers);
     SetPreviewSeams(PreviewSeams());
 
-    ASSERT_EQ(messages.shown.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Não foi possível imprimir em \"%1\": %2").arg(path, refusal));
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Não foi possível imprimir em \"%1\": o sistema de impressão não respondeu.%2\n\nDetalhe: "
+                             "No such file or directory")
+                  .arg(folder.filePath(QStringLiteral("printed.pdf")), PrinterAdvice));
+    EXPECT_EQ(messages.shown[1].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.shown[1].text,
+              QStringLiteral("Não foi possível imprimir em \"%1\": o arquivo não pôde ser criado.\n\nVerifique se a "
+                             "pasta do arquivo existe e se você pode gravar nela, ou escolha outro arquivo.")
+                  .arg(path));
+}
+
+// Without a printer the user is told so before the print dialog and may
+// print to a file instead. A print to a file proposes the file the save
+// dialog would (the documents folder, then the folder last saved in) and
+// ends saying where the file went.
+TEST(PrintReport, WithoutAPrinterTheUserIsToldAndAPrintToAFileSaysWhereItWent)
+{
+    const TemporaryHome home;
+    const QString documents = home.documents();
+    const QString proposed = documents + QStringLiteral("/Report.pdf");
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("quadro.pdf"));
+
+    const QString noPrinter = QStringLiteral(
+        "Nenhuma impressora está disponível: não há impressora instalada ou o serviço de impressão (CUPS) não está "
+        "em funcionamento. O relatório não pode ser impresso em papel.\n\nPara imprimir, verifique se a impressora "
+        "está ligada e peça ao administrador que a instale ou que inicie o serviço de impressão.\n\nDeseja gravar o "
+        "relatório em um arquivo PDF?");
+    const auto written = [](const QString& path) {
+        return QStringLiteral("O relatório foi gravado no arquivo\n%1\n\nNada foi enviado a uma impressora.").arg(path);
+    };
+    const struct {
+        const char* name;
+        bool printers;
+        int answer;      // to the question whether to print to a file
+        bool accept;     // the print dialog's answer
+        QString file;    // the file set in the dialog; empty: the one proposed
+        QStringList shown;
+        QString written;      // the file printed; empty: none
+        QString nextProposal;  // the file the next save or print proposes
+    } cases[] = {
+        {"no printer, no file wanted", false, MbNo, true, {}, {noPrinter}, {}, proposed},
+        {"no printer, the file proposed", false, MbYes, true, {}, {noPrinter, written(proposed)}, proposed, proposed},
+        {"a printer, the dialog cancelled", true, MbYes, false, {}, {}, {}, proposed},
+        {"a printer, a file chosen elsewhere", true, MbYes, true, chosen, {written(chosen)}, chosen,
+         elsewhere.filePath(QStringLiteral("Report.pdf"))},
+    };
+    for (const auto& test : cases) {
+        ReportPreview::forgetSaveFolder();  // a new program run
+        const PrinterPresence printers = SetPrinterPresence([&] { return test.printers; });
+        QStringList dialogProposals;
+        PreviewSeams seams;
+        seams.printDialog = [&](QPrinter& printer) {
+            dialogProposals.append(printer.outputFileName());
+            if (!test.file.isEmpty())
+                printer.setOutputFileName(test.file);
+            return test.accept;
+        };
+        SetPreviewSeams(seams);
+        MessageRecorder messages;
+        messages.answer = test.answer;
+
+        ReportPreview(FourPages()).printReport();
+
+        SetPreviewSeams(PreviewSeams());
+        SetPrinterPresence(printers);
+        QStringList shown;
+        for (const MessageRequest& message : messages.shown)
+            shown.append(message.text);
+        EXPECT_EQ(shown, test.shown) << test.name;
+        if (!test.printers && !messages.shown.empty()) {
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning) << test.name;
+            EXPECT_EQ(messages.shown[0].buttons, MbYes | MbNo) << test.name;
+        }
+        // The dialog is shown unless the user wants no file; it proposes the
+        // documents folder.
+        EXPECT_EQ(dialogProposals, test.answer == MbNo ? QStringList() : QStringList{proposed}) << test.name;
+        if (!test.written.isEmpty()) {
+            EXPECT_EQ(PdfText(test.written).count(QLatin1Char('\f')), 4) << test.name;
+            QFile::remove(test.written);
+        }
+        EXPECT_TRUE(QDir(documents).isEmpty()) << test.name;
+        EXPECT_EQ(ReportPreview::defaultFilePath(), test.nextProposal) << test.name;
+    }
+    ReportPreview::forgetSaveFolder();
 }

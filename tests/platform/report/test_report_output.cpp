@@ -26,8 +26,10 @@
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
 #include "preview/ReportPreview.h"
+#include "preview/ReportPrintSystem.h"
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/Seams.h"
 
 namespace {
@@ -44,6 +46,7 @@ protected:
     void TearDown() override
     {
         SetPreviewSeams(PreviewSeams());
+        SetPrinterPresence({});
         ReportPreview::forgetSaveFolder();
     }
 
@@ -207,36 +210,10 @@ TEST_F(ReportOutput, PreviewSearchesTheTextsOfEveryPage)
     EXPECT_EQ(preview.statusText(), QStringLiteral("Texto não encontrado"));
 }
 
-// An environment variable set for the life of the object, then put back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
 TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogInTheFolderLastSavedIn)
 {
-    // A user whose home has a documents folder and no folder settings.
-    QTemporaryDir home;
-    ScopedEnvironment homeVariable("HOME", QFile::encodeName(home.path()));
-    ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-    const QString documents = home.filePath(QStringLiteral("Documents"));
-    ASSERT_TRUE(QDir().mkpath(documents));
+    const TemporaryHome home;
+    const QString documents = home.documents();
     ReportPreview::forgetSaveFolder();  // a new program run
 
     QStringList proposed;
@@ -286,8 +263,8 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogInTheFolderLastSavedIn)
     // Without a documents folder the dialog starts in the home folder.
     ASSERT_TRUE(QDir(documents).removeRecursively());
     ReportPreview::forgetSaveFolder();
-    EXPECT_EQ(ReportPreview::defaultFilePath(), home.filePath(QStringLiteral("Report.pdf")));
-    EXPECT_EQ(ReportPreview::defaultArchivePath(), home.filePath(QStringLiteral("ReportArchive.raf")));
+    EXPECT_EQ(ReportPreview::defaultFilePath(), home.path() + QStringLiteral("/Report.pdf"));
+    EXPECT_EQ(ReportPreview::defaultArchivePath(), home.path() + QStringLiteral("/ReportArchive.raf"));
 }
 
 TEST_F(ReportOutput, FailedWriteIsShownAsAMessageAndLeavesNoFile)
@@ -308,6 +285,8 @@ TEST_F(ReportOutput, FailedWriteIsShownAsAMessageAndLeavesNoFile)
 
 TEST_F(ReportOutput, PreviewPrintsThroughThePrinterDialog)
 {
+    SetPrinterPresence([] { return true; });
+    MessageRecorder messages;  // where the file went
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
     bool accept = false;
     PreviewSeams seams;
@@ -336,10 +315,10 @@ TEST_F(ReportOutput, MailAttachesThePdfThroughXdgEmail)
     QString program;
     QStringList arguments;
     PreviewSeams seams;
-    seams.startProgram = [&](const QString& name, const QStringList& args) {
+    seams.runProgram = [&](const QString& name, const QStringList& args) {
         program = name;
         arguments = args;
-        return true;
+        return ProgramRun{ProgramRun::End::Exited, 0, {}};
     };
     SetPreviewSeams(seams);
 

@@ -1,0 +1,157 @@
+// Sending a report by e-mail: the copy handed to xdg-email, what the user is
+// told when no mail program takes it, and the temporary copies removed.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "preview/ReportPreview.h"
+#include "support/PdfText.h"
+#include "support/ScopedEnvironment.h"
+#include "support/Seams.h"
+
+namespace {
+
+ReportDocument OnePage()
+{
+    PageText text;
+    text.rect = QRectF(20, 20, 100, 10);
+    text.text = QStringLiteral("Quadro enviado");
+    ReportDocument document;
+    document.pages.append(ReportPage{{text}});
+    return document;
+}
+
+// The report copies left in a temporary folder: their paths.
+QStringList CopiesIn(const QString& temporary)
+{
+    QStringList copies;
+    for (const QString& folder : QDir(temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& file : QDir(temporary + QLatin1Char('/') + folder).entryList(QDir::Files))
+            copies.append(temporary + QLatin1Char('/') + folder + QLatin1Char('/') + file);
+    return copies;
+}
+
+QString ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The process objects of the programs the preview left running.
+QList<QProcess*> RunningComposers()
+{
+    return QCoreApplication::instance()->findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+const QString SaveAdvice = QStringLiteral(
+    " Ou grave o relatório com \"Salvar em arquivo\" e anexe o arquivo à mensagem à mão.\n\nDetalhe: ");
+
+}  // namespace
+
+// The real xdg-email is replaced by a script of the same name on PATH: it
+// writes down its arguments and ends as a composer would. A composer that
+// cannot take the report is told with what to do, and its copy goes at once;
+// one that takes it (or still runs after a few seconds, as a mail program in
+// the foreground does) keeps the copy.
+TEST(SendReportByMail, AComposerThatCannotTakeTheReportIsToldAndItsCopyRemoved)
+{
+    const struct {
+        const char* name;
+        const char* script;  // the composer's shell commands; null: no xdg-email on PATH
+        QString message;     // what the user is told, up to the system's detail; empty: nothing
+        QString detail;      // the detail, when it is the program's
+    } cases[] = {
+        {"no xdg-email", nullptr,
+         "Não foi possível entregar o relatório a um programa de e-mail: o programa xdg-email, que abre o programa "
+         "de e-mail do computador, não foi encontrado.\n\nPeça ao administrador que instale o pacote xdg-utils e um "
+         "programa de e-mail." + SaveAdvice,
+         {}},
+        {"no mail program", "exit 3",
+         "Não foi possível entregar o relatório a um programa de e-mail: nenhum programa de e-mail está instalado ou "
+         "definido como o padrão.\n\nInstale um programa de e-mail (por exemplo, o Thunderbird) e defina-o como o "
+         "programa de e-mail padrão do computador." + SaveAdvice,
+         "xdg-email terminou com o código 3"},
+        {"the mail program fails", "exit 4",
+         "Não foi possível entregar o relatório a um programa de e-mail: o programa de e-mail não pôde ser "
+         "aberto.\n\nVerifique o programa de e-mail padrão do computador." + SaveAdvice,
+         "xdg-email terminou com o código 4"},
+        {"handed over", "exit 0", {}, {}},
+        {"a mail program in the foreground", "exec /bin/sleep 6", {}, {}},
+    };
+    for (const auto& test : cases) {
+        QTemporaryDir temporary;
+        QTemporaryDir programs;
+        ScopedEnvironment tmpdir("TMPDIR", QFile::encodeName(temporary.path()));
+        const QString arguments = programs.filePath(QStringLiteral("arguments"));
+        if (test.script) {
+            QFile composer(programs.filePath(QStringLiteral("xdg-email")));
+            ASSERT_TRUE(composer.open(QIODevice::WriteOnly));
+            composer.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(arguments) + "'\n" +
+                           test.script + "\n");
+            composer.close();
+            composer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        MessageRecorder messages;
+        {
+            const ScopedEnvironment path("PATH", QFile::encodeName(programs.path()));
+            ReportPreview(OnePage()).sendByMail();
+        }
+
+        const QStringList copies = CopiesIn(temporary.path());
+        if (test.message.isEmpty()) {
+            EXPECT_TRUE(messages.shown.empty()) << test.name << ": " << messages.shown[0].text.toStdString();
+            ASSERT_EQ(copies.size(), 1) << test.name;
+            EXPECT_TRUE(copies[0].endsWith(QStringLiteral("/Report.pdf"))) << test.name;
+            EXPECT_TRUE(PdfText(copies[0]).contains(QStringLiteral("Quadro enviado"))) << test.name;
+            EXPECT_EQ(ReadFile(arguments), QStringLiteral("--attach\n%1\n").arg(copies[0])) << test.name;
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u) << test.name;
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error) << test.name;
+            const QString text = messages.shown[0].text;
+            EXPECT_TRUE(text.startsWith(test.message)) << test.name << ": " << text.toStdString();
+            const QString detail = text.mid(test.message.size());
+            if (test.detail.isEmpty())
+                EXPECT_FALSE(detail.isEmpty()) << test.name;  // the system's text
+            else
+                EXPECT_EQ(detail, test.detail) << test.name;
+            EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << test.name << ": " << copies.join(' ').toStdString();
+        }
+        // A composer still running after the wait runs on; its process
+        // object goes once it ends.
+        const QDeadlineTimer deadline(30000);
+        while (!RunningComposers().isEmpty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(RunningComposers().isEmpty()) << test.name;
+    }
+}
+
+// The copies handed to mail programs stay while the program runs and are
+// removed when it ends: a child process sends one and exits.
+TEST(SendReportByMail, CopiesHandedToMailProgramsAreRemovedWhenTheProgramEnds)
+{
+    QTemporaryDir temporary;
+    ScopedEnvironment tmpdir("TMPDIR", QFile::encodeName(temporary.path()));
+    PreviewSeams seams;
+    seams.runProgram = [](const QString&, const QStringList&) { return ProgramRun{ProgramRun::End::Exited, 0, {}}; };
+    SetPreviewSeams(seams);
+
+    EXPECT_EXIT(
+        {
+            SendReportByMail(OnePage());
+            SendReportByMail(OnePage());
+            std::exit(CopiesIn(temporary.path()).size() == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    SetPreviewSeams(PreviewSeams());
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << CopiesIn(temporary.path()).join(' ').toStdString();
+}
