@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "files/SaveFile.h"
+
 namespace {
 
 const QString secaoKorv = QStringLiteral("KORV");
@@ -93,6 +95,17 @@ void criaDiretorio(const QString& folder)
         throw DirectoryError(QStringLiteral("Não é possível criar o diretório: ") + folder);
 }
 
+// Copies a file through the one writer, so that a full disk leaves no empty
+// or partial copy.
+bool copyFile(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contents = source.readAll();
+    return source.error() == QFileDevice::NoError && SaveFileAtomically(to, contents).isEmpty();
+}
+
 }  // namespace
 
 qint64 TextoParaInteiro(const QString& text)
@@ -139,7 +152,7 @@ void LocalizaIni(const QString& Arquivo, bool ForcaCopia, QString& Diretorio)
             return;
         const QString source = existingFile(programFolder, Arquivo);
         if (!existingFile(userFolder, Arquivo).isEmpty() || source.isEmpty()
-            || !QFile::copy(source, userFolder + Arquivo))
+            || !copyFile(source, userFolder + Arquivo))
             return;
     }
     if (!existingFile(userFolder, Arquivo).isEmpty())

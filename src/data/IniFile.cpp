@@ -265,6 +265,6 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
     // The new contents go to a temporary file beside the old one, which is
     // replaced only when the whole file has been written.
-    if (!SaveFileAtomically(fileName_, result).isEmpty())
-        throw ConfigError(writeErrorMessage(fileName_));
+    if (const QString failure = SaveFileAtomically(fileName_, result); !failure.isEmpty())
+        throw ConfigError(writeErrorMessage(fileName_) + QStringLiteral(": ") + failure);
 }

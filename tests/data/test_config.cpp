@@ -1,6 +1,7 @@
 #include "BaseDadosConfig.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
+#include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -12,19 +13,6 @@
 #include <optional>
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
 
 // Puts an environment variable back as it was when the test ends.
 class EnvGuard {
@@ -172,7 +160,7 @@ TEST(IniFile, WriteThatCannotBeDoneThrowsAndKeepsTheFile)
         IniFile(missingFolder).writeString("TREMALVORINE", "QUADRO2", "C");
         FAIL() << "no error";
     } catch (const ConfigError& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + missingFolder);
+        EXPECT_EQ(e.message(), "Unable to write to " + missingFolder + ": No such file or directory");
     }
 
     const QString path = dir.filePath("KORV.INI");

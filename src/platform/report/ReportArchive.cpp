@@ -92,7 +92,7 @@ void AddReportArchive(const ReportDocument& document, const QString& path, FileS
                 writeOp(out, op);
         }
         if (out.status() != QDataStream::Ok)
-            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+            ThrowWriteFailure(file, path, QStringLiteral("o relatório não pôde ser codificado"));
     });
 }
 

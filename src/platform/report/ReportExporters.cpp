@@ -78,8 +78,7 @@ void ImageExporter::add(const ReportDocument& document, const QString& path, Fil
             QImage image = RenderReportPage(document, page, kExportDpi);
             if (format_ != Jpeg)
                 image = PaletteImage(image);
-            if (!image.save(&file, kind.constData(), format_ == Jpeg ? kJpegQuality : -1))
-                throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(pages[page]));
+            SaveImage(file, image, kind.constData(), format_ == Jpeg ? kJpegQuality : -1, pages[page]);
         });
     }
     RemoveOlderPageFiles(files, path, document.pageCount());

@@ -1,6 +1,7 @@
 #include "ReportFiles.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -47,6 +48,18 @@ void WriteAll(QIODevice& file, const QByteArray& bytes, const QString& path)
         throw ReportError(cannotWrite(path, file.errorString()));
 }
 
+void ThrowWriteFailure(const QIODevice& file, const QString& path, const QString& otherwise)
+{
+    const QString failure = WriteFailure(file);
+    throw ReportError(cannotWrite(path, failure.isEmpty() ? otherwise : failure));
+}
+
+void SaveImage(QIODevice& file, const QImage& image, const char* format, int quality, const QString& path)
+{
+    if (!image.save(&file, format, quality))
+        ThrowWriteFailure(file, path, QStringLiteral("a imagem não pôde ser codificada"));
+}
+
 void CommitReportFiles(FileSet& files, const QString& path)
 {
     refuseWhenEnding(path);
@@ -73,19 +86,19 @@ QStringList PageFileNames(const QString& path, int pageCount)
 void RemoveOlderNumberedFiles(FileSet& files, const QString& path, const QString& tail, const QString& suffix,
                               int first, int count)
 {
+    // Decided at the commit, against the folder as it stands then: a run
+    // that committed meanwhile may have left more numbered files.
     const QFileInfo info(path);
     const QRegularExpression name(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(info.completeBaseName() + tail) + QStringLiteral("([1-9][0-9]{0,8})") +
         QRegularExpression::escape(suffix)));
-    const QDir folder = info.dir();
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    files.removeWhere(info.absolutePath(), [name, first, count](const QString& entry) {
         const QRegularExpressionMatch match = name.match(entry);
         if (!match.hasMatch())
-            continue;
+            return false;
         const int number = match.captured(1).toInt();
-        if (number >= first && number > count)
-            files.remove(folder.filePath(entry));
-    }
+        return number >= first && number > count;
+    });
 }
 
 void RemoveOlderPageFiles(FileSet& files, const QString& path, int pageCount)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class FileSet;
+class QImage;
 class QIODevice;
 
 // Adds the file `path` to `files`: `write` runs on its temporary file now.
@@ -22,6 +23,13 @@ void AddReportFileContents(FileSet& files, const QString& path, const QByteArray
 // Writes `bytes` to an open file; throws ReportError naming `path` when the
 // device refuses them.
 void WriteAll(QIODevice& file, const QByteArray& bytes, const QString& path);
+
+// Throws ReportError naming `path` with why writing to `file` failed: the
+// device's own error (a full disk), else `otherwise`.
+[[noreturn]] void ThrowWriteFailure(const QIODevice& file, const QString& path, const QString& otherwise);
+
+// Writes `image` to an open file in `format`; throws as ThrowWriteFailure.
+void SaveImage(QIODevice& file, const QImage& image, const char* format, int quality, const QString& path);
 
 // Commits `files`, the output written to `path`; throws ReportError when it
 // fails (nothing is then changed) and refuses, changing nothing, once the

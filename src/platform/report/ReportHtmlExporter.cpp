@@ -170,8 +170,7 @@ void HtmlExporter::add(const ReportDocument& document, const QString& path, File
         AddReportFileContents(files, pages[page], contents[page]);
     for (int i = 0; i < images.files.size(); ++i) {
         AddReportFile(files, images.files[i], [&](QIODevice& file) {
-            if (!images.images[i].save(&file, "PNG"))
-                throw ReportError(QStringLiteral("Não foi possível gravar a imagem %1").arg(images.files[i]));
+            SaveImage(file, images.images[i], "PNG", -1, images.files[i]);
         });
     }
     RemoveOlderPageFiles(files, path, document.pageCount());

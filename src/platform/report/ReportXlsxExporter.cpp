@@ -7,7 +7,9 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "ReportError.h"
 #include "ReportFiles.h"
@@ -140,9 +142,13 @@ public:
 
     void close(const QString& path)
     {
+        // The library reports a failed write by its own code only; the
+        // system's reason (a full disk) is what errno holds then.
+        errno = 0;
         const lxw_error error = workbook_close(workbook_);
+        const int cause = errno;
         workbook_ = nullptr;
-        check(error, path);
+        check(error, path, cause);
     }
 
 private:
@@ -160,11 +166,14 @@ private:
         widths_[column] = qMax(widths_[column], width);
     }
 
-    void check(lxw_error error, const QString& path = QString()) const
+    void check(lxw_error error, const QString& path = QString(), int cause = 0) const
     {
-        if (error != LXW_NO_ERROR)
-            throw ReportError(QStringLiteral("Não foi possível gravar a planilha %1: %2")
-                                  .arg(path, QString::fromUtf8(lxw_strerror(error))));
+        if (error == LXW_NO_ERROR)
+            return;
+        QString reason = QString::fromUtf8(lxw_strerror(error));
+        if (cause != 0)
+            reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(cause)));
+        throw ReportError(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(path, reason));
     }
 
     lxw_format* format(const QString& pattern, bool bold, bool italic)

@@ -1,0 +1,308 @@
+// The one file writer under stress: every writer of the program on a disk
+// that refuses more bytes, a program killed at each step of a commit, and
+// two programs committing into one folder at once.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstring>
+#include <functional>
+
+#include "IniFile.h"
+#include "dataset/DataSet.h"
+#include "files/SaveFile.h"
+#include "platform/report/StatementLikeReport.h"
+#include "report/ReportError.h"
+#include "report/ReportExporters.h"
+#include "report/ReportFill.h"
+#include "report/ReportFiles.h"
+#include "support/FileBytes.h"
+
+namespace {
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// While alive, a file of this process cannot grow past `limit` bytes: each
+// write past it fails with EFBIG, as a write to a full disk fails with
+// ENOSPC (SIGXFSZ, which would end the program, is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lowered = old_;
+        lowered.rlim_cur = limit;
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
+
+// The message of whatever a writer throws.
+QString failureOf(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const ProgramError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+class FullDisk : public ReportTest {
+protected:
+    QTemporaryDir folder;
+    StatementLikeReport sample;
+};
+
+TEST_F(FullDisk, EveryWriterReportsTheCauseAndKeepsTheOldFileWhole)
+{
+    const ReportDocument document = FillReport(sample.report);
+    const QByteArray ini = "[KORV]\nano=2014\nCaminho_Base_Dados=/srv/korv/\nTERMINAL_SERVICES=N\n"
+                           "[OUTRO]\nchave=valor\n[TREMALVORINE]\nQUADRO2=1\n";
+    struct Case {
+        QString name;        // the file, holding `old` before
+        QByteArray old;
+        std::function<QString(const QString& path)> write;  // answers the failure reported
+    };
+    std::vector<Case> cases{
+        {QStringLiteral("KORV.INI"), ini,
+         [](const QString& path) {
+             return failureOf([&] { IniFile(path).writeString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QStringLiteral("2")); });
+         }},
+        {QStringLiteral("small.txt"), "old small file",
+         [](const QString& path) { return SaveFileAtomically(path, QByteArray(200, 'n')); }},
+        {QStringLiteral("large.bin"), "old large file",
+         [](const QString& path) { return SaveFileAtomically(path, QByteArray(1 << 20, 'n')); }},
+        {QStringLiteral("stream.txt"), "old stream",
+         [](const QString& path) {
+             return SaveFileAtomically(path, [](QIODevice& file) {
+                 QTextStream out(&file);
+                 out << QString(300, QLatin1Char('s'));
+                 out.flush();
+                 return out.status() == QTextStream::Ok;
+             });
+         }},
+        {QStringLiteral("set.json"), "old set member",
+         [](const QString& path) {
+             FileSet files;
+             const QByteArray bytes(500, 'j');
+             const QString failure = files.add(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+             return failure.isEmpty() ? files.commit() : failure;
+         }},
+        {QStringLiteral("TREMALVORINEQ2.XML"), "<old packet/>",
+         [](const QString& path) {
+             return failureOf([&] {
+                 DataSet table;
+                 table.addField({QStringLiteral("TITULO"), FieldType::String, 30});
+                 table.createDataSet();
+                 for (int row = 0; row < 20; ++row) {
+                     table.append();
+                     table.setFieldValue(QStringLiteral("TITULO"), QStringLiteral("LINHA %1").arg(row));
+                     table.post();
+                 }
+                 table.saveToFile(path);
+             });
+         }},
+    };
+    for (const ReportExporter* format : ReportFileFormats()) {
+        cases.push_back({QStringLiteral("Report.") + format->suffix(), "old report", [format, &document](const QString& path) {
+                             return failureOf([&] { format->write(document, path); });
+                         }});
+    }
+
+    const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = folder.filePath(c.name);
+        writeBytes(path, c.old);
+        const QStringList before = entries(folder.path());
+        QString failure;
+        {
+            FileSizeLimit limit(16);
+            failure = c.write(path);
+        }
+        EXPECT_TRUE(failure.contains(cause)) << failure.toStdString();
+        EXPECT_EQ(readBytes(path), c.old);
+        EXPECT_EQ(entries(folder.path()), before);
+    }
+}
+
+// A set of files as a report run writes it: a data file and a report of
+// `pages` page files, the pages of an older longer report removed.
+void commitRun(const QString& folder, int pages, const QByteArray& contents)
+{
+    FileSet files;
+    AddReportFileContents(files, QDir(folder).filePath(QStringLiteral("data.json")), contents);
+    const QString report = QDir(folder).filePath(QStringLiteral("r.png"));
+    for (const QString& page : PageFileNames(report, pages))
+        AddReportFileContents(files, page, contents);
+    RemoveOlderPageFiles(files, report, pages);
+    CommitReportFiles(files, report);
+}
+
+QStringList runFiles(int pages)
+{
+    QStringList names{QStringLiteral("data.json"), QStringLiteral("r.png")};
+    for (int page = 2; page <= pages; ++page)
+        names.append(QStringLiteral("r_%1.png").arg(page));
+    names.sort();
+    return names;
+}
+
+// Runs `body` in a child process; answers its exit code (-1 when killed).
+int inChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 3;
+        try {
+            code = body();
+        } catch (...) {
+            code = 4;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FileSetCommit, AKillAtAnyStepLeavesEveryNameWholeAndTheNextCommitClearsWhatWasLeft)
+{
+    // Over an older four-page set, a two-page one: data.json and r.png,
+    // r_2.png replaced, r_3.png and r_4.png removed; new.txt added.
+    int step = 1;
+    for (;; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        for (const QString& name : runFiles(4))
+            writeBytes(QDir(folder).filePath(name), "old " + name.toUtf8());
+
+        const int code = inChild([&] {
+            SetCommitStepHook([step](int done) {
+                if (done == step)
+                    ::_exit(0);
+            });
+            FileSet files;
+            const QString report = QDir(folder).filePath(QStringLiteral("r.png"));
+            for (const QString& name : runFiles(2) + QStringList{QStringLiteral("new.txt")}) {
+                const QByteArray bytes = "new " + name.toUtf8();
+                files.add(QDir(folder).filePath(name), [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+            }
+            RemoveOlderPageFiles(files, report, 2);
+            return files.commit().isEmpty() ? 1 : 2;  // the commit ended before the step
+        });
+        if (code == 1)
+            break;
+        ASSERT_EQ(code, 0);
+
+        // Each name holds a whole file, old or new; only a new name or a
+        // removed one may be missing.
+        for (const QString& name : runFiles(4) + QStringList{QStringLiteral("new.txt")}) {
+            const QString path = QDir(folder).filePath(name);
+            const bool may = name == QStringLiteral("new.txt") || name.startsWith(QStringLiteral("r_3"))
+                             || name.startsWith(QStringLiteral("r_4"));
+            if (!QFile::exists(path)) {
+                EXPECT_TRUE(may) << name.toStdString() << " missing";
+                continue;
+            }
+            const QByteArray bytes = readBytes(path);
+            EXPECT_TRUE(bytes == "old " + name.toUtf8() || bytes == "new " + name.toUtf8())
+                << name.toStdString() << ": " << bytes.toStdString();
+        }
+        // The next commit into the folder takes away what the killed one left.
+        ASSERT_EQ(SaveFileAtomically(QDir(folder).filePath(QStringLiteral("other.txt")), QByteArray("other")), QString());
+        for (const QString& name : entries(folder))
+            EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+    }
+    EXPECT_GT(step, 8);  // every step of the commit was tried
+}
+
+TEST(FileSetCommit, TwoProgramsCommittingIntoOneFolderAtOnceEachLeaveAWholeSet)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Both start together: each waits on the pipe the parent closes.
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (const int pages : {4, 2}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(go[1]);
+                char c;
+                [[maybe_unused]] const ssize_t got = ::read(go[0], &c, 1);
+                int code = 0;
+                for (int i = 0; i < 25; ++i) {
+                    try {
+                        commitRun(folder, pages, QStringLiteral("run %1 commit %2").arg(pages).arg(i).toUtf8());
+                    } catch (const ReportError& e) {
+                        std::fprintf(stderr, "run of %d pages: %s\n", pages, e.what());
+                        code = 1;
+                    }
+                }
+                ::_exit(code);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const QByteArray last = readBytes(QDir(folder).filePath(QStringLiteral("data.json")));
+        const int pages = last.startsWith("run 4") ? 4 : 2;
+        EXPECT_EQ(entries(folder), runFiles(pages)) << last.toStdString();
+        for (const QString& name : entries(folder))
+            EXPECT_EQ(readBytes(QDir(folder).filePath(name)), last) << name.toStdString();
+    }
+
+    // A folder held longer than the commit waits: nothing is committed, and
+    // the message says why.
+    commitRun(folder, 2, "before");
+    const int held = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    SetFolderLockWait(std::chrono::milliseconds(200));
+    try {
+        commitRun(folder, 4, "after");
+        ADD_FAILURE() << "committed into a held folder";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("another program is writing into"))) << e.message().toStdString();
+    }
+    SetFolderLockWait(std::chrono::milliseconds(30000));
+    ::close(held);
+    EXPECT_EQ(entries(folder), runFiles(2));
+    EXPECT_EQ(readBytes(QDir(folder).filePath(QStringLiteral("r.png"))), QByteArray("before"));
+}
+
+}  // namespace
