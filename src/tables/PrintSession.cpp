@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "BaseDados.h"
+#include "errors/ProgramError.h"
+#include "firebird/DatabaseError.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ DatabaseSize databaseSize()
             const dbx::Row& row = size->rows.constFirst();
             return {row.at(0).toLongLong(), row.at(1).toLongLong(), row.at(2).toLongLong()};
         }
-    } catch (const std::exception&) {
+    } catch (const DatabaseError&) {
     }
     return {};  // not told: one read at a time
 }
@@ -221,12 +223,14 @@ void PrintSession::readDone(const QString& select, double ms)
 void PrintSession::learn(const std::function<void()>& walk)
 {
     // The walk without the database: every SELECT is learnt, none is read,
-    // no file is written; it stops where the computation would fail, which
-    // the print then reaches by itself.
+    // no file is written; it stops where the computation would fail on its
+    // rowless results (a computation's, a table's or a database's error),
+    // which the print then reaches by itself. Anything else (no memory, a
+    // fault) ends the print here.
     planning_ = true;
     try {
         walk();
-    } catch (...) {
+    } catch (const ProgramError&) {
     }
     planning_ = false;
     planned_.clear();
