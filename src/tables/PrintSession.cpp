@@ -1,8 +1,6 @@
 #include "PrintSession.h"
 
 #include <QElapsedTimer>
-#include <QHash>
-#include <QThread>
 #include <algorithm>
 
 #include "BaseDados.h"
@@ -11,46 +9,6 @@ namespace {
 
 PrintSession* installed = nullptr;
 PrintStatistics statistics;
-
-// A rough cost of a SELECT beside the others of the print: it reads the
-// journal once and looks up a row of another table per join and journal
-// row, which costs about as much again. The costliest go first, so that the
-// longest reads start early and the print waits least for them.
-int estimatedCost(const QString& select)
-{
-    return 1 + static_cast<int>(select.count(QStringLiteral(" JOIN ")));
-}
-
-// What an extra attachment costs, attach and detach: the least measured in
-// the prints that made them (a busy moment of the machine does not keep
-// later prints from them), before the first such print what one costs the
-// embedded engine on an idle machine (a server takes longer: its first
-// print measures it).
-constexpr double kFirstAttachCostMs = 20;
-double attachCost = kFirstAttachCostMs;
-bool attachCostSet = false;
-bool attachCostMeasured = false;
-
-// The database's pages and the engine's page cache, in pages, and the
-// page size in bytes.
-struct DatabaseSize {
-    qint64 pages = 0;
-    qint64 cache = 0;
-    qint64 pageSize = 0;
-};
-DatabaseSize databaseSize()
-{
-    try {
-        const std::shared_ptr<const FetchedRows> size = FetchAll(
-            dm->Conexao, QStringLiteral("SELECT MON$PAGES, MON$PAGE_BUFFERS, MON$PAGE_SIZE FROM MON$DATABASE"));
-        if (!size->rows.isEmpty()) {
-            const dbx::Row& row = size->rows.constFirst();
-            return {row.at(0).toLongLong(), row.at(1).toLongLong(), row.at(2).toLongLong()};
-        }
-    } catch (const std::exception&) {
-    }
-    return {};  // not told: one read at a time
-}
 
 // `to` as `from` stands: fields, rows, order, filter, state.
 void copyTable(const DataSet& from, DataSet& to)
@@ -65,37 +23,11 @@ void copyTable(const DataSet& from, DataSet& to)
         to.close();
 }
 
-// The units' totals as they stand, to be put back.
-class SavedValues {
-public:
-    explicit SavedValues(const QVector<double*>& values) : values_(values)
-    {
-        for (const double* value : values)
-            saved_ << *value;
-    }
-    void restore() const
-    {
-        for (int i = 0; i < saved_.size(); ++i)
-            *values_[i] = saved_[i];
-    }
-
-private:
-    const QVector<double*>& values_;
-    QVector<double> saved_;
-};
-
 }  // namespace
 
 PrintStatistics LastPrintStatistics()
 {
     return statistics;
-}
-
-void SetExtraAttachmentCost(double ms)
-{
-    attachCostSet = ms >= 0;
-    attachCostMeasured = false;
-    attachCost = attachCostSet ? ms : kFirstAttachCostMs;
 }
 
 PrintSession::PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& reusable,
@@ -111,8 +43,10 @@ PrintSession::PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& re
     if (strategy_ == PrintStrategy::Plain)
         return;
     try {
-        plan(unitValues, walk);
+        plan_ = std::make_unique<PrintPlan>(statistics);
+        plan_->make(unitValues, walk);
     } catch (...) {
+        plan_.reset();
         dm->cdsClasse.setProvider(previousProvider_);
         installed = nullptr;
         throw;
@@ -121,23 +55,7 @@ PrintSession::PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& re
 
 PrintSession::~PrintSession()
 {
-    if (prefetch_) {
-        QElapsedTimer timer;
-        timer.start();
-        prefetch_->stop();
-        statistics.endMs = timer.nsecsElapsed() / 1.0e6;
-        const QueryPrefetch::Statistics fetched = prefetch_->statistics();
-        statistics.workers = fetched.workers;
-        statistics.run += fetched.run;
-        statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, fetched.slowestMs);
-        statistics.ownReadsMs += fetched.ownMs;
-        statistics.workerReadsMs = fetched.workerMs;
-        statistics.waitMs = fetched.waitMs;
-        if (fetched.workers > 0 && !attachCostSet) {
-            attachCost = attachCostMeasured ? std::min(attachCost, fetched.attachMs) : fetched.attachMs;
-            attachCostMeasured = true;
-        }
-    }
+    plan_.reset();  // the extra attachments stop and detach
     dm->cdsClasse.setProvider(previousProvider_);
     installed = nullptr;
 }
@@ -147,106 +65,18 @@ PrintSession* PrintSession::current()
     return installed;
 }
 
-void PrintSession::plan(const QVector<double*>& unitValues, const std::function<void()>& walk)
-{
-    // The walk writes the units' totals as the print does; put back, they
-    // end as the print leaves them even where it fails half-way.
-    QElapsedTimer timer;
-    timer.start();
-    const SavedValues saved(unitValues);
-    learn(walk);
-    saved.restore();
-    statistics.planMs = timer.nsecsElapsed() / 1.0e6;
-    fetchAhead();
-}
-
-void PrintSession::fetchAhead()
-{
-    // One job per distinct SELECT, needed first where the walk first asked
-    // for it, taken as often as the walk asked for it.
-    QVector<QueryPrefetch::Job> jobs;
-    QHash<QString, int> jobOf;
-    for (int need = 0; need < learnt_.size(); ++need) {
-        const QString& select = learnt_[need];
-        if (const auto found = jobOf.constFind(select); found != jobOf.constEnd()) {
-            ++jobs[*found].uses;
-        } else {
-            jobOf.insert(select, static_cast<int>(jobs.size()));
-            jobs << QueryPrefetch::Job{select, need, 1};
-        }
-    }
-    learnt_.clear();
-    std::stable_sort(jobs.begin(), jobs.end(), [](const QueryPrefetch::Job& a, const QueryPrefetch::Job& b) {
-        return estimatedCost(a.sql) > estimatedCost(b.sql);
-    });
-
-    // Reads at once pay only while the engine's page cache holds a good
-    // part of the database (measured: from a quarter up); below that they
-    // evict each other's pages and take longer together than in turn.
-    const DatabaseSize size = databaseSize();
-    workerLimit_ = QueryPrefetch::WorkerLimit(size.pages * size.pageSize, QThread::idealThreadCount());
-    if (jobs.size() < 2 || size.cache * 4 < size.pages || workerLimit_ == 0)
-        return;  // every read when the computation asks, as the plain way reads
-    // The extra attachments start once the print's own reads have shown
-    // what its reads take on this journal (readDone()).
-    prefetch_ = std::make_unique<QueryPrefetch>(dm->Conexao, 0);
-    prefetch_->submit(jobs);
-    prefetch_->endSubmissions();
-}
-
-void PrintSession::readDone(const QString& select, double ms)
-{
-    // The reads left as estimated from those made: each in proportion to
-    // its cost. Extra attachments where they shorten the rest by more than
-    // they cost; the asking thread reads too, so one core is left to it.
-    readCost_ += estimatedCost(select);
-    readMs_ += ms;
-    const double msPerCost = readMs_ / readCost_;
-    const QStringList queued = prefetch_->queued();
-    double rest = 0, longest = 0;
-    for (const QString& left : queued) {
-        rest += estimatedCost(left) * msPerCost;
-        longest = std::max(longest, estimatedCost(left) * msPerCost);
-    }
-    statistics.estimatedReadsMs = readMs_ + rest;
-    statistics.attachMs = attachCost;
-    const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost,
-                                                      workerLimit_);
-    if (workers > 0) {
-        prefetch_->start(workers);
-        started_ = true;
-    }
-}
-
-void PrintSession::learn(const std::function<void()>& walk)
-{
-    // The walk without the database: every SELECT is learnt, none is read,
-    // no file is written; it stops where the computation would fail, which
-    // the print then reaches by itself.
-    planning_ = true;
-    try {
-        walk();
-    } catch (...) {
-    }
-    planning_ = false;
-    planned_.clear();
-}
-
 void PrintSession::provide(DataSet& target, const QString& commandText, const QVariantList& params)
 {
-    if (planning_) {
-        if (!repeating_ && params.isEmpty())
-            learnt_ << commandText;
+    if (planning()) {
+        if (params.isEmpty())  // only a SELECT without parameters is read ahead
+            plan_->asked(commandText);
         target.clearFields();  // a result without rows
         return;
     }
     ++statistics.selects;
-    if (prefetch_ && params.isEmpty()) {
-        QElapsedTimer timer;
-        timer.start();
-        if (std::shared_ptr<const FetchedRows> rows = prefetch_->take(commandText, dm->Conexao)) {
-            if (!started_)
-                readDone(commandText, timer.nsecsElapsed() / 1.0e6);
+    if (plan_ && params.isEmpty()) {
+        if (std::shared_ptr<const FetchedRows> rows = plan_->take(commandText, dm->Conexao)) {
+            QElapsedTimer timer;
             timer.start();
             FetchedCursor cursor(std::move(rows));
             FillFromCursor(target, cursor);
@@ -264,6 +94,8 @@ void PrintSession::providePlain(DataSet& target, const QString& commandText, con
     previousProvider_->provide(target, commandText, params);
     ++statistics.run;
     const double ms = timer.nsecsElapsed() / 1.0e6;
+    if (params.isEmpty() && !plan_)
+        RecordReadAlone(commandText, ms);  // the plain way reads alone
     statistics.ownReadsMs += ms;
     statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, ms);
 }
@@ -275,19 +107,10 @@ void PrintSession::compose(EntryPoint entryPoint, const StatementPeriod& Periodo
         entryPoint(table, Periodo);
         return;
     }
-    const Key key{unit, Periodo.Exercicio, Periodo.DataIni, Periodo.DataFim, Periodo.Divisor, Periodo.ParamQuadro2};
-    if (planning_) {
-        // Its SELECTs are learnt once, as it is computed once; a repeat
-        // still lays out its (empty) table for the composing computation.
-        // A basic statement composes no other.
-        repeating_ = !planned_.insert(key).second;
-        try {
-            entryPoint(table, Periodo);
-        } catch (...) {
-            repeating_ = false;
-            throw;
-        }
-        repeating_ = false;
+    const BasicStatementKey key{unit,           Periodo.Exercicio, Periodo.DataIni,
+                                Periodo.DataFim, Periodo.Divisor,   Periodo.ParamQuadro2};
+    if (planning()) {
+        plan_->composing(key, [&] { entryPoint(table, Periodo); });
         return;
     }
     if (const auto found = computed_.find(key); found != computed_.end()) {

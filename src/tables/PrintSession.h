@@ -1,53 +1,28 @@
 #pragma once
 // One print of a statement: what its computations share from the period
-// handed to them to their last row. The fast way first walks the
-// computation once without the database (no rows, no files written) to learn
-// the print's SELECTs, has a few extra attachments fetch them ahead, and
-// hands each result to the computation query when the computation asks for
-// it, in the computation's own order. A basic statement that the print
-// composes several times with the same period values and option is computed
-// once, and every temporary that needs it gets a copy. Nothing outlives the
-// print. The plain way runs each SELECT on the one connection when asked.
+// handed to them to their last row. The fast way reads ahead: its plan
+// (PrintPlan) learns the print's SELECTs and has a few extra attachments
+// fetch them, and the session hands each result to the computation query
+// when the computation asks for it, in the computation's own order. A basic
+// statement that the print composes several times with the same period
+// values and option is computed once, and every temporary that needs it
+// gets a copy. Nothing outlives the print. The plain way runs each SELECT
+// on the one connection when asked.
 
-#include <QStringList>
+#include <QVector>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
-#include <tuple>
 
 #include "ComputationFrame.h"
-#include "firebird/QueryPrefetch.h"
+#include "PrintPlan.h"
 
 enum class PrintStrategy {
     Fast,   // SELECTs fetched ahead on extra attachments, basic statements computed once
     Plain,  // one attachment, no reuse, every SELECT when the computation asks
 };
 
-// Figures of the last print, for the benchmark.
-struct PrintStatistics {
-    int selects = 0;             // SELECTs the computation asked for
-    int run = 0;                 // SELECTs run on the database
-    int reused = 0;              // basic statements copied instead of computed
-    int workers = 0;             // extra attachments made
-    double slowestSelectMs = 0;  // the longest single SELECT
-    // Where the time went (milliseconds).
-    double planMs = 0;             // the walk that learns the SELECTs
-    double estimatedReadsMs = 0;   // the planned reads one after another, as estimated
-    double attachMs = 0;           // what an extra attachment was taken to cost
-    double ownReadsMs = 0;         // reads on the print's own attachment
-    QVector<double> workerReadsMs; // reads on each extra attachment
-    double waitMs = 0;             // waiting for the extra attachments' reads
-    double fillMs = 0;             // fetched rows put into the computation query
-    double endMs = 0;              // stopping and detaching the extra attachments
-};
 PrintStatistics LastPrintStatistics();
-
-// What an extra attachment is taken to cost from now on, in milliseconds,
-// instead of what prints measure (tests: 0 makes them free, so that a print
-// of two reads or more on a small journal makes them); negative: measured
-// again.
-void SetExtraAttachmentCost(double ms);
 
 class PrintSession final : public DataProvider {
 public:
@@ -69,7 +44,7 @@ public:
 
     // While the SELECTs are being learnt no database is read and no file
     // is written.
-    bool planning() const { return planning_; }
+    bool planning() const { return plan_ && plan_->walking(); }
 
     // The computation query's rows for `commandText`.
     void provide(DataSet& target, const QString& commandText, const QVariantList& params) override;
@@ -80,26 +55,10 @@ public:
     void compose(EntryPoint entryPoint, const StatementPeriod& Periodo, DataSet& table);
 
 private:
-    // Basic statement, Exercicio, DataIni, DataFim, Divisor, statement 2 option.
-    using Key = std::tuple<int, QString, QDate, QDate, qint32, QString>;
-
-    void plan(const QVector<double*>& unitValues, const std::function<void()>& walk);
-    void learn(const std::function<void()>& walk);
-    void fetchAhead();
-    void readDone(const QString& select, double ms);
     void providePlain(DataSet& target, const QString& commandText, const QVariantList& params);
     PrintStrategy strategy_;
     QVector<EntryPoint> reusable_;
     DataProvider* previousProvider_ = nullptr;
-    bool planning_ = false;
-    bool repeating_ = false;  // learning a basic statement learnt before: nothing to learn
-    QStringList learnt_;  // SELECTs in the order the computation asks for them
-    std::set<Key> planned_;
-    std::map<Key, std::unique_ptr<DataSet>> computed_;
-    std::unique_ptr<QueryPrefetch> prefetch_;
-    // The print's own reads until extra attachments start: their cost and time.
-    bool started_ = false;
-    int readCost_ = 0;
-    double readMs_ = 0;
-    int workerLimit_ = 0;  // extra attachments worth making on this database
+    std::unique_ptr<PrintPlan> plan_;  // the fast way's
+    std::map<BasicStatementKey, std::unique_ptr<DataSet>> computed_;
 };

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include "BaseDadosConfig.h"
@@ -191,6 +194,33 @@ TEST_F(PrintSessionTest, ExtraAttachmentsOnlyWhereTheReadsRepayThem)
     }
 }
 
+TEST_F(PrintSessionTest, ExtraAttachmentsReleasedMidPrintChangeNoRow)
+{
+    // A threshold no reading at once reaches: the extra attachments are
+    // released at the first measure, and the print reads the rest itself.
+    SetReadingAtOnceThreshold(1e9);
+    int released = 0;
+    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    for (const StatementRun& run : StatementRuns()) {
+        const Outcome plain = print(run, year, PrintStrategy::Plain);
+        const Outcome fast = print(run, year, PrintStrategy::Fast);
+        const PrintStatistics figures = LastPrintStatistics();
+        if (figures.releasedAfter > 0) {
+            ++released;
+            EXPECT_LT(figures.releasedAfter, figures.selects) << qPrintable(run.number);
+            EXPECT_GT(figures.atOnceSpeed, 0) << qPrintable(run.number);
+        }
+        EXPECT_EQ(fast.error, plain.error) << qPrintable(run.number);
+        EXPECT_EQ(fast.shown, plain.shown) << qPrintable(run.number);
+        EXPECT_EQ(fast.stored, plain.stored) << qPrintable(run.number);
+        EXPECT_EQ(fast.files, plain.files) << qPrintable(run.number);
+        EXPECT_EQ(fast.unitValues, plain.unitValues) << qPrintable(run.number);
+        EXPECT_EQ(attachments(), 1) << qPrintable(run.number);
+    }
+    SetReadingAtOnceThreshold(0);
+    EXPECT_GT(released, 0);
+}
+
 TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsAfresh)
 {
     const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
@@ -282,6 +312,38 @@ TEST_F(PrintSessionTest, AFailingReadEndsThePrintWhereThePlainWayEndsIt)
         EXPECT_EQ(attachments(), 1) << number;
     }
     dm->Conexao.execute(QStringLiteral("delete from CONDIA_TCE where DEBIT = 60000000000000000"));
+}
+
+TEST_F(PrintSessionTest, TheWalkStopsAtAComputationsErrorAndLetsAnyOtherRise)
+{
+    // On rowless results a computation may fail where the print will not:
+    // the walk ends there quietly. Anything else ends the print at once,
+    // and the data module gets its own provider back.
+    struct Case {
+        std::function<void()> walk;
+        bool rises;
+        const char* what;
+    };
+    const Case cases[] = {
+        {[] { throw ComputationError(QStringLiteral("no row")); }, false, "a computation's error"},
+        {[] { throw DataSetError(QStringLiteral("no field")); }, false, "a table's error"},
+        {[] { throw std::bad_alloc(); }, true, "no memory"},
+        {[] { throw std::logic_error("fault"); }, true, "a fault"},
+    };
+    DataProvider* const own = dm->cdsClasse.provider();
+    for (const Case& c : cases) {
+        bool rose = false;
+        try {
+            const PrintSession print(PrintStrategy::Fast, {}, {}, c.walk);
+            EXPECT_EQ(PrintSession::current(), &print) << c.what;
+            EXPECT_FALSE(print.planning()) << c.what;
+        } catch (const std::exception&) {
+            rose = true;
+        }
+        EXPECT_EQ(rose, c.rises) << c.what;
+        EXPECT_EQ(PrintSession::current(), nullptr) << c.what;
+        EXPECT_EQ(dm->cdsClasse.provider(), own) << c.what;
+    }
 }
 
 TEST_F(PrintSessionTest, ThroughAServerToo)

@@ -1,0 +1,309 @@
+#include "PrintPlan.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+
+#include "BaseDados.h"
+#include "errors/ProgramError.h"
+#include "firebird/DatabaseError.h"
+
+namespace {
+
+// A rough cost of a SELECT beside the others of the print: it reads the
+// journal once and looks up a row of another table per join and journal
+// row, which costs about as much again. The costliest go first, so that the
+// longest reads start early and the print waits least for them.
+int estimatedCost(const QString& select)
+{
+    return 1 + static_cast<int>(select.count(QStringLiteral(" JOIN ")));
+}
+
+// What an extra attachment costs, attach and detach: the least measured in
+// the prints that made them (a busy moment of the machine does not keep
+// later prints from them), before the first such print what one costs the
+// embedded engine on an idle machine (a server takes longer: its first
+// print measures it).
+constexpr double kFirstAttachCostMs = 20;
+double attachCost = kFirstAttachCostMs;
+bool attachCostSet = false;
+bool attachCostMeasured = false;
+
+// What each SELECT took when read alone (the plain way, a fast print's own
+// reads before extra attachments start or with none reading beside them):
+// the least measured in this process. The estimate by cost that decides
+// on extra attachments is no measure of a single read: taken from the
+// print's first read, often a short one, it put statement 3's reads on a
+// journal of 1 000 000 rows at 119 ms where they took 23 s.
+QHash<QString, double> readsAlone;
+constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
+
+// Whether reading at once pays is measured on the reads the print's own
+// attachment and the extra ones make at the same time, each against what
+// the same read took alone: a read counts once another attachment read
+// beside it for at least half of its time, and its share of the work is
+// the number of attachments reading (on the average over its time) times
+// what it took alone over what it took now. The mean over such reads,
+// weighted by their time, is the speed of reading at once against one
+// read alone: with two attachments each slowed to half, 1. Measured with
+// the embedded engine on 8 cores, one extra attachment: statement 5.1 on a
+// journal of 1 000 000 rows read for 8.3 s on its own attachment and for
+// 10.9 s on the extra one what one attachment reads in about 9.5 s (a speed
+// of about 0.9), and the print took 12.6 s against 10.0 s the plain way,
+// 3.6 s of it waiting for the extra attachment's last read: about a fifth
+// of the 19.2 s the two read. Reading at once must do at least a fifth more
+// than one read alone to make up that wait; below, the extra attachments
+// are released and the print reads the rest itself. Reads with no time
+// alone yet do not count; with none, the extra attachments stay.
+constexpr double kAtOnceReaders = 1.5;  // attachments reading, on the average, for a read to count
+constexpr double kAloneReaders = 1.05;  // at most, for a read to count as made alone
+constexpr double kAtOncePays = 1.2;
+double atOnceThreshold = kAtOncePays;
+
+// The database's pages and the engine's page cache, in pages, and the
+// page size in bytes.
+struct DatabaseSize {
+    qint64 pages = 0;
+    qint64 cache = 0;
+    qint64 pageSize = 0;
+};
+DatabaseSize databaseSize()
+{
+    try {
+        const std::shared_ptr<const FetchedRows> size = FetchAll(
+            dm->Conexao, QStringLiteral("SELECT MON$PAGES, MON$PAGE_BUFFERS, MON$PAGE_SIZE FROM MON$DATABASE"));
+        if (!size->rows.isEmpty()) {
+            const dbx::Row& row = size->rows.constFirst();
+            return {row.at(0).toLongLong(), row.at(1).toLongLong(), row.at(2).toLongLong()};
+        }
+    } catch (const DatabaseError&) {
+    }
+    return {};  // not told: one read at a time
+}
+
+// The units' totals as they stand, to be put back.
+class SavedValues {
+public:
+    explicit SavedValues(const QVector<double*>& values) : values_(values)
+    {
+        for (const double* value : values)
+            saved_ << *value;
+    }
+    void restore() const
+    {
+        for (int i = 0; i < saved_.size(); ++i)
+            *values_[i] = saved_[i];
+    }
+
+private:
+    const QVector<double*>& values_;
+    QVector<double> saved_;
+};
+
+}  // namespace
+
+void SetExtraAttachmentCost(double ms)
+{
+    attachCostSet = ms >= 0;
+    attachCostMeasured = false;
+    attachCost = attachCostSet ? ms : kFirstAttachCostMs;
+}
+
+void RecordReadAlone(const QString& select, double ms)
+{
+    if (readsAlone.size() >= kMostReadsAlone)
+        readsAlone.clear();
+    const auto found = readsAlone.find(select);
+    if (found == readsAlone.end())
+        readsAlone.insert(select, ms);
+    else
+        *found = std::min(*found, ms);
+}
+
+void SetReadingAtOnceThreshold(double speed)
+{
+    atOnceThreshold = speed > 0 ? speed : kAtOncePays;
+}
+
+PrintPlan::PrintPlan(PrintStatistics& statistics) : statistics_(statistics) {}
+
+PrintPlan::~PrintPlan()
+{
+    if (!prefetch_)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    prefetch_->stop();
+    statistics_.endMs = timer.nsecsElapsed() / 1.0e6;
+    const QueryPrefetch::Statistics fetched = prefetch_->statistics();
+    statistics_.workers = fetched.workers;
+    statistics_.run += fetched.run;
+    statistics_.slowestSelectMs = std::max(statistics_.slowestSelectMs, fetched.slowestMs);
+    statistics_.ownReadsMs += fetched.ownMs;
+    statistics_.workerReadsMs = fetched.workerMs;
+    statistics_.waitMs = fetched.waitMs;
+    if (fetched.workers > 0 && !attachCostSet) {
+        attachCost = attachCostMeasured ? std::min(attachCost, fetched.attachMs) : fetched.attachMs;
+        attachCostMeasured = true;
+    }
+}
+
+void PrintPlan::make(const QVector<double*>& unitValues, const std::function<void()>& walk)
+{
+    // The walk writes the units' totals as the print does; put back, they
+    // end as the print leaves them even where it fails half-way.
+    QElapsedTimer timer;
+    timer.start();
+    const SavedValues saved(unitValues);
+    learn(walk);
+    saved.restore();
+    statistics_.planMs = timer.nsecsElapsed() / 1.0e6;
+    queueReads();
+}
+
+void PrintPlan::learn(const std::function<void()>& walk)
+{
+    // The walk without the database: every SELECT is learnt, none is read,
+    // no file is written; it stops where the computation would fail on its
+    // rowless results (a computation's, a table's or a database's error),
+    // which the print then reaches by itself. Anything else (no memory, a
+    // fault) ends the print here.
+    walking_ = true;
+    try {
+        walk();
+    } catch (const ProgramError&) {
+    }
+    walking_ = false;
+    composed_.clear();
+}
+
+void PrintPlan::asked(const QString& select)
+{
+    if (!repeating_)
+        learnt_ << select;
+}
+
+void PrintPlan::composing(const BasicStatementKey& key, const std::function<void()>& compose)
+{
+    // A repeat still lays out its (empty) table for the composing
+    // computation. A basic statement composes no other.
+    repeating_ = !composed_.insert(key).second;
+    try {
+        compose();
+    } catch (...) {
+        repeating_ = false;
+        throw;
+    }
+    repeating_ = false;
+}
+
+void PrintPlan::queueReads()
+{
+    // One job per distinct SELECT, needed first where the walk first asked
+    // for it, taken as often as the walk asked for it.
+    QVector<QueryPrefetch::Job> jobs;
+    QHash<QString, int> jobOf;
+    for (int need = 0; need < learnt_.size(); ++need) {
+        const QString& select = learnt_[need];
+        if (const auto found = jobOf.constFind(select); found != jobOf.constEnd()) {
+            ++jobs[*found].uses;
+        } else {
+            jobOf.insert(select, static_cast<int>(jobs.size()));
+            jobs << QueryPrefetch::Job{select, need, 1};
+        }
+    }
+    learnt_.clear();
+    std::stable_sort(jobs.begin(), jobs.end(), [](const QueryPrefetch::Job& a, const QueryPrefetch::Job& b) {
+        return estimatedCost(a.sql) > estimatedCost(b.sql);
+    });
+
+    // Reads at once pay only while the engine's page cache holds a good
+    // part of the database (measured: from a quarter up); below that they
+    // evict each other's pages and take longer together than in turn.
+    const DatabaseSize size = databaseSize();
+    workerLimit_ = QueryPrefetch::WorkerLimit(size.pages * size.pageSize, QThread::idealThreadCount());
+    if (jobs.size() < 2 || size.cache * 4 < size.pages || workerLimit_ == 0)
+        return;  // every read when the computation asks, as the plain way reads
+    // The extra attachments start once the print's own reads have shown
+    // what its reads take on this journal (readDone()).
+    prefetch_ = std::make_unique<QueryPrefetch>(dm->Conexao, 0);
+    prefetch_->submit(jobs);
+    prefetch_->endSubmissions();
+}
+
+std::shared_ptr<const FetchedRows> PrintPlan::take(const QString& select, SqlConnection& own)
+{
+    if (!prefetch_)
+        return nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    std::shared_ptr<const FetchedRows> rows = prefetch_->take(select, own);
+    if (rows && !started_) {
+        RecordReadAlone(select, timer.nsecsElapsed() / 1.0e6);
+        readDone(select, timer.nsecsElapsed() / 1.0e6);
+    }
+    else if (started_ && !released_)
+        checkReadingAtOnce();
+    return rows;
+}
+
+void PrintPlan::readDone(const QString& select, double ms)
+{
+    // The reads left as estimated from those made: each in proportion to
+    // its cost. Extra attachments where they shorten the rest by more than
+    // they cost; the asking thread reads too, so one core is left to it.
+    readCost_ += estimatedCost(select);
+    readMs_ += ms;
+    const double msPerCost = readMs_ / readCost_;
+    const QStringList queued = prefetch_->queued();
+    double rest = 0, longest = 0;
+    for (const QString& left : queued) {
+        rest += estimatedCost(left) * msPerCost;
+        longest = std::max(longest, estimatedCost(left) * msPerCost);
+    }
+    statistics_.estimatedReadsMs = readMs_ + rest;
+    statistics_.attachMs = attachCost;
+    const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost,
+                                                      workerLimit_);
+    if (workers > 0) {
+        prefetch_->start(workers);
+        started_ = true;
+    }
+}
+
+void PrintPlan::checkReadingAtOnce()
+{
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const QVector<QueryPrefetch::Read> reads = prefetch_->reads();
+    bool own = false, extra = false;
+    double work = 0, spent = 0;
+    for (const QueryPrefetch::Read& read : reads) {
+        const double took = Milliseconds(read.ended - read.began).count();
+        if (read.running || !read.fetched || took <= 0)
+            continue;
+        double beside = 0;  // the other attachments' reading during it
+        for (const QueryPrefetch::Read& other : reads)
+            if (other.reader != read.reader)
+                beside += std::max(
+                    0.0, Milliseconds(std::min(read.ended, other.ended) - std::max(read.began, other.began)).count());
+        const double readers = 1 + beside / took;
+        if (readers <= kAloneReaders)
+            RecordReadAlone(read.sql, took);
+        const auto alone = readsAlone.constFind(read.sql);
+        if (readers < kAtOnceReaders || alone == readsAlone.constEnd())
+            continue;
+        (read.reader < 0 ? own : extra) = true;
+        work += readers * *alone;
+        spent += took;
+    }
+    if (!own || !extra)
+        return;  // not yet a read of each made at the same time
+    statistics_.atOnceSpeed = work / spent;
+    if (statistics_.atOnceSpeed < atOnceThreshold) {
+        prefetch_->release();
+        released_ = true;
+        statistics_.releasedAfter = statistics_.selects;
+    }
+}
