@@ -23,6 +23,7 @@
 #include "dataset/DataSet.h"
 #include "files/SaveFile.h"
 #include "platform/report/StatementLikeReport.h"
+#include "report/ReportArchive.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"

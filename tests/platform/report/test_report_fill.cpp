@@ -247,8 +247,9 @@ TEST_F(ReportFill, TwoFillsOfOneDefinitionAreIndependent)
     EXPECT_TRUE(detail.visible);
     EXPECT_EQ(note.caption, QStringLiteral("first"));
     EXPECT_FALSE(name.font.bold);
-    EXPECT_EQ(FindTexts(first, QStringLiteral("first")).size(), 1);
-    EXPECT_EQ(FindTexts(first, QStringLiteral("later")).size(), 1);  // row 2 hidden
+    // Each row's handler sets the caption before its row prints; row 2 is hidden.
+    EXPECT_TRUE(FindTexts(first, QStringLiteral("first")).isEmpty());
+    EXPECT_EQ(FindTexts(first, QStringLiteral("later")).size(), 2);
 }
 
 TEST_F(ReportFill, GroupStartsANewPageExceptTheFirstEvenAfterATitle)
