@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QThread>
 #include <algorithm>
-#include <chrono>
 
 #include "BaseDados.h"
 #include "errors/ProgramError.h"
@@ -30,37 +29,6 @@ constexpr double kFirstAttachCostMs = 20;
 double attachCost = kFirstAttachCostMs;
 bool attachCostSet = false;
 bool attachCostMeasured = false;
-
-// What each SELECT took when read alone (the plain way, a fast print's own
-// reads before extra attachments start or with none reading beside them):
-// the least measured in this process. The estimate by cost that decides
-// on extra attachments is no measure of a single read: taken from the
-// print's first read, often a short one, it put statement 3's reads on a
-// journal of 1 000 000 rows at 119 ms where they took 23 s.
-QHash<QString, double> readsAlone;
-constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
-
-// Whether reading at once pays is measured on the reads the print's own
-// attachment and the extra ones make at the same time, each against what
-// the same read took alone: a read counts once another attachment read
-// beside it for at least half of its time, and its share of the work is
-// the number of attachments reading (on the average over its time) times
-// what it took alone over what it took now. The mean over such reads,
-// weighted by their time, is the speed of reading at once against one
-// read alone: with two attachments each slowed to half, 1. Measured with
-// the embedded engine on 8 cores, one extra attachment: statement 5.1 on a
-// journal of 1 000 000 rows read for 8.3 s on its own attachment and for
-// 10.9 s on the extra one what one attachment reads in about 9.5 s (a speed
-// of about 0.9), and the print took 12.6 s against 10.0 s the plain way,
-// 3.6 s of it waiting for the extra attachment's last read: about a fifth
-// of the 19.2 s the two read. Reading at once must do at least a fifth more
-// than one read alone to make up that wait; below, the extra attachments
-// are released and the print reads the rest itself. Reads with no time
-// alone yet do not count; with none, the extra attachments stay.
-constexpr double kAtOnceReaders = 1.5;  // attachments reading, on the average, for a read to count
-constexpr double kAloneReaders = 1.05;  // at most, for a read to count as made alone
-constexpr double kAtOncePays = 1.2;
-double atOnceThreshold = kAtOncePays;
 
 // The database's pages and the engine's page cache, in pages, and the
 // page size in bytes.
@@ -109,22 +77,6 @@ void SetExtraAttachmentCost(double ms)
     attachCostSet = ms >= 0;
     attachCostMeasured = false;
     attachCost = attachCostSet ? ms : kFirstAttachCostMs;
-}
-
-void RecordReadAlone(const QString& select, double ms)
-{
-    if (readsAlone.size() >= kMostReadsAlone)
-        readsAlone.clear();
-    const auto found = readsAlone.find(select);
-    if (found == readsAlone.end())
-        readsAlone.insert(select, ms);
-    else
-        *found = std::min(*found, ms);
-}
-
-void SetReadingAtOnceThreshold(double speed)
-{
-    atOnceThreshold = speed > 0 ? speed : kAtOncePays;
 }
 
 PrintPlan::PrintPlan(PrintStatistics& statistics) : statistics_(statistics) {}
@@ -240,12 +192,8 @@ std::shared_ptr<const FetchedRows> PrintPlan::take(const QString& select, SqlCon
     QElapsedTimer timer;
     timer.start();
     std::shared_ptr<const FetchedRows> rows = prefetch_->take(select, own);
-    if (rows && !started_) {
-        RecordReadAlone(select, timer.nsecsElapsed() / 1.0e6);
+    if (rows && !started_)
         readDone(select, timer.nsecsElapsed() / 1.0e6);
-    }
-    else if (started_ && !released_)
-        checkReadingAtOnce();
     return rows;
 }
 
@@ -270,40 +218,5 @@ void PrintPlan::readDone(const QString& select, double ms)
     if (workers > 0) {
         prefetch_->start(workers);
         started_ = true;
-    }
-}
-
-void PrintPlan::checkReadingAtOnce()
-{
-    using Milliseconds = std::chrono::duration<double, std::milli>;
-    const QVector<QueryPrefetch::Read> reads = prefetch_->reads();
-    bool own = false, extra = false;
-    double work = 0, spent = 0;
-    for (const QueryPrefetch::Read& read : reads) {
-        const double took = Milliseconds(read.ended - read.began).count();
-        if (read.running || !read.fetched || took <= 0)
-            continue;
-        double beside = 0;  // the other attachments' reading during it
-        for (const QueryPrefetch::Read& other : reads)
-            if (other.reader != read.reader)
-                beside += std::max(
-                    0.0, Milliseconds(std::min(read.ended, other.ended) - std::max(read.began, other.began)).count());
-        const double readers = 1 + beside / took;
-        if (readers <= kAloneReaders)
-            RecordReadAlone(read.sql, took);
-        const auto alone = readsAlone.constFind(read.sql);
-        if (readers < kAtOnceReaders || alone == readsAlone.constEnd())
-            continue;
-        (read.reader < 0 ? own : extra) = true;
-        work += readers * *alone;
-        spent += took;
-    }
-    if (!own || !extra)
-        return;  // not yet a read of each made at the same time
-    statistics_.atOnceSpeed = work / spent;
-    if (statistics_.atOnceSpeed < atOnceThreshold) {
-        prefetch_->release();
-        released_ = true;
-        statistics_.releasedAfter = statistics_.selects;
     }
 }

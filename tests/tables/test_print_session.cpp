@@ -194,33 +194,6 @@ TEST_F(PrintSessionTest, ExtraAttachmentsOnlyWhereTheReadsRepayThem)
     }
 }
 
-TEST_F(PrintSessionTest, ExtraAttachmentsReleasedMidPrintChangeNoRow)
-{
-    // A threshold no reading at once reaches: the extra attachments are
-    // released at the first measure, and the print reads the rest itself.
-    SetReadingAtOnceThreshold(1e9);
-    int released = 0;
-    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
-    for (const StatementRun& run : StatementRuns()) {
-        const Outcome plain = print(run, year, PrintStrategy::Plain);
-        const Outcome fast = print(run, year, PrintStrategy::Fast);
-        const PrintStatistics figures = LastPrintStatistics();
-        if (figures.releasedAfter > 0) {
-            ++released;
-            EXPECT_LT(figures.releasedAfter, figures.selects) << qPrintable(run.number);
-            EXPECT_GT(figures.atOnceSpeed, 0) << qPrintable(run.number);
-        }
-        EXPECT_EQ(fast.error, plain.error) << qPrintable(run.number);
-        EXPECT_EQ(fast.shown, plain.shown) << qPrintable(run.number);
-        EXPECT_EQ(fast.stored, plain.stored) << qPrintable(run.number);
-        EXPECT_EQ(fast.files, plain.files) << qPrintable(run.number);
-        EXPECT_EQ(fast.unitValues, plain.unitValues) << qPrintable(run.number);
-        EXPECT_EQ(attachments(), 1) << qPrintable(run.number);
-    }
-    SetReadingAtOnceThreshold(0);
-    EXPECT_GT(released, 0);
-}
-
 TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsAfresh)
 {
     const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};

@@ -112,10 +112,9 @@ void QueryPrefetch::work(int index)
     for (;;) {
         Task* task = nullptr;
         changed_.wait(lock, [&] {
-            return stopping_ || worker.cancelled || released_ || (task = nextQueued()) != nullptr ||
-                   submissionsEnded_;
+            return stopping_ || worker.cancelled || (task = nextQueued()) != nullptr || submissionsEnded_;
         });
-        if (stopping_ || worker.cancelled || released_ || !task)
+        if (stopping_ || worker.cancelled || !task)
             break;
         task->worker = index;
         statistics_.workerMs[slot] += fetch(*task, worker.connection, lock);
@@ -150,22 +149,17 @@ QueryPrefetch::Task* QueryPrefetch::nextQueued()
 double QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock)
 {
     task.state = State::Running;
-    const auto start = std::chrono::steady_clock::now();
-    task.read = static_cast<int>(reads_.size());
-    reads_ << Read{task.job.sql, task.worker, start, start};
     lock.unlock();
     std::shared_ptr<const FetchedRows> rows;
     std::exception_ptr error;
+    const auto start = std::chrono::steady_clock::now();
     try {
         rows = FetchAll(connection, task.job.sql);
     } catch (...) {
         error = std::current_exception();
     }
-    const auto end = std::chrono::steady_clock::now();
-    const std::chrono::duration<double, std::milli> elapsed = end - start;
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     lock.lock();
-    reads_[task.read].ended = end;
-    reads_[task.read].running = false;
 
     ++statistics_.run;
     statistics_.slowestMs = std::max(statistics_.slowestMs, elapsed.count());
@@ -178,10 +172,8 @@ double QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_l
     } else {
         task.state = State::Done;
         task.rows = std::move(rows);
-        reads_[task.read].fetched = true;
     }
     task.worker = -1;
-    task.read = -1;
     changed_.notify_all();
     return elapsed.count();
 }
@@ -280,24 +272,6 @@ QStringList QueryPrefetch::queued() const
         if (task.state == State::Queued)
             texts << task.job.sql;
     return texts;
-}
-
-QVector<QueryPrefetch::Read> QueryPrefetch::reads() const
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    QVector<Read> made = reads_;
-    const auto now = std::chrono::steady_clock::now();
-    for (Read& read : made)
-        if (read.running)
-            read.ended = now;
-    return made;
-}
-
-void QueryPrefetch::release()
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
 }
 
 QueryPrefetch::Statistics QueryPrefetch::statistics() const

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -58,15 +57,6 @@ public:
         double waitMs = 0;           // time the asking thread waited for a worker's fetch
         double attachMs = 0;         // the longest attach plus detach of a worker
     };
-    // A read begun: by whom (-1 the asking thread, else the extra
-    // attachment's number), when; `ended` is now for a read still running.
-    struct Read {
-        QString sql;
-        int reader = -1;
-        std::chrono::steady_clock::time_point began, ended;
-        bool running = true;
-        bool fetched = false;  // ended with its rows (not failed, not stopped)
-    };
 
     // The extra attachments that pay for themselves, at most `limit`: the
     // number that shortens the reads most once each is charged `attachMs`
@@ -112,13 +102,6 @@ public:
     // The texts of the jobs nobody has begun, in queue order.
     QStringList queued() const;
 
-    // The reads made and being made so far, in the order they began.
-    QVector<Read> reads() const;
-
-    // The extra attachments take no more jobs: each finishes the read it is
-    // making and detaches, and the asking thread reads the rest itself.
-    void release();
-
     // Drops the queued jobs, stops the running ones, waits for the threads
     // and detaches their attachments. Idempotent.
     void stop();
@@ -133,7 +116,6 @@ private:
         std::shared_ptr<const FetchedRows> rows;
         std::exception_ptr error;
         int worker = -1;  // the worker fetching it
-        int read = -1;    // its entry in reads_ while it runs
     };
     struct Worker {
         SqlConnection connection;
@@ -160,7 +142,5 @@ private:
     size_t nextQueued_ = 0;
     bool stopping_ = false;
     bool submissionsEnded_ = false;
-    bool released_ = false;
-    QVector<Read> reads_;
     Statistics statistics_;
 };

@@ -71,16 +71,6 @@ protected:
             .toInt();
     }
 
-    // The attachments once they number `count`, or after 20 s.
-    int waitFor(int count)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (attachments() != count && timer.elapsed() < 20000)
-            QThread::msleep(20);
-        return attachments();
-    }
-
     QTemporaryDir dir;
     SqlConnection db;
 };
@@ -185,6 +175,13 @@ TEST_F(QueryPrefetchTest, WorkersDetachOnceNoJobIsLeftAndNoneWillCome)
     prefetch.submit({{a, 0, 1}, {b, 1, 1}});
     EXPECT_EQ(texts(prefetch.take(a, db)), direct(a));
     EXPECT_EQ(texts(prefetch.take(b, db)), direct(b));
+    const auto waitFor = [&](int count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (attachments() != count && timer.elapsed() < 20000)
+            QThread::msleep(20);
+        return attachments();
+    };
     EXPECT_EQ(waitFor(3), 3);
     QThread::msleep(200);
     EXPECT_EQ(attachments(), 3);
@@ -192,36 +189,6 @@ TEST_F(QueryPrefetchTest, WorkersDetachOnceNoJobIsLeftAndNoneWillCome)
     EXPECT_EQ(waitFor(1), 1);
     prefetch.stop();
     EXPECT_EQ(prefetch.statistics().workers, 2);
-}
-
-TEST_F(QueryPrefetchTest, AReleasedWorkerDetachesAndTheAskingThreadReadsTheRest)
-{
-    // Attached and waiting for jobs, the worker is released: it detaches
-    // without waiting for stop(), takes none of the jobs queued after, and
-    // the asking thread reads each itself, with the rows it would have read.
-    QueryPrefetch prefetch(db, 1);
-    EXPECT_EQ(waitFor(2), 2);
-    prefetch.release();
-    EXPECT_EQ(waitFor(1), 1);
-    QStringList selects;
-    QVector<QueryPrefetch::Job> jobs;
-    for (int i = 1; i <= 4; ++i) {
-        selects << QStringLiteral("select I, S from N where I <= %1 order by I").arg(i);
-        jobs << QueryPrefetch::Job{selects.constLast(), i, 1};
-    }
-    prefetch.submit(jobs);
-    for (const QString& select : selects)
-        EXPECT_EQ(texts(prefetch.take(select, db)), direct(select));
-    const QVector<QueryPrefetch::Read> reads = prefetch.reads();
-    ASSERT_EQ(reads.size(), selects.size());
-    for (int i = 0; i < reads.size(); ++i) {
-        EXPECT_EQ(reads[i].sql, selects[i]);
-        EXPECT_EQ(reads[i].reader, -1) << i;
-        EXPECT_TRUE(reads[i].fetched && !reads[i].running) << i;
-        EXPECT_LE(reads[i].began, reads[i].ended) << i;
-    }
-    prefetch.stop();
-    EXPECT_EQ(prefetch.statistics().workers, 1);
 }
 
 TEST_F(QueryPrefetchTest, WorkersThatCannotAttachLeaveTheReadsToTheAskingThread)
