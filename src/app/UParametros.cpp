@@ -1,7 +1,6 @@
 #include "UParametros.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,7 +49,12 @@ TfrmParamentros::TfrmParamentros(QWidget* parent)
     body->addLayout(buttons);
     layout->addLayout(body);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
+    // A KORV.INI this user may not write keeps its old value: the window says
+    // why and closes all the same, so that nobody is kept in it.
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        if (!RunGuarded([this] { Button1Click(); }))
+            reject();
+    });
 }
 
 void TfrmParamentros::FormShow()
@@ -69,15 +73,4 @@ void TfrmParamentros::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     RunGuarded([this] { FormShow(); });
-}
-
-void TfrmParamentros::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no close box and no cancel button: "Sair" is the only
-    // way out, so Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

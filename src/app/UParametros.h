@@ -8,7 +8,9 @@ class QPushButton;
 
 // The statement 2 parameters window: how statement 2 takes its forecast
 // values, by budget ("O") or by collection schedule ("C"), stored as
-// QUADRO2 in section TREMALVORINE of KORV.INI.
+// QUADRO2 in section TREMALVORINE of KORV.INI. "Sair" writes the choice and
+// closes the window; Escape closes it without writing, as the window
+// manager's close does.
 class TfrmParamentros : public QDialog {
 public:
     explicit TfrmParamentros(QWidget* parent = nullptr);
@@ -28,5 +30,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };

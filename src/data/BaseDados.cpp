@@ -1,8 +1,17 @@
 #include "BaseDados.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #include "IniFile.h"
+#include "firebird/DatabaseError.h"
 #include "ProgramFolder.h"
 
 Tdm* dm = nullptr;
@@ -32,30 +41,119 @@ QString readKorv(const QString& key, const QString& defaultValue)
     return IniFile(KorvIniPath()).readString(QStringLiteral("KORV"), key, defaultValue);
 }
 
+const QString kCaption = QStringLiteral("Erro na Base de Dados");
+
+// The start-up's end for a key of section KORV that the program cannot work
+// with; `what` says what is wrong with it, naming the file by `korvIniName`.
+FatalError keyError(const QString& key, const QString& what)
+{
+    return FatalError(QString::fromUtf8("A chave %1 da seção [KORV] %2 !!! O Sistema será finalizado.").arg(key, what),
+                      kCaption);
+}
+
+QString korvIniName()
+{
+    return QString::fromUtf8("arquivo de configuração KORV.INI (%1)").arg(QDir::toNativeSeparators(KorvIniPath()));
+}
+
 // A key of section KORV the program cannot open a database without: its
 // value, or FatalError naming the file and the key when it is missing or blank.
 QString requiredKorv(const QString& key)
 {
     const QString value = readKorv(key, QString());
     if (value.trimmed().isEmpty())
-        throw FatalError(QString::fromUtf8("A chave %1 da seção [KORV] não foi encontrada no arquivo de configuração "
-                                           "KORV.INI (%2) !!! O Sistema será finalizado.")
-                             .arg(key, QDir::toNativeSeparators(KorvIniPath())),
-                         QStringLiteral("Erro na Base de Dados"));
+        throw keyError(key, QString::fromUtf8("não foi encontrada no ") + korvIniName());
     return value;
 }
 
-// The fiscal year KORV.INI names, once it also names the database folder.
+// Fiscal years the family's databases hold.
+constexpr int kFirstYear = 2000;
+constexpr int kLastYear = 2099;
+
+// Characters a folder, server or library name of KORV.INI may have: with the
+// folders and file names added to it, a path of such a folder stays within
+// what the system takes (4096 bytes), whatever its characters.
+constexpr qsizetype kLongestPath = 1024;
+
+// Four ASCII digits (no sign, blank, comment or other script's digits) in
+// the years the family's databases hold.
+bool isFiscalYear(const QString& ano)
+{
+    if (ano.size() != 4 || !std::all_of(ano.begin(), ano.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    const int year = ano.toInt();
+    return year >= kFirstYear && year <= kLastYear;
+}
+
+// The fiscal year KORV.INI names, once the rest of what the connection reads
+// from it holds up: the database folder, the folder this machine reaches the
+// server's through in server mode (where the layout files are written), and
+// names of a sane length. FatalError naming the file and the key otherwise.
 QString configuredYear()
 {
     const QString ano = requiredKorv(QStringLiteral("ano"));
+    if (!isFiscalYear(ano))
+        throw keyError(QStringLiteral("ano"), QString::fromUtf8("do %1 não contém um ano válido: o ano do exercício tem "
+                                                                "quatro algarismos, de %2 a %3")
+                                                  .arg(korvIniName(), QString::number(kFirstYear),
+                                                       QString::number(kLastYear)));
+    for (const char* key : {"Caminho_Base_Dados", "Diretorio_Servidor", "Servidor", "DLL"})
+        if (readKorv(QLatin1String(key), QString()).size() > kLongestPath)
+            throw keyError(QLatin1String(key),
+                           QString::fromUtf8("do %1 tem mais de %2 caracteres")
+                               .arg(korvIniName(), QString::number(kLongestPath)));
     requiredKorv(QStringLiteral("Caminho_Base_Dados"));
+    if (!readKorv(QStringLiteral("Servidor"), QString()).isEmpty())
+        requiredKorv(QStringLiteral("Diretorio_Servidor"));
     return ano;
 }
 
 QString databaseFileName(const QString& ano)
 {
     return QStringLiteral("KORV") + ano + QStringLiteral(".FDB");
+}
+
+// The user the program runs as, whom the administrator is to give access.
+QString userName()
+{
+#ifdef Q_OS_UNIX
+    if (const passwd* user = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(user->pw_name);
+    return QString::number(::geteuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.absoluteFilePath() == second.absoluteFilePath()
+           || (!first.canonicalFilePath().isEmpty() && first.canonicalFilePath() == second.canonicalFilePath());
+}
+
+// What the start-up tells when the embedded engine was refused `denied` (a
+// file or folder the operating system would not let this user have) while
+// opening `database`: the database itself, or a file or folder of the
+// engine's own, its lock folder. Empty when nothing was refused, or when a
+// server opens the database (its own account is refused there, not this
+// user).
+QString accessDeniedMessage(const QString& database, const QString& denied)
+{
+    if (denied.isEmpty() || !readKorv(QStringLiteral("Servidor"), QString()).isEmpty())
+        return {};
+    const bool isDatabase = sameFile(denied, database);
+    return QString::fromUtf8("Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura e "
+                             "escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao usuário "
+                             "(%5) ou, para vários usuários na mesma Base de Dados, usar um servidor Firebird (chave "
+                             "Servidor do KORV.INI).\r\rO Sistema será finalizado.")
+        .arg(QString::fromUtf8(isDatabase ? "à Base de Dados do sistema" : "à pasta de bloqueios do Firebird"),
+             QDir::toNativeSeparators(denied), userName(),
+             QString::fromUtf8(isDatabase ? "nesse arquivo"
+                                          : "nessa pasta para abrir a Base de Dados neste computador"),
+             QString::fromUtf8(isDatabase ? "por exemplo, pelo grupo firebird" : "incluindo-o no grupo firebird, dono "
+                                                                                 "da pasta"));
 }
 
 // The database of year `ano` in the family folder of kind `folderKind`,
@@ -83,10 +181,9 @@ void applySettings(SqlConnection& conexao, const ConnectionSettings& settings)
 void prepareConnection(SqlConnection& conexao, const QString& ano, const QString& probeKind,
                        const QString& folderKind, const char* defaultClient, const char* driverModule)
 {
-    QString cause;
-    if (!TestaConexao(databaseFileName(ano), probeKind, &cause))
-        throw FatalError(QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
-                         QStringLiteral("Erro na Base de Dados"), 1, cause);
+    ProbeFailure failure;
+    if (!TestaConexao(databaseFileName(ano), probeKind, &failure))
+        throw FatalError(failure.message, kCaption, 1, failure.cause);
     applySettings(conexao, yearSettings(ano, folderKind, defaultClient, driverModule));
 }
 }  // namespace
@@ -127,22 +224,29 @@ void ConfiguraConexao(SqlConnection& conexao)
         conexao.setParam(QLatin1String(p[0]), QLatin1String(p[1]));
 }
 
-bool TestaConexao(const QString& Arquivo, const QString& Tipo, QString* cause)
+bool TestaConexao(const QString& Arquivo, const QString& Tipo, ProbeFailure* failure)
 {
+    QString database;
     try {
         QString kind = Tipo;
         const qsizetype d = kind.indexOf(QLatin1Char('D'));
         if (d >= 0)
             kind[d] = QLatin1Char('B');
+        database = RetornaDiretorio(kind) + Arquivo;
         SqlConnection probe;
-        ConfiguraConexaoPara(probe, {RetornaDiretorio(kind) + Arquivo, DriverModuleFile(),
-                                     readKorv(QStringLiteral("DLL"), QString())});
+        ConfiguraConexaoPara(probe, {database, DriverModuleFile(), readKorv(QStringLiteral("DLL"), QString())});
         probe.open();
         probe.close();
         return true;
     } catch (const std::exception& error) {
-        if (cause)
-            *cause = QString::fromUtf8(error.what());
+        if (failure) {
+            const auto* refused = dynamic_cast<const DatabaseError*>(&error);
+            failure->cause = QString::fromUtf8(error.what());
+            failure->message = refused ? accessDeniedMessage(database, refused->deniedPath()) : QString();
+            if (failure->message.isEmpty())
+                failure->message =
+                    QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+        }
         return false;
     }
 }

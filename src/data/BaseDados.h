@@ -71,10 +71,18 @@ QString CurrentVersaoPlanilha();
 // TREMALVORINE), "O" when it is empty or absent.
 QString ReadQuadro2Option();
 
+// Why the probe could not open the database: the database's own error text
+// (for the standard error stream) and what the start-up tells the user, the
+// database not found, or the file or folder the user may not have.
+struct ProbeFailure {
+    QString cause;
+    QString message;
+};
+
 // True when the database file RetornaDiretorio(Tipo with its first "D" made
-// "B") + Arquivo can be opened; false on any error, whose text goes to
-// `cause` when given.
-bool TestaConexao(const QString& Arquivo, const QString& Tipo, QString* cause = nullptr);
+// "B") + Arquivo can be opened; false on any error, described in `failure`
+// when given.
+bool TestaConexao(const QString& Arquivo, const QString& Tipo, ProbeFailure* failure = nullptr);
 
 // Fixed settings of every connection of the program (the old platform's
 // parameter list), without the database path.

@@ -3,9 +3,17 @@
 #include "files/SaveFile.h"
 #include "firebird/Win1252.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 // Only the narrow-character parser is used, compiled here from the header
 // (Debian's header keeps the template bodies behind SI_IMPLEMENTATION); no
@@ -133,9 +141,44 @@ QByteArray lineBreakOf(const QByteArray& data)
     return "\r\n";
 }
 
-QString writeErrorMessage(const QString& fileName)
+// Whether the operating system refuses this user writes to `path` (the
+// effective, filesystem user's rights, not the real user's).
+bool writeRefused(const QString& path)
 {
-    return QStringLiteral("Unable to write to %1").arg(fileName);
+#ifdef Q_OS_UNIX
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+#else
+    const QFileInfo info(path);
+    return info.exists() && !info.isWritable();
+#endif
+}
+
+// Why `fileName` could not be written, for the user, with the system's
+// `reason` (when the system refused the write) last, as the detail. A file
+// or a folder this user may not write is said so, with what to do about it.
+QString writeErrorMessage(const QString& fileName, const QString& reason = QString())
+{
+    const QFileInfo file(fileName);
+    // The new contents go to a file beside the old one that then takes its
+    // place: the folder must be writable too.
+    const bool refused = !reason.isEmpty()
+                         && ((file.exists() && writeRefused(fileName)) || writeRefused(file.absolutePath()));
+    QString text = QString::fromUtf8("Não foi possível gravar o arquivo de configuração %1")
+                       .arg(QDir::toNativeSeparators(fileName));
+    if (refused)
+        text += QString::fromUtf8(": o usuário não tem permissão de escrita nele ou na sua pasta.\r\rPeça ao "
+                                  "administrador do sistema permissão de escrita no arquivo e na pasta %1, ou que "
+                                  "ative TERMINAL_SERVICES=S na seção [KORV] do arquivo, para que cada usuário grave "
+                                  "a sua própria cópia da configuração.")
+                    .arg(QDir::toNativeSeparators(file.absolutePath()));
+    else
+        text += QLatin1Char('.');
+    text += QString::fromUtf8("\r\rO arquivo não foi alterado.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\r(%1)").arg(reason);
+    return text;
 }
 
 // The value of `key` in `section` as the contents `data` of a file give it,
@@ -188,7 +231,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (existed) {
         QFile file(fileName_);
         if (!file.open(QIODevice::ReadOnly))
-            throw ConfigError(writeErrorMessage(fileName_));
+            throw ConfigError(writeErrorMessage(fileName_, file.errorString()));
         data = file.readAll();
         file.close();
     }
@@ -266,5 +309,5 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // The new contents go to a temporary file beside the old one, which is
     // replaced only when the whole file has been written.
     if (const QString failure = SaveFileAtomically(fileName_, result); !failure.isEmpty())
-        throw ConfigError(writeErrorMessage(fileName_) + QStringLiteral(": ") + failure);
+        throw ConfigError(writeErrorMessage(fileName_, failure));
 }

@@ -34,7 +34,9 @@ public:
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
 
-    // Throws ConfigError when the file cannot be read back or written.
+    // Throws ConfigError when the file cannot be read back or written; its
+    // message tells the user why (what to do when this user may not write
+    // the file or its folder), the system's reason last.
     void writeString(const QString& section, const QString& key, const QString& value);
 
 private:

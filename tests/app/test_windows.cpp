@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <optional>
 #include <stdexcept>
 
 #include "AppFixture.h"
@@ -19,6 +20,7 @@
 #include "UAguardeVista.h"
 #include "IniFile.h"
 #include "UParametros.h"
+#include "support/ReadOnlyFolder.h"
 #include "widgets/ErrorBoundary.h"
 
 namespace {
@@ -56,7 +58,7 @@ TEST_F(ParametersTest, ShowsTheStoredChoiceAndSairWritesIt)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(ParametersTest, LooksAsTheSystemHasItAndOnlySairLeaves)
+TEST_F(ParametersTest, LooksAsTheSystemHasIt)
 {
     folder.writeIni(QStringLiteral("[KORV]\r\n"));
     TfrmParamentros window;
@@ -68,11 +70,76 @@ TEST_F(ParametersTest, LooksAsTheSystemHasItAndOnlySairLeaves)
     EXPECT_EQ(window.Item(0)->text(), QString::fromUtf8("por Orçamento"));
     EXPECT_EQ(window.Item(1)->text(), QString::fromUtf8("por Cronograma de Arrecadação"));
     EXPECT_EQ(window.Button1->text(), QStringLiteral("Sair"));
+}
 
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&window, &escape);
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(readIni(), QByteArray("[KORV]\r\n"));  // nothing written without "Sair"
+// "Sair" and Escape always close the window. "Sair" writes the choice, or,
+// when this user may not write KORV.INI, says why and what to do, and the
+// file keeps its old value; Escape writes nothing.
+TEST_F(ParametersTest, SairAndEscapeLeaveAlsoWhenKorvIniCannotBeWritten)
+{
+    const QByteArray stored = "[KORV]\r\nano=2014\r\n[TREMALVORINE]\r\nQUADRO2=O\r\n";
+    QByteArray changed = stored;
+    changed.replace("QUADRO2=O", "QUADRO2=C");
+    const QString programFolder = folder.path().chopped(1);
+    const QString refused =
+        QString::fromUtf8("Não foi possível gravar o arquivo de configuração %1: o usuário não tem permissão de escrita "
+                          "nele ou na sua pasta.\r\rPeça ao administrador do sistema permissão de escrita no arquivo e "
+                          "na pasta %2, ou que ative TERMINAL_SERVICES=S na seção [KORV] do arquivo, para que cada "
+                          "usuário grave a sua própria cópia da configuração.\r\rO arquivo não foi alterado.\r\r(")
+            .arg(iniFile(), programFolder);
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto enterable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const struct {
+        const char* name;
+        bool writable;
+        bool escape;
+        int result;
+        QByteArray file;  // after the window closed
+        bool told;
+    } cases[] = {
+        {"Sair", true, false, QDialog::Accepted, changed, false},
+        {"Escape", true, true, QDialog::Rejected, stored, false},
+        {"Sair, KORV.INI read-only", false, false, QDialog::Rejected, stored, true},
+        {"Escape, KORV.INI read-only", false, true, QDialog::Rejected, stored, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        folder.writeIni(QString::fromLatin1(stored));
+        TfrmParamentros window;
+        window.show();
+        window.Item(1)->click();
+        {
+            // The file and its folder as an administrator leaves them for
+            // users: readable, not writable.
+            std::optional<WritesRefused> asUser;
+            if (!c.writable) {
+                ASSERT_TRUE(QFile::setPermissions(iniFile(), readable));
+                ASSERT_TRUE(QFile::setPermissions(programFolder, enterable));
+                asUser.emplace();
+            }
+            if (c.escape) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&window, &escape);
+            } else {
+                window.Button1->click();
+            }
+        }
+        QFile::setPermissions(programFolder, enterable | QFileDevice::WriteOwner);
+        QFile::setPermissions(iniFile(), readable | QFileDevice::WriteOwner);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), c.result);
+        EXPECT_EQ(readIni(), c.file);
+        EXPECT_EQ(QDir(programFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                  (QStringList{QStringLiteral("KORV.INI"), QStringLiteral("dbxfb.so")}));
+        ASSERT_EQ(messages.shown.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            const QString& text = messages.shown[0].text;
+            EXPECT_TRUE(text.startsWith(refused)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(u')') && text.size() > refused.size() + 1) << text.toStdString();  // the system's reason
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+        }
+    }
 }
 
 TEST_F(ParametersTest, WithTerminalServicesTheUsersCopyIsWritten)

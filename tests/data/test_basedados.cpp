@@ -7,13 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "BaseDados.h"
 #include "firebird/DatabaseError.h"
 #include "fixtures/FixtureDatabase.h"
+#include "support/QStringPrinter.h"
 #include "support/Seams.h"
 #include "support/TestProgramFolder.h"
 #include "widgets/MessageDialogs.h"
@@ -145,10 +152,12 @@ TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
     const Case cases[] = {
         {"database file missing", "", false, "ARQ2014/KORV2014.FDB"},
         {"client library missing", "DLL=libfbclient-not-installed.so\r\n", true, "libfbclient-not-installed.so"},
-        {"server unreachable", "Servidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\n", true, "network request"},
+        {"server unreachable", "Servidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\nDiretorio_Servidor=/d/\r\n", true,
+         "network request"},
         // The attach gives up after its connect timeout (15 s), not after the
         // client library's three minutes, and says so.
-        {"server never answers", QStringLiteral("Servidor=127.0.0.1/%1\r\nSO_Servidor=LINUX\r\n").arg(silent.port()),
+        {"server never answers",
+         QStringLiteral("Servidor=127.0.0.1/%1\r\nSO_Servidor=LINUX\r\nDiretorio_Servidor=/d/\r\n").arg(silent.port()),
          true, "O servidor de banco de dados não respondeu em 15 segundos ao abrir 127.0.0.1/"},
     };
     createDatabase(QStringLiteral("2014"));
@@ -229,6 +238,230 @@ TEST_F(DataModuleTest, AKorvIniWithoutTheYearOrTheDatabaseFolderOpensNothing)
         }
         EXPECT_TRUE(messages.shown.empty());  // the start-up shows it
     }
+}
+
+// What the start-up and korv_dump --ini (which share the reading of
+// KORV.INI) make of a year, a folder or a name they cannot work with: each is
+// refused before any database is looked for, naming the file and the key.
+TEST_F(DataModuleTest, AKorvIniWithAYearOrANameTheProgramCannotUseOpensNothing)
+{
+    const QString base = baseFolder();
+    const QString longName = QString(1025, QLatin1Char('d'));
+    const QString megabyte = QString(1 << 20, QLatin1Char('7'));
+    enum Outcome { Year, TooLong, Missing, Accepted };
+    struct Case {
+        const char* name;
+        QString korv;  // the lines of section KORV
+        Outcome outcome;
+        const char* key;
+    };
+    const QString folderLine = QStringLiteral("Caminho_Base_Dados=") + base + QStringLiteral("\r\n");
+    // A server that refuses at once (port 1 of this machine).
+    const QString server = QStringLiteral("Servidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\n");
+    const Case cases[] = {
+        {"letter in the year", QStringLiteral("ano=20x4\r\n") + folderLine, Year, "ano"},
+        {"year before the range", QStringLiteral("ano=1899\r\n") + folderLine, Year, "ano"},
+        {"year before 2000", QStringLiteral("ano=1999\r\n") + folderLine, Year, "ano"},
+        {"year after the range", QStringLiteral("ano=2100\r\n") + folderLine, Year, "ano"},
+        {"two digits", QStringLiteral("ano=14\r\n") + folderLine, Year, "ano"},
+        {"five digits", QStringLiteral("ano=02014\r\n") + folderLine, Year, "ano"},
+        {"sign", QStringLiteral("ano=+201\r\n") + folderLine, Year, "ano"},
+        {"comment after the year", QStringLiteral("ano=2014;comment\r\n") + folderLine, Year, "ano"},
+        {"Arabic-Indic digits", QString::fromUtf8("ano=\u0662\u0660\u0661\u0664\r\n") + folderLine, Year, "ano"},
+        {"fullwidth digits", QString::fromUtf8("ano=\uFF12\uFF10\uFF11\uFF14\r\n") + folderLine, Year, "ano"},
+        {"a megabyte of year", QStringLiteral("ano=") + megabyte + QStringLiteral("\r\n") + folderLine, Year, "ano"},
+        {"long database folder", QStringLiteral("ano=2014\r\nCaminho_Base_Dados=/") + longName + QStringLiteral("\r\n"),
+         TooLong, "Caminho_Base_Dados"},
+        {"a megabyte of database folder",
+         QStringLiteral("ano=2014\r\nCaminho_Base_Dados=/") + megabyte + QStringLiteral("\r\n"), TooLong,
+         "Caminho_Base_Dados"},
+        {"long shared folder",
+         QStringLiteral("ano=2014\r\n") + server + folderLine + QStringLiteral("Diretorio_Servidor=/") + longName
+             + QStringLiteral("\r\n"),
+         TooLong, "Diretorio_Servidor"},
+        {"long server name", QStringLiteral("ano=2014\r\nServidor=") + longName + QStringLiteral("\r\n") + folderLine,
+         TooLong, "Servidor"},
+        {"long client library", QStringLiteral("ano=2014\r\nDLL=") + megabyte + QStringLiteral("\r\n") + folderLine,
+         TooLong, "DLL"},
+        {"server without the shared folder", QStringLiteral("ano=2014\r\n") + server + folderLine, Missing,
+         "Diretorio_Servidor"},
+        {"server with a blank shared folder",
+         QStringLiteral("ano=2014\r\n") + server + folderLine + QStringLiteral("Diretorio_Servidor=\"  \"\r\n"),
+         Missing, "Diretorio_Servidor"},
+        // The edges of what is taken.
+        {"first year", QStringLiteral("ano=2000\r\n") + folderLine, Accepted, ""},
+        {"last year, blanks around", QStringLiteral("ano= 2099 \r\n") + folderLine, Accepted, ""},
+        {"longest folder", QStringLiteral("ano=2014\r\nCaminho_Base_Dados=/") + longName.mid(2) + QStringLiteral("\r\n"),
+         Accepted, ""},
+        {"server with its shared folder",
+         QStringLiteral("ano=2014\r\n") + server + folderLine + QStringLiteral("Diretorio_Servidor=") + base
+             + QStringLiteral("\r\n"),
+         Accepted, ""},
+    };
+    const QString ini = folder.file(QStringLiteral("KORV.INI"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // UTF-8 with its byte order mark, so that any digit can be written.
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\xEF\xBB\xBF[KORV]\r\n" + c.korv.toUtf8());
+        file.close();
+
+        const QString key = QLatin1String(c.key);
+        QString expected;
+        if (c.outcome == Year)
+            expected = QString::fromUtf8("A chave ano da seção [KORV] do arquivo de configuração KORV.INI (%1) não "
+                                         "contém um ano válido: o ano do exercício tem quatro algarismos, de 2000 a "
+                                         "2099 !!! O Sistema será finalizado.")
+                           .arg(ini);
+        else if (c.outcome == TooLong)
+            expected = QString::fromUtf8("A chave %1 da seção [KORV] do arquivo de configuração KORV.INI (%2) tem mais "
+                                         "de 1024 caracteres !!! O Sistema será finalizado.")
+                           .arg(key, ini);
+        else if (c.outcome == Missing)
+            expected = QString::fromUtf8("A chave %1 da seção [KORV] não foi encontrada no arquivo de configuração "
+                                         "KORV.INI (%2) !!! O Sistema será finalizado.")
+                           .arg(key, ini);
+
+        // korv_dump --ini: the settings of the connection.
+        try {
+            const ConnectionSettings settings = KorvConnectionSettings();
+            EXPECT_EQ(c.outcome, Accepted) << settings.database.left(200).toStdString();
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+        // The start-up: the data module, whose probe finds no database for
+        // the years and folders it takes.
+        try {
+            Tdm module;
+            ADD_FAILURE() << "opened " << module.Conexao.param(QStringLiteral("Database")).left(200).toStdString();
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.message(), c.outcome == Accepted ? QString::fromUtf8(kFatalText) : expected);
+            EXPECT_EQ(e.caption(), QStringLiteral("Erro na Base de Dados"));
+            EXPECT_NE(e.exitCode(), 0);
+        }
+    }
+    EXPECT_TRUE(messages.shown.empty());  // the start-up shows it
+}
+
+// Runs `body` in a child process and answers what it returned. With
+// `unprivileged`, the child runs as nobody when the test runs as root, whom
+// permissions do not stop. The embedded engine must start in the child: this
+// process must not have loaded it (each test runs in a process of its own).
+QString inChildProcess(bool unprivileged, const std::function<QString()>& body)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        QByteArray answer;
+        if (unprivileged && ::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            answer = "<cannot become nobody>";
+        else
+            answer = body().toUtf8();
+        EndDatabaseClients();
+        for (qsizetype done = 0; done < answer.size();) {
+            const ssize_t n = ::write(out[1], answer.constData() + done, static_cast<size_t>(answer.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return QString::fromUtf8(answer);
+}
+
+// A user who may not open the database through the embedded engine is told
+// the real cause, the database or the engine's lock folder, with its path and
+// what the administrator does; a database that is not there is still "not
+// found".
+TEST_F(DataModuleTest, ADatabaseTheUserMayNotOpenNamesTheRealCause)
+{
+    if (::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD))
+        GTEST_SKIP() << "the embedded engine already runs in this process; run the test alone";
+    const QString database = databaseFile(QStringLiteral("2014"));
+    EXPECT_EQ(inChildProcess(false, [&] {
+                  createDatabase(QStringLiteral("2014"));
+                  return QString();
+              }),
+              QString());
+    writeLocalIni();
+    // Everything but the case's cause is open to the unprivileged user.
+    const auto allow = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                       | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), allow));
+    QTemporaryDir lockFolder;
+    const QString user = ::geteuid() == 0 ? QStringLiteral("nobody") : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+
+    // The cause, its path, the user, and what the administrator does.
+    const auto refused = [&](const char* what, const QString& path, const char* where, const char* how) {
+        return QString::fromUtf8("Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura "
+                                 "e escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao "
+                                 "usuário (%5) ou, para vários usuários na mesma Base de Dados, usar um servidor "
+                                 "Firebird (chave Servidor do KORV.INI).\r\rO Sistema será finalizado.")
+            .arg(QString::fromUtf8(what), path, user, QString::fromUtf8(where), QString::fromUtf8(how));
+    };
+    const QString databaseMessage =
+        refused("à Base de Dados do sistema", database, "nesse arquivo", "por exemplo, pelo grupo firebird");
+    const QString lockMessage = refused("à pasta de bloqueios do Firebird", lockFolder.path() + QLatin1Char('/'),
+                                        "nessa pasta para abrir a Base de Dados neste computador",
+                                        "incluindo-o no grupo firebird, dono da pasta");
+    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                               | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const struct {
+        const char* name;
+        QFileDevice::Permissions databasePermissions;
+        QFileDevice::Permissions lockFolderPermissions;
+        bool databaseThere;
+        QString message;
+    } cases[] = {
+        {"database without any access", {}, allow | QFileDevice::WriteGroup | QFileDevice::WriteOther, true,
+         databaseMessage},
+        {"database that may only be read", readOnly, allow | QFileDevice::WriteGroup | QFileDevice::WriteOther, true,
+         databaseMessage},
+        {"lock folder without access", readWrite, {}, true, lockMessage},
+        {"database not there", readWrite, allow | QFileDevice::WriteGroup | QFileDevice::WriteOther, false,
+         QString::fromUtf8(kFatalText)},
+        {"nothing refused", readWrite, allow | QFileDevice::WriteGroup | QFileDevice::WriteOther, true, QString()},
+    };
+    const QString aside = database + QStringLiteral(".aside");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(database, c.databasePermissions));
+        ASSERT_TRUE(QFile::setPermissions(lockFolder.path(), c.lockFolderPermissions));
+        if (!c.databaseThere) {
+            ASSERT_TRUE(QFile::rename(database, aside));
+        }
+        const QString shown = inChildProcess(true, [&] {
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder.path()));
+            try {
+                Tdm module;
+                return QString();
+            } catch (const FatalError& e) {
+                return e.message();
+            }
+        });
+        EXPECT_EQ(shown, c.message);
+        if (!c.databaseThere) {
+            ASSERT_TRUE(QFile::rename(aside, database));
+        }
+    }
+    QFile::setPermissions(lockFolder.path(), allow | QFileDevice::WriteOwner);
 }
 
 TEST_F(DataModuleTest, ARelativeDatabaseFolderLiesBesideKorvIni)

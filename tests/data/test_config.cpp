@@ -160,7 +160,11 @@ TEST(IniFile, WriteThatCannotBeDoneThrowsAndKeepsTheFile)
         IniFile(missingFolder).writeString("TREMALVORINE", "QUADRO2", "C");
         FAIL() << "no error";
     } catch (const ConfigError& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + missingFolder + ": No such file or directory");
+        // Not a matter of permissions: the system's reason is the detail.
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8("Não foi possível gravar o arquivo de configuração %1."
+                                                             "\r\rO arquivo não foi alterado.\r\r(")
+                                               .arg(missingFolder)))
+            << e.message().toStdString();
     }
 
     const QString path = dir.filePath("KORV.INI");

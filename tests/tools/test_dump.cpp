@@ -86,6 +86,13 @@ TEST(Dump, RefusesWhatItCannotRunOrWriteWithItsOwnReason)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=%1\r\n").arg(base).toUtf8());
     }
+    // A year the program refuses at start-up, refused here in its words.
+    const QString badYear = dir.filePath(QStringLiteral("ano.ini"));
+    {
+        QFile file(badYear);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[KORV]\r\nano=20x4\r\nCaminho_Base_Dados=%1\r\n").arg(base).toUtf8());
+    }
     const QString aFile = dir.filePath(QStringLiteral("a-file"));
     {
         QFile file(aFile);
@@ -107,6 +114,9 @@ TEST(Dump, RefusesWhatItCannotRunOrWriteWithItsOwnReason)
         // Each option takes its own kind of file.
         {{QStringLiteral("--database"), ini}, QStringLiteral("31.03.2014"), {}, 2, QStringLiteral("KORV<year>.FDB")},
         {{QStringLiteral("--ini"), database}, QStringLiteral("31.03.2014"), {}, 2, QStringLiteral("*.ini")},
+        {{QStringLiteral("--ini"), badYear}, QStringLiteral("31.03.2014"), {}, 1,
+         QString::fromUtf8("A chave ano da seção [KORV] do arquivo de configuração KORV.INI (%1) não contém um ano "
+                           "válido").arg(badYear)},
         // An output folder that cannot be made: the system's reason for it.
         {byDatabase, QStringLiteral("31.03.2014"), aFile + QStringLiteral("/out"), 1,
          QStringLiteral("Not a directory")},

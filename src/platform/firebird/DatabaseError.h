@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "DbxInterface.h"
 #include "errors/ProgramError.h"
 
 // An error of the database layer, carrying the database's own message.
@@ -11,8 +12,18 @@ public:
         : ProgramError(message), sqlCode_(sqlCode), gdsCode_(gdsCode)
     {
     }
+    // The error a call of the driver module reported.
+    explicit DatabaseError(const dbx::DbxError& error)
+        : ProgramError(error.message), sqlCode_(error.sqlCode), gdsCode_(error.gdsCode), deniedPath_(error.deniedPath)
+    {
+    }
     int sqlCode() const { return sqlCode_; }
     int gdsCode() const { return gdsCode_; }
+
+    // The file or folder the operating system refused the engine (the
+    // database, or a lock file or the lock folder of the embedded engine),
+    // or the database the engine may only read; empty for other errors.
+    QString deniedPath() const { return deniedPath_; }
 
     // The connection to a server failed or was refused on the network:
     // isc_connect_reject, isc_network_error, isc_net_connect_err,
@@ -32,4 +43,5 @@ private:
 
     int sqlCode_;
     int gdsCode_;
+    QString deniedPath_;
 };

@@ -20,6 +20,10 @@ struct DbxError {
     QString message;   // the database's own text
     int sqlCode = 0;
     int gdsCode = 0;
+    // The file or folder the operating system refused the engine (the
+    // database, or a lock file or the lock folder of the embedded engine),
+    // or the database the engine may only read; empty for other errors.
+    QString deniedPath;
 
     void set(const QString& text, int sql = 0, int gds = 0)
     {
@@ -27,6 +31,7 @@ struct DbxError {
         message = text;
         sqlCode = sql;
         gdsCode = gds;
+        deniedPath.clear();
     }
 };
 

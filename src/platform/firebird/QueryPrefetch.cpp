@@ -16,7 +16,7 @@ std::shared_ptr<const FetchedRows> FetchAll(SqlConnection& connection, const QSt
     while (cursor->fetch(row, error))
         result->rows << row;
     if (error.failed)
-        throw DatabaseError(error.message, error.sqlCode, error.gdsCode);
+        throw DatabaseError(error);
     return result;
 }
 

@@ -15,7 +15,7 @@ namespace {
 void check(bool ok, const dbx::DbxError& error)
 {
     if (!ok || error.failed)
-        throw DatabaseError(error.message, error.sqlCode, error.gdsCode);
+        throw DatabaseError(error);
 }
 
 bool isTrue(const QString& value)
@@ -206,7 +206,7 @@ void SqlConnection::attach(bool createNew, int pageSize)
     clock.start();
     const bool attached = createNew ? connection->create(params, pageSize, error) : connection->open(params, error);
     if (!attached || error.failed) {
-        const DatabaseError failure(error.message, error.sqlCode, error.gdsCode);
+        const DatabaseError failure(error);
         // A server that took the connection and gave no answer within the
         // connect timeout, which the client library's text blames on the
         // remote side.

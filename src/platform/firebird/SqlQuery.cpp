@@ -45,7 +45,7 @@ void FillFromCursor(DataSet& target, dbx::ICursor& cursor)
     while (cursor.fetch(row, error))
         target.appendRow(row);
     if (error.failed)
-        throw DatabaseError(error.message, error.sqlCode, error.gdsCode);
+        throw DatabaseError(error);
 }
 
 void SqlQuery::doOpen()

@@ -1,5 +1,7 @@
 #include "FbClient.h"
 
+#include <QStringList>
+#include <cerrno>
 #include <dlfcn.h>
 #include <map>
 #include <memory>
@@ -24,6 +26,59 @@ constexpr unsigned kShutdownTimeoutMs = 5000;
 int refuseShutdownOnSignal(const int reason, const int, void*)
 {
     return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+// The file or folder a status vector says the operating system refused the
+// engine: the file of an I/O error (the database, a lock file) or the folder
+// of a failed system call (the lock folder) when the system's error is a
+// denied access, or the database the engine may not write.
+QString deniedPath(const intptr_t* vector)
+{
+    struct Entry {
+        intptr_t code = 0;
+        QStringList texts;
+        int osError = 0;
+    };
+    QList<Entry> entries;  // each error code with the arguments that follow it
+    for (const intptr_t* p = vector; p && *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        if (kind == isc_arg_gds) {
+            entries.append(Entry{*p++, {}, 0});
+            continue;
+        }
+        Entry* last = entries.isEmpty() ? nullptr : &entries.last();
+        if (kind == isc_arg_cstring) {
+            const auto length = static_cast<qsizetype>(*p++);
+            const char* text = reinterpret_cast<const char*>(*p++);
+            if (last)
+                last->texts << QString::fromLocal8Bit(text, length);
+        } else if (kind == isc_arg_string || kind == isc_arg_interpreted || kind == isc_arg_sql_state) {
+            const char* text = reinterpret_cast<const char*>(*p++);
+            if (last)
+                last->texts << QString::fromLocal8Bit(text);
+        } else {
+            const intptr_t value = *p++;
+            if (kind == isc_arg_unix && last)
+                last->osError = static_cast<int>(value);
+        }
+    }
+    const auto denied = [](int osError) { return osError == EACCES || osError == EPERM; };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        const int osError = entry.osError ? entry.osError : (i + 1 < entries.size() ? entries[i + 1].osError : 0);
+        // I/O error during "open" operation for file F; Error while trying
+        // to open file; Permission denied.
+        if (entry.code == isc_io_error && entry.texts.size() >= 2 && denied(osError))
+            return entry.texts[1];
+        // operating system directive access failed; Permission denied; F.
+        if (entry.code == isc_sys_request && denied(osError) && i + 1 < entries.size()
+            && entries[i + 1].code == isc_random && !entries[i + 1].texts.isEmpty())
+            return entries[i + 1].texts[0];
+        // no permission for read-write access to database F.
+        if (entry.code == isc_no_priv && entry.texts.size() >= 3 && entry.texts[1] == QLatin1String("database"))
+            return entry.texts[2];
+    }
+    return {};
 }
 
 }  // namespace
@@ -86,6 +141,7 @@ void setError(const FbClient& client, Firebird::IStatus* status, dbx::DbxError& 
     if (client.sqlcode && vector)
         sql = client.sqlcode(reinterpret_cast<const ISC_STATUS*>(vector));
     error.set(text.trimmed(), sql, gds);
+    error.deniedPath = deniedPath(vector);
 }
 
 }  // namespace dbxfb
