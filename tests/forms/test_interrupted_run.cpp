@@ -1,14 +1,15 @@
 // A statement run that does not end as planned: a signal to end the program
-// while the run waits inside the database (embedded and server mode), and
-// the server stopping in the middle of a run. Either way the run ends within
-// seconds, the wait window is gone, no dataset keeps half its rows, no
-// report is shown and nothing is written.
+// while the run waits inside the database (embedded and server mode) or
+// while its server no longer answers, and the server stopping in the middle
+// of a run. Either way the run ends within seconds, the wait window is gone,
+// no dataset keeps half its rows, no report is shown and nothing is written.
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QPushButton>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "WindowFixture.h"
 #include "fixtures/FixtureDatabase.h"
 #include "process/Termination.h"
+#include "support/StallingRelay.h"
 #include "support/TestFirebirdServer.h"
 
 namespace {
@@ -168,6 +170,79 @@ TEST_F(ServerStopsDuringARun, TheRunEndsWithTheDatabasesErrorAndLeavesNothingHal
     const QStringList rows = TableRows(cdsQ1);
     EXPECT_TRUE(rows.isEmpty() || rows == complete) << rows.join('\n').toStdString();
     EXPECT_EQ(filesBelow(db.dataFolder() + QStringLiteral("..")), before);
+}
+
+// A relay between the data module and the run's server, made before the
+// data module connects through it.
+struct Relay {
+    StallingRelay relay{qEnvironmentVariable("KORV_TEST_SERVER")};
+};
+
+class ServerStopsAnsweringDuringARun : public Relay, public WindowFixture {
+protected:
+    ServerStopsAnsweringDuringARun() : WindowFixture(relay.name()) {}
+    void TearDown() override
+    {
+        relay.resume();  // the data module detaches through it at the end
+        termination::Reset();
+    }
+};
+
+// The server stops answering once the run has put its first row in the
+// table (the cancel a signal sends then never reaches it), and the program
+// is told to end: the run still ends within seconds, the wait window is
+// gone, nothing is said or shown, the table holds none or all of its rows,
+// nothing is written, and the event loops end with 128 + SIGTERM.
+TEST_F(ServerStopsAnsweringDuringARun, ASignalEndsTheRunWithinSeconds)
+{
+    if (relay.name().isEmpty())
+        GTEST_SKIP() << "no Firebird server started for this run";
+    addRevenues(db);
+    TFrmQuadro1 window;
+    window.show();
+    pickQuarter(window, 0);
+    window.BtnImprimir->click();  // undisturbed: every row
+    DataSet& cdsQ1 = window.dataSet(QStringLiteral("cdsQ1"));
+    const QStringList complete = TableRows(cdsQ1);
+    ASSERT_EQ(previews.size(), 1u);
+    previews.clear();
+    const QStringList before = filesBelow(db.dataFolder() + QStringLiteral(".."));
+
+    termination::Install();
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> signalled{0};
+    std::atomic<bool> returned{false};
+    std::thread sender;
+    int posted = 0;
+    cdsQ1.setOnCalcFields([&](DataSet&) {
+        if (++posted > 1)
+            return;
+        relay.stall();
+        sender = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            signalled = Clock::now().time_since_epoch().count();
+            ::kill(::getpid(), SIGTERM);
+            // Should the run not end, the server answers again after a
+            // while: the test fails instead of waiting for ever.
+            for (int i = 0; i < 200 && !returned; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            relay.resume();
+        });
+    });
+    window.BtnImprimir->click();
+    returned = true;
+    const auto elapsed = Clock::now().time_since_epoch() - Clock::duration(signalled.load());
+    sender.join();
+
+    EXPECT_GE(posted, 1);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 5000);
+    EXPECT_TRUE(messages.shown.empty());  // the program is ending: nothing more to say
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_TRUE(previews.empty());
+    const QStringList rows = TableRows(cdsQ1);
+    EXPECT_TRUE(rows.isEmpty() || rows == complete) << rows.join('\n').toStdString();
+    EXPECT_EQ(filesBelow(db.dataFolder() + QStringLiteral("..")), before);
+    EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);
 }
 
 }  // namespace

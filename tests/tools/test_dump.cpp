@@ -2,7 +2,8 @@
 // cannot write, what it refuses before a run and the reasons it gives, and
 // SIGTERM, SIGINT or SIGHUP while a run waits inside the
 // database, which ends it at once with 128 + the signal, its transaction
-// rolled back and nothing written.
+// rolled back and nothing written; SIGTERM also ends a run whose server
+// stopped answering, within 5 s.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -12,8 +13,11 @@
 
 #include <csignal>
 
+#include "DemoGenerator.h"
+#include "DemoJournal.h"
 #include "firebird/SqlQuery.h"
 #include "fixtures/FixtureDatabase.h"
+#include "support/StallingRelay.h"
 #include "support/TestProgramFolder.h"
 
 namespace {
@@ -210,6 +214,89 @@ TEST(Dump, ASignalEndsARunWaitingInTheDatabase)
         other.rollback();
         EXPECT_EQ(query(monitor, QStringLiteral("select count(*) from RECTAB where CODRENUMERO is not null")),
                   QStringLiteral("0"));
+    }
+}
+
+// A server that stops answering in the middle of a run (stopped, hung, or
+// the network to it cut): the cancel a signal sends never reaches it, and
+// the run's reads wait for an answer that does not come. SIGTERM still ends
+// the run within 5 s, with 128 + SIGTERM and nothing written, whether the
+// run then waits in its reads (its connections are closed on this side) or
+// in an attach (which nothing can stop: the program ends without it).
+TEST(Dump, ASignalEndsARunWhoseServerStoppedAnswering)
+{
+    const QString server = qEnvironmentVariable("KORV_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Firebird server started for this run";
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/base/");
+    GenerateDemoFolder({base, 2014, demo::JournalPlan::MinimumRows() + 3000, 5});
+    StallingRelay relay(server);
+    ASSERT_FALSE(relay.name().isEmpty());
+    const QString ini = dir.filePath(QStringLiteral("KORV.ini"));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[KORV]\r\nano=2014\r\nServidor=%1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%2"
+                                  "\r\nDiretorio_Servidor=%2\r\n")
+                       .arg(relay.name(), base)
+                       .toUtf8());
+    }
+    const auto start = [&](QProcess& dump, const QString& out) {
+        dump.start(BuildBinFolder() + QStringLiteral("korv_dump"),
+                   {QStringLiteral("--ini"), ini, QStringLiteral("--statement"), QStringLiteral("7"),
+                    QStringLiteral("--end"), QStringLiteral("31.12.2014"), QStringLiteral("--out"), out});
+    };
+
+    // Undisturbed, the run takes this much from the server.
+    {
+        QProcess dump;
+        start(dump, dir.filePath(QStringLiteral("whole")));
+        ASSERT_TRUE(dump.waitForFinished(300000));
+        ASSERT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+    }
+    const qint64 whole = relay.bytesFromServer();
+
+    const QString endedBySignal = QStringLiteral("korv_dump: ended by a signal");
+    const QString endedAtTheLimit = QStringLiteral("korv_dump: not ended 4000 ms after the signal; ending now");
+    struct Case {
+        const char* where;
+        qint64 answered;  // bytes the server sends before it stops answering
+        QStringList messages;
+    };
+    const Case cases[] = {
+        // Its reads fail once their connections are closed; an extra
+        // attachment may be attaching then.
+        {"in its reads", whole / 2, {endedBySignal, endedAtTheLimit}},
+        {"in its first attach", 1, {endedAtTheLimit}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        relay.resume();
+        relay.stallAt(relay.bytesFromServer() + c.answered);
+        QProcess dump;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        start(dump, out);
+        ASSERT_TRUE(relay.waitUntilStalled(300000));
+        QThread::msleep(300);
+
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(static_cast<pid_t>(dump.processId()), SIGTERM);
+        const bool ended = dump.waitForFinished(15000);
+        const qint64 elapsed = clock.elapsed();
+        if (!ended) {
+            dump.kill();
+            dump.waitForFinished();
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_LT(elapsed, 5000);
+        EXPECT_EQ(dump.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(dump.exitCode(), 128 + SIGTERM);
+        const QString error = QString::fromUtf8(dump.readAllStandardError()).trimmed();
+        EXPECT_TRUE(c.messages.contains(error)) << error.toStdString();
+        EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
+        EXPECT_FALSE(QFile::exists(out));
     }
 }
 

@@ -126,6 +126,13 @@ public:
     // called from another thread while the owner waits on a statement, which
     // then fails. Does nothing when nothing runs.
     virtual void cancel() = 0;
+    // Closes the client's side of the attachment's connection, for a server
+    // that no longer answers (the cancel travels over that connection):
+    // what the owner waits on fails at once, and so does every later call
+    // but close(), which lets the attachment go without a word to the
+    // server. The server rolls back the work of a connection that is gone.
+    // May be called from another thread, as cancel().
+    virtual void abort() = 0;
     // Creates the database file named by params.database and leaves the
     // connection attached to it (test fixtures and the demo generator).
     virtual bool create(const ConnectParams& params, int pageSize, DbxError& error) = 0;

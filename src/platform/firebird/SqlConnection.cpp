@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -24,7 +25,12 @@ bool isTrue(const QString& value)
 }
 
 // The open connections, whose running operations a signal to end the
-// program cancels.
+// program cancels. The cancel travels to the server over the connection it
+// cancels: a server that stopped answering never reads it, and the owner
+// would wait for its answer for ever. What still runs a second after the
+// signal has its connection closed on this side instead.
+constexpr std::chrono::milliseconds kAbortAfter{1000};
+
 class OpenConnections {
 public:
     OpenConnections() : hook_(termination::AddCancelHook([this] { cancelAll(); })) {}
@@ -44,9 +50,10 @@ public:
 private:
     void cancelAll()
     {
+        const bool abort = termination::SinceRequested() >= kAbortAfter;
         std::lock_guard<std::mutex> lock(mutex_);
         for (dbx::IConnection* connection : connections_)
-            connection->cancel();
+            abort ? connection->abort() : connection->cancel();
     }
 
     std::mutex mutex_;

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -21,7 +23,11 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kRepeatMs = 100;
 
+using Clock = std::chrono::steady_clock;
+
 std::atomic<int> received{0};
+std::atomic<Clock::rep> receivedAt{0};  // when the first signal came
+std::atomic<std::chrono::milliseconds::rep> endLimitMs{4000};
 int wakeRead = -1;
 int wakeWrite = -1;
 int signalRead = -1;  // the ending signals, pending on the process
@@ -29,6 +35,7 @@ int signalRead = -1;  // the ending signals, pending on the process
 std::mutex hooksMutex;
 std::map<int, std::function<void()>> hooks;
 int nextHook = 1;
+bool finished = false;  // by Finish: no hook runs any more
 
 void handler(int signal)
 {
@@ -61,7 +68,7 @@ void runHooks()
 {
     // Checked under the lock that Reset takes: no hook runs after Reset.
     std::lock_guard<std::mutex> lock(hooksMutex);
-    if (received.load() == 0)
+    if (received.load() == 0 || finished)
         return;
     for (const auto& [id, hook] : hooks)
         hook();
@@ -77,11 +84,33 @@ void endEventLoops()
     }
 }
 
+// On the watcher thread only.
 void record(int signal)
 {
-    int none = 0;
-    if (received.compare_exchange_strong(none, signal))
-        endEventLoops();
+    if (received.load() != 0)
+        return;
+    receivedAt.store(Clock::now().time_since_epoch().count());
+    received.store(signal);
+    endEventLoops();
+}
+
+// What has not ended within the limit is waiting for something that does
+// not come (a server that stopped answering while it was attached to): the
+// process ends without it. Nothing was committed after the signal; a
+// database server rolls back the work of a connection that is gone.
+void endWhenPastLimit()
+{
+    const std::chrono::milliseconds limit = EndLimit();
+    if (limit.count() <= 0 || SinceRequested() < limit)
+        return;
+    char text[160];
+    const int length = std::snprintf(text, sizeof text, "%s: not ended %lld ms after the signal; ending now\n",
+                                     program_invocation_short_name, static_cast<long long>(limit.count()));
+    if (length > 0) {
+        const size_t size = std::min(static_cast<size_t>(length), sizeof text - 1);
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, size);
+    }
+    ::_exit(ExitCode());
 }
 
 // Takes the signals until a zero byte comes through the pipe (Finish).
@@ -132,8 +161,10 @@ private:
                 if (::read(signalRead, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
                     record(static_cast<int>(info.ssi_signo));
             }
-            if (Requested())
+            if (Requested()) {
+                endWhenPastLimit();
                 runHooks();
+            }
         }
     }
 
@@ -179,7 +210,13 @@ void Finish()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (watcher)
+        {
+            std::lock_guard<std::mutex> lock(hooksMutex);
+            finished = true;
+        }
+        // After a signal the watcher goes on, to end the process should its
+        // last clean-up not end within the limit.
+        if (watcher && !Requested())
             watcher->stop();
     });
 }
@@ -204,6 +241,24 @@ int ExitCode()
 {
     const int signal = received.load();
     return signal ? 128 + signal : 0;
+}
+
+std::chrono::milliseconds SinceRequested()
+{
+    if (!Requested())
+        return std::chrono::milliseconds(0);
+    const Clock::duration since = Clock::now().time_since_epoch() - Clock::duration(receivedAt.load());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since);
+}
+
+std::chrono::milliseconds EndLimit()
+{
+    return std::chrono::milliseconds(endLimitMs.load());
+}
+
+void SetEndLimit(std::chrono::milliseconds limit)
+{
+    endLimitMs.store(limit.count());
 }
 
 int AddCancelHook(std::function<void()> hook)

@@ -1,14 +1,17 @@
 // Ending on a signal: the watcher records SIGTERM, SIGINT or SIGHUP, the
 // statement running on an open connection is cancelled, no new work starts,
 // the transaction still rolls back and the connection closes, and the event
-// loops end with 128 + the signal. In embedded and server mode. The
-// database client never shuts itself down on such a signal.
+// loops end with 128 + the signal. In embedded and server mode, and with a
+// server that stopped answering. The database client never shuts itself
+// down on such a signal.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <dlfcn.h>
@@ -17,9 +20,11 @@
 #include <unistd.h>
 
 #include "firebird/DatabaseError.h"
+#include "firebird/QueryPrefetch.h"
 #include "firebird/SqlQuery.h"
 #include "fixtures/FixtureDatabase.h"
 #include "process/Termination.h"
+#include "support/StallingRelay.h"
 
 namespace {
 
@@ -105,6 +110,74 @@ TEST_P(TerminationTest, ServerAStatementRunningWhenTheSignalComesIsCancelled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// A server that stops answering while a print reads: the cancels the signal
+// sends travel over connections the server no longer reads. The connections
+// are closed on this side instead, so the read of the asking thread's
+// attachment and those of the extra attachments reading ahead all fail
+// within seconds, and the extra attachments' threads end.
+TEST(ServerStopsAnswering, EveryAttachmentsReadEndsSoonAfterTheSignal)
+{
+    const QString server = qEnvironmentVariable("KORV_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Firebird server started for this run";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("T.FDB"));
+    {
+        SqlConnection creator;
+        CreateFixtureDatabase(creator, file);
+    }
+    StallingRelay relay(server);
+    ASSERT_FALSE(relay.name().isEmpty());
+    SqlConnection own;
+    ConfigureFixtureConnection(own, relay.name() + QLatin1Char(':') + file);
+    own.open();
+    termination::Install();
+
+    // Rows without end in the time of a test, sent a batch for each fetch:
+    // between batches the server waits for the client, doing nothing.
+    const QString rows =
+        QStringLiteral("select a.RDB$TYPE_NAME from RDB$TYPES a, RDB$TYPES b, RDB$TYPES c, RDB$TYPES d");
+    QueryPrefetch prefetch(own, 2);
+    // The asking thread reads the first itself; each worker one of the others.
+    prefetch.submit({{rows, 0, 1}, {rows + QStringLiteral(" where 1 = 1"), 1, 1},
+                     {rows + QStringLiteral(" where 2 = 2"), 2, 1}});
+    QElapsedTimer clock;
+    clock.start();
+    while (prefetch.statistics().workers < 2 && clock.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_EQ(prefetch.statistics().workers, 2);
+    std::atomic<bool> failed{false};
+    std::atomic<bool> ended{false};
+    std::thread asking([&] {
+        try {
+            prefetch.take(rows, own);
+        } catch (const DatabaseError&) {
+            failed = true;
+        }
+        ended = true;
+    });
+    QThread::msleep(500);  // all three read
+    relay.stall();
+    QThread::msleep(200);
+
+    clock.restart();
+    ::kill(::getpid(), SIGTERM);
+    while (!ended && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    const qint64 readEnded = clock.elapsed();
+    if (!ended)
+        relay.resume();  // the server takes the cancels: a failure, not a hang
+    asking.join();
+    prefetch.stop();
+    const qint64 workersEnded = clock.elapsed();
+
+    EXPECT_TRUE(failed);
+    EXPECT_LT(readEnded, 5000);
+    EXPECT_LT(workersEnded, 5000);
+    EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);
+    termination::Reset();
+}
 
 // The client library starts a shutdown of its own when its signal handlers
 // see SIGINT or SIGTERM. The program ends on those signals its own way and

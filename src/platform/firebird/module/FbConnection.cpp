@@ -86,6 +86,7 @@ bool FbConnection::create(const dbx::ConnectParams& params, int pageSize, dbx::D
 bool FbConnection::attach(const dbx::ConnectParams& params, int pageSize, bool createNew, dbx::DbxError& error)
 {
     close();
+    aborted_ = false;
     client_ = loadClient(params.clientLibrary, error);
     if (!client_)
         return false;
@@ -128,6 +129,13 @@ void FbConnection::close()
 {
     if (!client_)
         return;
+    if (aborted_) {
+        // Nothing reaches the server any more; it rolls back and detaches
+        // the connection's work itself once it sees the connection gone.
+        transaction_.drop();
+        attachment_.reset();
+        return;
+    }
     // A cancel asked for while nothing ran stays pending on the attachment:
     // it must not stop the rollback and the detach that end the work.
     cancelOption(fb_cancel_disable);
@@ -138,7 +146,14 @@ void FbConnection::close()
 
 void FbConnection::cancel()
 {
-    cancelOption(fb_cancel_raise);
+    if (!aborted_)
+        cancelOption(fb_cancel_raise);
+}
+
+void FbConnection::abort()
+{
+    if (!aborted_.exchange(true))
+        cancelOption(fb_cancel_abort);
 }
 
 void FbConnection::cancelOption(int option)
@@ -185,6 +200,10 @@ bool FbConnection::rollback(dbx::DbxError& error)
 {
     if (!transaction_)
         return true;
+    if (aborted_) {
+        transaction_.drop();  // rolled back by the server with the connection
+        return true;
+    }
     // A rollback ends work and is never cancelled: a cancel left pending on
     // the attachment, or one coming while it runs, is dropped.
     cancelOption(fb_cancel_disable);

@@ -1,6 +1,8 @@
 #pragma once
 #include "FbClient.h"
 
+#include <atomic>
+
 namespace dbxfb {
 
 // One attachment to a Firebird database through the OO API.
@@ -14,6 +16,7 @@ public:
     void close() override;
     bool isOpen() const override { return attachment_ != nullptr; }
     void cancel() override;
+    void abort() override;
 
     bool startTransaction(dbx::DbxError& error) override;
     bool commit(dbx::DbxError& error) override;
@@ -46,9 +49,11 @@ public:
     FbTransaction beginTransaction(Firebird::ThrowStatusWrapper& status);
     Firebird::IAttachment* attachment() const { return attachment_.get(); }
     FbClient* client() const { return client_; }
+    // Whether abort() closed the connection: nothing more goes to the server.
+    bool aborted() const { return aborted_.load(); }
 
 private:
-    void cancelOption(int option);  // fb_cancel_raise, _disable or _enable; errors ignored
+    void cancelOption(int option);  // fb_cancel_raise, _abort, _disable or _enable; errors ignored
     bool attach(const dbx::ConnectParams& params, int pageSize, bool createNew, dbx::DbxError& error);
     FbRef<Firebird::IStatement> prepare(Firebird::ThrowStatusWrapper& status, Firebird::ITransaction* transaction,
                                         const QString& sql);
@@ -58,6 +63,7 @@ private:
     FbTransaction transaction_;  // explicit transaction, if any
     QByteArray tpb_;
     unsigned dialect_ = 3;
+    std::atomic<bool> aborted_{false};
 };
 
 }  // namespace dbxfb

@@ -102,6 +102,14 @@ FbCursor::~FbCursor()
 
 void FbCursor::finish(bool commit)
 {
+    if (connection_.aborted()) {
+        // The connection is closed on this side: let everything go unsaid.
+        resultSet_.reset();
+        metadata_.reset();
+        statement_.reset();
+        ownTransaction_.drop();
+        return;
+    }
     const FbClient& client = *connection_.client();
     endQuietly(client, resultSet_, [](IResultSet* r, ThrowStatusWrapper* status) { r->close(status); });
     metadata_.reset();
