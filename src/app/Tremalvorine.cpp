@@ -4,15 +4,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <cstdio>
 #include <memory>
 
 #include "BaseDados.h"
 #include "PackForm.h"
 #include "PrincipalTremalvorine.h"
+#include "process/ConsoleText.h"
 #include "process/Termination.h"
-#include "widgets/ErrorBoundary.h"
 #include "report/FontSubstitutions.h"
+#include "widgets/ErrorBoundary.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/ModalWindows.h"
 #include "widgets/QtTranslations.h"
@@ -74,7 +74,7 @@ int RunTremalvorine(const QStringList& arguments)
             return termination::ExitCode();  // the connect was cancelled
         // The box says what the user must know; the cause is for support.
         if (!fatal.cause().isEmpty())
-            std::fprintf(stderr, "%s: %s\n", qPrintable(fatal.caption()), qPrintable(fatal.cause()));
+            PrintProgramMessage(fatal.caption(), fatal.cause());
         ShowMessageBox(fatal.message(), fatal.caption(), MessageIcon::None, MbOk);
         return fatal.exitCode();
     } catch (const std::exception& error) {

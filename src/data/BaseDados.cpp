@@ -66,10 +66,6 @@ QString requiredKorv(const QString& key)
     return value;
 }
 
-// Fiscal years the family's databases hold.
-constexpr int kFirstYear = 2000;
-constexpr int kLastYear = 2099;
-
 // Characters a folder, server or library name of KORV.INI may have: with the
 // folders and file names added to it, a path of such a folder stays within
 // what the system takes (4096 bytes), whatever its characters.
@@ -82,7 +78,7 @@ bool isFiscalYear(const QString& ano)
     if (ano.size() != 4 || !std::all_of(ano.begin(), ano.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return false;
     const int year = ano.toInt();
-    return year >= kFirstYear && year <= kLastYear;
+    return year >= kFirstFiscalYear && year <= kLastFiscalYear;
 }
 
 // The fiscal year KORV.INI names, once the rest of what the connection reads
@@ -95,8 +91,8 @@ QString configuredYear()
     if (!isFiscalYear(ano))
         throw keyError(QStringLiteral("ano"), QString::fromUtf8("do %1 não contém um ano válido: o ano do exercício tem "
                                                                 "quatro algarismos, de %2 a %3")
-                                                  .arg(korvIniName(), QString::number(kFirstYear),
-                                                       QString::number(kLastYear)));
+                                                  .arg(korvIniName(), QString::number(kFirstFiscalYear),
+                                                       QString::number(kLastFiscalYear)));
     for (const char* key : {"Caminho_Base_Dados", "Diretorio_Servidor", "Servidor", "DLL"})
         if (readKorv(QLatin1String(key), QString()).size() > kLongestPath)
             throw keyError(QLatin1String(key),

@@ -91,6 +91,10 @@ void ConfiguraConexao(SqlConnection& conexao);
 // The driver module's file in the program folder.
 QString DriverModuleFile();
 
+// Fiscal years the family's databases hold: KORV.INI's "ano" must be one.
+constexpr int kFirstFiscalYear = 2000;
+constexpr int kLastFiscalYear = 2099;
+
 // The fiscal year's database as KORV.INI names it (year "ano" in the data
 // folder "B"), through the program's driver module and the client library of
 // "DLL" (or the default). FatalError naming KORV.INI and the key when "ano"

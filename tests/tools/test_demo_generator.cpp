@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -261,6 +262,18 @@ TEST(DemoGenerator, SameSeedSameJournalAndFailuresLeaveTheOldDatabase)
     } catch (const std::runtime_error& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QString::number(demo::JournalPlan::MinimumRows())))
             << error.what();
+    }
+    EXPECT_EQ(fingerprint(first.path()), generated);
+
+    // A year KORV.INI may not name: refused before anything is written.
+    for (const int year : {1999, 2100}) {
+        try {
+            GenerateDemoFolder({first.path(), year, rows, 3});
+            ADD_FAILURE() << "generated the year " << year;
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("2000 to 2099"))) << error.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(first.filePath(QStringLiteral("ARQ%1").arg(year))));
     }
     EXPECT_EQ(fingerprint(first.path()), generated);
 

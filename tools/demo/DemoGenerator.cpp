@@ -198,8 +198,11 @@ void GenerateDemoFolder(const DemoOptions& options)
 {
     if (options.folder.isEmpty())
         fail(QStringLiteral("No demo folder given"));
-    if (options.year < 1901 || options.year > 9998)
-        fail(QStringLiteral("The fiscal year %1 is out of range").arg(options.year));
+    // A year KORV.INI may name, so that the program opens the folder written.
+    if (options.year < kFirstFiscalYear || options.year > kLastFiscalYear)
+        fail(QStringLiteral("The fiscal year %1 is out of range (%2 to %3)")
+                 .arg(QString::number(options.year), QString::number(kFirstFiscalYear),
+                      QString::number(kLastFiscalYear)));
     demo::JournalPlan plan(options.year, options.journalRows, options.seed);
 
     const QString folder = folderOf(options);
