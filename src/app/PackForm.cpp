@@ -93,8 +93,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TreeView1 && event->type() == QEvent::KeyPress
-        && FormKeyPress(static_cast<QKeyEvent*>(event)->key()))
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress &&
+        FormKeyPress(static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QDialog::eventFilter(watched, event);
 }

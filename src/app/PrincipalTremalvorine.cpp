@@ -139,8 +139,7 @@ void TFrmPrincipalTremalvorine::buildGroupBar()
 
 void TFrmPrincipalTremalvorine::buildMenu()
 {
-    ConfiguracoesParametros1 =
-        menuBar()->addMenu(QString::fromUtf8("     Configurações e Parâmetros    "));
+    ConfiguracoesParametros1 = menuBar()->addMenu(QString::fromUtf8("     Configurações e Parâmetros    "));
     ConfiguraoparaoQuadro21 =
         ConfiguracoesParametros1->addAction(QString::fromUtf8("     Configuração para o Quadro 2    "));
     connect(ConfiguraoparaoQuadro21, &QAction::triggered, this,
@@ -183,8 +182,8 @@ void TFrmPrincipalTremalvorine::FormShow()
 {
     const QFileInfo programFile(ProgramFolder() + kProgramFile);
     if (programFile.exists())
-        setWindowTitle(kCaption + QStringLiteral(" - Atualizado dia ") + fileTimeText(programFile)
-                       + QString::fromUtf8(" - Versão : ") + VersaoExe());
+        setWindowTitle(kCaption + QStringLiteral(" - Atualizado dia ") + fileTimeText(programFile) +
+                       QString::fromUtf8(" - Versão : ") + VersaoExe());
     dm->cdsCliente.open();
     StatusPanels[1]->setText(dm->cdsCliente.fieldByName(QStringLiteral("clnt1")).asString());
     StatusPanels[2]->setText(QString::fromUtf8("Usuário: ") + ParamStr(3));

@@ -1,7 +1,6 @@
 #include "UAnexoimprime.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Ajuda.h"
 #include "StatementWindows.h"
@@ -47,8 +47,8 @@ const QString kAvisoQuadro8 = QString::fromUtf8(
     "A Estrutura e Instruções do TCE-SP para Preenchimento deste Quadro Estão Erradas!\r\n\r\n"
     "Reporte-se aos Demonstrativos do Ensino do KORV");
 
-const QString kPlanilha = QStringLiteral(
-    "https://www.tce.sp.gov.br/sites/default/files/demonstrativos_-_ensino_-_versao_2012.xls");
+const QString kPlanilha =
+    QStringLiteral("https://www.tce.sp.gov.br/sites/default/files/demonstrativos_-_ensino_-_versao_2012.xls");
 
 // The icon of every row: a small page of a statement.
 QIcon rowIcon()
@@ -156,7 +156,8 @@ TFrmImprime::TFrmImprime(QWidget* parent) : QWidget(parent)
     spHelp->setCursor(Qt::PointingHandCursor);
     connect(spHelp, &QToolButton::clicked, this, [this] { RunGuarded([this] { spHelpClick(); }); });
     RzURLLabel1 = new LinkLabel(
-        QString::fromUtf8("Clique aqui para fazer download da Planilha disponibilizada no site da AUDESP [Versão 2011-2]"),
+        QString::fromUtf8(
+            "Clique aqui para fazer download da Planilha disponibilizada no site da AUDESP [Versão 2011-2]"),
         QUrl(kPlanilha), Panel1);
     RzURLLabel1->setFont(QFont(QStringLiteral("Tahoma"), 9));
     bottom->addWidget(spHelp);
@@ -187,8 +188,8 @@ bool TFrmImprime::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-            QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { ListView1Click(); }); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { RunGuarded([this] { ListView1Click(); }); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);

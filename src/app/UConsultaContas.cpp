@@ -238,7 +238,7 @@ void TFrmConsultaContas::buildGrid()
         const char* field;
         int width;  // the system's, made for another platform's font; 0: none
     };
-    const Column columns[] = {{"BALCO", 63},  {"DATAE", 68},    {"FUNCAO", 48}, {"SUBFUNCAO", 68}, {"FONGRUPO", 0},
+    const Column columns[] = {{"BALCO", 63},    {"DATAE", 68},    {"FUNCAO", 48}, {"SUBFUNCAO", 68}, {"FONGRUPO", 0},
                               {"VINGRUPO", 59}, {"VINCODIGO", 0}, {"CATEC", 72},  {"NOME", 208},     {"EMPENHADO", 79}};
     // The category names run up to their column's 60 characters, capitals
     // mostly: the system's 208 pixels cut them.

@@ -11,8 +11,8 @@
 #endif
 
 #include "IniFile.h"
-#include "firebird/DatabaseError.h"
 #include "ProgramFolder.h"
+#include "firebird/DatabaseError.h"
 
 Tdm* dm = nullptr;
 QString ParamQuadro2;
@@ -89,15 +89,15 @@ QString configuredYear()
 {
     const QString ano = requiredKorv(QStringLiteral("ano"));
     if (!isFiscalYear(ano))
-        throw keyError(QStringLiteral("ano"), QString::fromUtf8("do %1 não contém um ano válido: o ano do exercício tem "
-                                                                "quatro algarismos, de %2 a %3")
-                                                  .arg(korvIniName(), QString::number(kFirstFiscalYear),
-                                                       QString::number(kLastFiscalYear)));
+        throw keyError(QStringLiteral("ano"),
+                       QString::fromUtf8("do %1 não contém um ano válido: o ano do exercício tem "
+                                         "quatro algarismos, de %2 a %3")
+                           .arg(korvIniName(), QString::number(kFirstFiscalYear), QString::number(kLastFiscalYear)));
     for (const char* key : {"Caminho_Base_Dados", "Diretorio_Servidor", "Servidor", "DLL"})
         if (readKorv(QLatin1String(key), QString()).size() > kLongestPath)
-            throw keyError(QLatin1String(key),
-                           QString::fromUtf8("do %1 tem mais de %2 caracteres")
-                               .arg(korvIniName(), QString::number(kLongestPath)));
+            throw keyError(
+                QLatin1String(key),
+                QString::fromUtf8("do %1 tem mais de %2 caracteres").arg(korvIniName(), QString::number(kLongestPath)));
     requiredKorv(QStringLiteral("Caminho_Base_Dados"));
     if (!readKorv(QStringLiteral("Servidor"), QString()).isEmpty())
         requiredKorv(QStringLiteral("Diretorio_Servidor"));
@@ -125,8 +125,8 @@ bool sameFile(const QString& a, const QString& b)
 {
     const QFileInfo first(a);
     const QFileInfo second(b);
-    return first.absoluteFilePath() == second.absoluteFilePath()
-           || (!first.canonicalFilePath().isEmpty() && first.canonicalFilePath() == second.canonicalFilePath());
+    return first.absoluteFilePath() == second.absoluteFilePath() ||
+           (!first.canonicalFilePath().isEmpty() && first.canonicalFilePath() == second.canonicalFilePath());
 }
 
 // What the start-up tells when the embedded engine was refused `denied` (a
@@ -140,16 +140,18 @@ QString accessDeniedMessage(const QString& database, const QString& denied)
     if (denied.isEmpty() || !readKorv(QStringLiteral("Servidor"), QString()).isEmpty())
         return {};
     const bool isDatabase = sameFile(denied, database);
-    return QString::fromUtf8("Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura e "
-                             "escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao usuário "
-                             "(%5) ou, para vários usuários na mesma Base de Dados, usar um servidor Firebird (chave "
-                             "Servidor do KORV.INI).\r\rO Sistema será finalizado.")
-        .arg(QString::fromUtf8(isDatabase ? "à Base de Dados do sistema" : "à pasta de bloqueios do Firebird"),
-             QDir::toNativeSeparators(denied), userName(),
-             QString::fromUtf8(isDatabase ? "nesse arquivo"
-                                          : "nessa pasta para abrir a Base de Dados neste computador"),
-             QString::fromUtf8(isDatabase ? "por exemplo, pelo grupo firebird" : "incluindo-o no grupo firebird, dono "
-                                                                                 "da pasta"));
+    return QString::fromUtf8(
+               "Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura e "
+               "escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao usuário "
+               "(%5) ou, para vários usuários na mesma Base de Dados, usar um servidor Firebird (chave "
+               "Servidor do KORV.INI).\r\rO Sistema será finalizado.")
+        .arg(
+            QString::fromUtf8(isDatabase ? "à Base de Dados do sistema" : "à pasta de bloqueios do Firebird"),
+            QDir::toNativeSeparators(denied), userName(),
+            QString::fromUtf8(isDatabase ? "nesse arquivo" : "nessa pasta para abrir a Base de Dados neste computador"),
+            QString::fromUtf8(isDatabase ? "por exemplo, pelo grupo firebird"
+                                         : "incluindo-o no grupo firebird, dono "
+                                           "da pasta"));
 }
 
 // The database of year `ano` in the family folder of kind `folderKind`,
@@ -174,8 +176,8 @@ void applySettings(SqlConnection& conexao, const ConnectionSettings& settings)
 
 // The steps shared by both connections' before-connect handlers: the probe
 // of the year's database, then the settings.
-void prepareConnection(SqlConnection& conexao, const QString& ano, const QString& probeKind,
-                       const QString& folderKind, const char* defaultClient, const char* driverModule)
+void prepareConnection(SqlConnection& conexao, const QString& ano, const QString& probeKind, const QString& folderKind,
+                       const char* defaultClient, const char* driverModule)
 {
     ProbeFailure failure;
     if (!TestaConexao(databaseFileName(ano), probeKind, &failure))
@@ -196,24 +198,12 @@ void ConfiguraConexao(SqlConnection& conexao)
     conexao.getDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
     conexao.loginPrompt = false;
     const char* const params[][2] = {
-        {"Database", ""},
-        {"RoleName", "RoleName"},
-        {"User_Name", "KTFWUCK7"},
-        {"Password", "wexo"},
-        {"ServerCharSet", "WIN1252"},
-        {"SQLDialect", "3"},
-        {"BlobSize", "-1"},
-        {"LocaleCode", "0000"},
-        {"IsolationLevel", "ReadCommitted"},
-        {"CommitRetain", "False"},
-        {"WaitOnLocks", "True"},
-        {"UseUnicode", "False"},
-        {"CharLength", "1"},
-        {"EnableBCD", "True"},
-        {"OptimizedNumerics", "True"},
-        {"LongStrings", "True"},
-        {"UseQuoteChar", "False"},
-        {"FetchAll", "False"},
+        {"Database", ""},          {"RoleName", "RoleName"},     {"User_Name", "KTFWUCK7"},
+        {"Password", "wexo"},      {"ServerCharSet", "WIN1252"}, {"SQLDialect", "3"},
+        {"BlobSize", "-1"},        {"LocaleCode", "0000"},       {"IsolationLevel", "ReadCommitted"},
+        {"CommitRetain", "False"}, {"WaitOnLocks", "True"},      {"UseUnicode", "False"},
+        {"CharLength", "1"},       {"EnableBCD", "True"},        {"OptimizedNumerics", "True"},
+        {"LongStrings", "True"},   {"UseQuoteChar", "False"},    {"FetchAll", "False"},
         {"Trim Char", "False"},
     };
     for (const auto& p : params)

@@ -14,7 +14,8 @@
 struct ConnectionSettings {
     // A database path alone converts, with the program's driver and client.
     ConnectionSettings(QString database_ = {}, QString driverModule_ = {}, QString clientLibrary_ = {})
-        : database(std::move(database_)), driverModule(std::move(driverModule_)),
+        : database(std::move(database_)),
+          driverModule(std::move(driverModule_)),
           clientLibrary(std::move(clientLibrary_))
     {
     }

@@ -44,7 +44,6 @@ QString familyRoot(const QString& path)
     return at < 0 ? path : path.left(at) + "KORV_8";
 }
 
-
 // The file of the folder whose name equals name without regard to case (the
 // exact spelling first), or the empty text when there is none. The family's
 // files come from Windows, where file names ignore case.
@@ -52,8 +51,7 @@ QString existingFile(const QString& folder, const QString& name)
 {
     if (QFileInfo(folder + name).isFile())
         return folder + name;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return folder + entry;
@@ -82,8 +80,8 @@ QString perUserFolder()
 // "\\") nor on a Windows drive ("F:").
 bool isRelativeFolder(const QString& folder)
 {
-    return !folder.isEmpty() && !folder.startsWith(u'/') && !folder.startsWith(u'\\')
-           && !(folder.size() >= 2 && folder.at(1) == u':');
+    return !folder.isEmpty() && !folder.startsWith(u'/') && !folder.startsWith(u'\\') &&
+           !(folder.size() >= 2 && folder.at(1) == u':');
 }
 
 // Creates one folder level (its parent must exist) unless it exists already.
@@ -113,8 +111,7 @@ qint64 TextoParaInteiro(const QString& text)
     bool ok = false;
     qint64 value = 0;
     const QString digits = (text.startsWith(u'+') || text.startsWith(u'-')) ? text.mid(1) : text;
-    if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
-                                         [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         value = text.toInt(&ok);
     if (!ok)
         throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
@@ -137,9 +134,8 @@ void LocalizaIni(const QString& Arquivo, bool ForcaCopia, QString& Diretorio)
     if (programIni.isEmpty())
         programIni = programFolder + "KORV.INI";
     const bool terminalServices =
-        trimBlanks(IniFile(programIni).readString(secaoKorv, QStringLiteral("TERMINAL_SERVICES"),
-                                                  QStringLiteral("N")))
-        == "S";
+        trimBlanks(
+            IniFile(programIni).readString(secaoKorv, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"))) == "S";
 
     // Without any per-user folder there is nowhere to copy to: every user
     // shares the program folder's file.
@@ -151,8 +147,7 @@ void LocalizaIni(const QString& Arquivo, bool ForcaCopia, QString& Diretorio)
         if (!QDir().mkpath(userFolder))
             return;
         const QString source = existingFile(programFolder, Arquivo);
-        if (!existingFile(userFolder, Arquivo).isEmpty() || source.isEmpty()
-            || !copyFile(source, userFolder + Arquivo))
+        if (!existingFile(userFolder, Arquivo).isEmpty() || source.isEmpty() || !copyFile(source, userFolder + Arquivo))
             return;
     }
     if (!existingFile(userFolder, Arquivo).isEmpty())

@@ -10,9 +10,9 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 // Only the narrow-character parser is used, compiled here from the header
@@ -36,9 +36,15 @@ QByteArray encode(const QString& text, bool utf8)
     return utf8 ? text.toUtf8() : toWin1252(text);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // Names compare as the parser compares them: ASCII letters without case.
 bool sameName(const QByteArray& a, const QByteArray& b)
@@ -65,8 +71,7 @@ QByteArray trimmedBlanks(const QByteArray& bytes)
 // Windows drops one pair of matching quotes around a value.
 QString withoutQuotes(const QString& value)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }
@@ -76,9 +81,9 @@ QString withoutQuotes(const QString& value)
 // starts a section, "key=value" is an entry; anything else is ignored.
 struct Line {
     enum Kind { Other, Section, Entry };
-    qsizetype start = 0;       // first byte of the line
-    qsizetype end = 0;         // end of its text, line break excluded
-    qsizetype next = 0;        // first byte of the following line
+    qsizetype start = 0;  // first byte of the line
+    qsizetype end = 0;    // end of its text, line break excluded
+    qsizetype next = 0;   // first byte of the following line
     Kind kind = Other;
     QByteArray name;           // section or key name
     qsizetype equals = 0;      // entries: where the "=" is
@@ -97,8 +102,7 @@ QList<Line> splitLines(const QByteArray& data, qsizetype from)
             ++line.end;
         line.next = line.end;
         if (line.next < data.size()) {
-            const bool crlf = data[line.next] == '\r' && line.next + 1 < data.size()
-                              && data[line.next + 1] == '\n';
+            const bool crlf = data[line.next] == '\r' && line.next + 1 < data.size() && data[line.next + 1] == '\n';
             line.next += crlf ? 2 : 1;
         }
 
@@ -163,15 +167,16 @@ QString writeErrorMessage(const QString& fileName, const QString& reason = QStri
     const QFileInfo file(fileName);
     // The new contents go to a file beside the old one that then takes its
     // place: the folder must be writable too.
-    const bool refused = !reason.isEmpty()
-                         && ((file.exists() && writeRefused(fileName)) || writeRefused(file.absolutePath()));
+    const bool refused =
+        !reason.isEmpty() && ((file.exists() && writeRefused(fileName)) || writeRefused(file.absolutePath()));
     QString text = QString::fromUtf8("Não foi possível gravar o arquivo de configuração %1")
                        .arg(QDir::toNativeSeparators(fileName));
     if (refused)
-        text += QString::fromUtf8(": o usuário não tem permissão de escrita nele ou na sua pasta.\r\rPeça ao "
-                                  "administrador do sistema permissão de escrita no arquivo e na pasta %1, ou que "
-                                  "ative TERMINAL_SERVICES=S na seção [KORV] do arquivo, para que cada usuário grave "
-                                  "a sua própria cópia da configuração.")
+        text += QString::fromUtf8(
+                    ": o usuário não tem permissão de escrita nele ou na sua pasta.\r\rPeça ao "
+                    "administrador do sistema permissão de escrita no arquivo e na pasta %1, ou que "
+                    "ative TERMINAL_SERVICES=S na seção [KORV] do arquivo, para que cada usuário grave "
+                    "a sua própria cópia da configuração.")
                     .arg(QDir::toNativeSeparators(file.absolutePath()));
     else
         text += QLatin1Char('.');
@@ -193,8 +198,7 @@ std::optional<QString> readValue(const QByteArray& data, const QString& section,
         return std::nullopt;
 
     CSimpleIniA::TNamesDepend values;
-    if (!ini.GetAllValues(encode(section, utf8).constData(), encode(key, utf8).constData(), values)
-        || values.empty())
+    if (!ini.GetAllValues(encode(section, utf8).constData(), encode(key, utf8).constData(), values) || values.empty())
         return std::nullopt;
     values.sort(CSimpleIniA::Entry::LoadOrder());
     return withoutQuotes(decode(QByteArray(values.front().pItem), utf8));
@@ -202,11 +206,9 @@ std::optional<QString> readValue(const QByteArray& data, const QString& section,
 
 }  // namespace
 
-
 IniFile::IniFile(const QString& fileName) : fileName_(fileName) {}
 
-QString IniFile::readString(const QString& section, const QString& key,
-                            const QString& defaultValue) const
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadOnly))
@@ -221,9 +223,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // A line break, or a name the parser would read differently, would write
     // something other than the one entry asked for.
     const auto hasBreak = [](const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); };
-    if (hasBreak(section) || hasBreak(key) || hasBreak(value) || section.contains(u']')
-        || key.contains(u'=') || key.trimmed().isEmpty() || key.trimmed().startsWith(u'[')
-        || key.trimmed().startsWith(u';') || key.trimmed().startsWith(u'#'))
+    if (hasBreak(section) || hasBreak(key) || hasBreak(value) || section.contains(u']') || key.contains(u'=') ||
+        key.trimmed().isEmpty() || key.trimmed().startsWith(u'[') || key.trimmed().startsWith(u';') ||
+        key.trimmed().startsWith(u'#'))
         throw ConfigError(writeErrorMessage(fileName_));
 
     QByteArray data;

@@ -31,8 +31,7 @@ public:
 
     QString fileName() const { return fileName_; }
 
-    QString readString(const QString& section, const QString& key,
-                       const QString& defaultValue) const;
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
 
     // Throws ConfigError when the file cannot be read back or written; its
     // message tells the user why (what to do when this user may not write

@@ -53,8 +53,7 @@ double ArredondaValor(double Valor, int Casas)
     // that rounding (a double just below a power of ten) already shows up
     // here as "1.000...e(x+1)".
     char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(Valor),
-                                       std::chars_format::scientific, 17);
+    const auto written = std::to_chars(text, text + sizeof text, std::fabs(Valor), std::chars_format::scientific, 17);
     const std::string expansion(text, written.ptr);
     const auto ePos = expansion.find('e');
     std::string digits = expansion.substr(0, 1) + expansion.substr(2, ePos - 2);  // 18 digits

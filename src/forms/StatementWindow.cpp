@@ -10,8 +10,8 @@
 
 #include "Ajuda.h"
 #include "BaseDados.h"
-#include "StatementRun.h"
 #include "StatementReports.h"
+#include "StatementRun.h"
 #include "StatementWindows.h"
 #include "UAguardeVista.h"
 #include "preview/ReportPreview.h"
@@ -108,8 +108,8 @@ void StatementWindow::buildControls()
     auto* quarter = new QVBoxLayout(GroupBox3);
     Panel2 = captionStrip(QString::fromUtf8("Trimestre de Referência"), GroupBox3);
     cbMesRef = new QComboBox(GroupBox3);
-    cbMesRef->addItems({QString::fromUtf8("1 - Janeiro - Fevereiro - Março"), QStringLiteral("2 - Abril - Maio - Junho"),
-                        QStringLiteral("3 - Julho -  Agosto - Setembro"),
+    cbMesRef->addItems({QString::fromUtf8("1 - Janeiro - Fevereiro - Março"),
+                        QStringLiteral("2 - Abril - Maio - Junho"), QStringLiteral("3 - Julho -  Agosto - Setembro"),
                         QStringLiteral("4 - Outubro - Novembro - Dezembro")});
     cbMesRef->setCurrentIndex(-1);
     quarter->addWidget(Panel2);

@@ -23,12 +23,12 @@ struct StatementRun;
 
 struct StatementWindowSpec {
     const StatementRun* run = nullptr;  // the statement's key, run and datasets
-    QString objectName;      // "FrmQuadro1"
-    QString caption;         // "QUADRO 1"
+    QString objectName;                 // "FrmQuadro1"
+    QString caption;                    // "QUADRO 1"
     QStringList titleLines;
-    bool sizeable = false;   // sizeable with system menu, minimise and maximise
-    bool helpIcon = false;   // the border's help button
-    QString helpTopic;       // topic of the hidden help button
+    bool sizeable = false;                // sizeable with system menu, minimise and maximise
+    bool helpIcon = false;                // the border's help button
+    QString helpTopic;                    // topic of the hidden help button
     bool waitBeforeJournalCheck = false;  // statement 1
     QString* AnoExercicio = nullptr;      // the window unit's fiscal year
 };

@@ -32,8 +32,11 @@ QPixmap plate()
 }  // namespace
 
 TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), Img(new QLabel(this)), lblCaption(new QLabel(this)),
-      Lmens1(new QLabel(this)), PROGRESS(new QProgressBar(this))
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
+      Img(new QLabel(this)),
+      lblCaption(new QLabel(this)),
+      Lmens1(new QLabel(this)),
+      PROGRESS(new QProgressBar(this))
 {
     setFixedSize(187, 45);
     setWindowOpacity(220.0 / 255.0);
@@ -62,8 +65,9 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
     PROGRESS->setTextVisible(false);
     PROGRESS->setRange(0, 1);
     PROGRESS->setValue(0);
-    PROGRESS->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: black; }"
-                                           "QProgressBar::chunk { background: rgb(128, 255, 0); }"));
+    PROGRESS->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: black; }"
+                       "QProgressBar::chunk { background: rgb(128, 255, 0); }"));
 }
 
 void TfrmAguardeVista::FormShow()
@@ -88,8 +92,7 @@ AguardeVista::AguardeVista()
     // for that briefly, then paint it now.
     QElapsedTimer waited;
     waited.start();
-    while (frmAguardeVista->windowHandle() && !frmAguardeVista->windowHandle()->isExposed()
-           && waited.elapsed() < 300)
+    while (frmAguardeVista->windowHandle() && !frmAguardeVista->windowHandle()->isExposed() && waited.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     frmAguardeVista->repaint();
 }

@@ -10,9 +10,9 @@ class TfrmAguardeVista : public QWidget {
 public:
     explicit TfrmAguardeVista(QWidget* parent = nullptr);
 
-    QLabel* Img;          // the window's background picture
+    QLabel* Img;  // the window's background picture
     QLabel* lblCaption;
-    QLabel* Lmens1;       // nothing writes it
+    QLabel* Lmens1;  // nothing writes it
     QProgressBar* PROGRESS;
 
     void FormShow();

@@ -213,8 +213,7 @@ void PrintPlan::readDone(const QString& select, double ms)
     }
     statistics_.estimatedReadsMs = readMs_ + rest;
     statistics_.attachMs = attachCost;
-    const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost,
-                                                      workerLimit_);
+    const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost, workerLimit_);
     if (workers > 0) {
         prefetch_->start(workers);
         started_ = true;

@@ -29,14 +29,14 @@ struct PrintStatistics {
     int workers = 0;             // extra attachments made
     double slowestSelectMs = 0;  // the longest single SELECT
     // Where the time went (milliseconds).
-    double planMs = 0;             // the walk that learns the SELECTs
-    double estimatedReadsMs = 0;   // the planned reads one after another, as estimated
-    double attachMs = 0;           // what an extra attachment was taken to cost
-    double ownReadsMs = 0;         // reads on the print's own attachment
-    QVector<double> workerReadsMs; // reads on each extra attachment
-    double waitMs = 0;             // waiting for the extra attachments' reads
-    double fillMs = 0;             // fetched rows put into the computation query
-    double endMs = 0;              // stopping and detaching the extra attachments
+    double planMs = 0;              // the walk that learns the SELECTs
+    double estimatedReadsMs = 0;    // the planned reads one after another, as estimated
+    double attachMs = 0;            // what an extra attachment was taken to cost
+    double ownReadsMs = 0;          // reads on the print's own attachment
+    QVector<double> workerReadsMs;  // reads on each extra attachment
+    double waitMs = 0;              // waiting for the extra attachments' reads
+    double fillMs = 0;              // fetched rows put into the computation query
+    double endMs = 0;               // stopping and detaching the extra attachments
 };
 
 // What an extra attachment is taken to cost from now on, in milliseconds,

@@ -105,8 +105,8 @@ void PrintSession::compose(EntryPoint entryPoint, const StatementPeriod& Periodo
         entryPoint(table, Periodo);
         return;
     }
-    const BasicStatementKey key{unit,           Periodo.Exercicio, Periodo.DataIni,
-                                Periodo.DataFim, Periodo.Divisor,   Periodo.ParamQuadro2};
+    const BasicStatementKey key{
+        unit, Periodo.Exercicio, Periodo.DataIni, Periodo.DataFim, Periodo.Divisor, Periodo.ParamQuadro2};
     if (planning()) {
         plan_->composing(key, [&] { entryPoint(table, Periodo); });
         return;

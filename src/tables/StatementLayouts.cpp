@@ -31,21 +31,21 @@ void setAmount(DataSet& CDS, const QString& field, double x, double base)
 
 QVector<FieldDef> TabelaReceitas()
 {
-    return {integer("ORDEM"), text("GRUPO", 80), text("SUBGRUPO", 80), text("TITULO", 80),
-            number("VALOR1"), number("VALOR2")};
+    return {integer("ORDEM"),   text("GRUPO", 80), text("SUBGRUPO", 80),
+            text("TITULO", 80), number("VALOR1"),  number("VALOR2")};
 }
 
 QVector<FieldDef> TabelaColunas()
 {
-    return {integer("ORDEM"), text("GRUPO", 80), text("COLUNA1", 80), text("COLUNA2", 80),
-            number("VALOR1"), number("VALOR2")};
+    return {integer("ORDEM"),    text("GRUPO", 80), text("COLUNA1", 80),
+            text("COLUNA2", 80), number("VALOR1"),  number("VALOR2")};
 }
 
 QVector<FieldDef> TabelaDespesas()
 {
-    return {integer("QUADRO"),         integer("ORDEM"),    text("GRUPO", 255),     text("SUBGRUPO", 255),
-            text("TITULO", 255),       number("DOTACAO"),   number("DOTACAO_PER"),  number("EMPENHADO"),
-            number("EMPENHADO_PER"),   number("LIQUIDADO"), number("LIQUIDADO_PER"), number("PAGO"),
+    return {integer("QUADRO"),       integer("ORDEM"),    text("GRUPO", 255),      text("SUBGRUPO", 255),
+            text("TITULO", 255),     number("DOTACAO"),   number("DOTACAO_PER"),   number("EMPENHADO"),
+            number("EMPENHADO_PER"), number("LIQUIDADO"), number("LIQUIDADO_PER"), number("PAGO"),
             number("PAGO_PER")};
 }
 
@@ -61,9 +61,9 @@ QVector<FieldDef> TabelaResumo()
 
 QVector<FieldDef> TabelaAplicacao()
 {
-    return {integer("QUADRO"),        integer("ORDEM"),    text("GRUPO", 255),      text("TITULO", 255),
-            number("EMPENHADO"),      number("EMPENHADO_PER"), number("LIQUIDADO"), number("LIQUIDADO_PER"),
-            number("PAGO"),           number("PAGO_PER")};
+    return {integer("QUADRO"),   integer("ORDEM"),        text("GRUPO", 255),  text("TITULO", 255),
+            number("EMPENHADO"), number("EMPENHADO_PER"), number("LIQUIDADO"), number("LIQUIDADO_PER"),
+            number("PAGO"),      number("PAGO_PER")};
 }
 
 void AppendRevenueRow(DataSet& CDS, int Ordem, const QString& Grupo, const QString& Subgrupo, const QString& Titulo,
@@ -79,8 +79,8 @@ void AppendRevenueRow(DataSet& CDS, int Ordem, const QString& Grupo, const QStri
     CDS.post();
 }
 
-void AppendColumnsRow(DataSet& CDS, int Ordem, const QString& Grupo, const QVariant& Coluna1,
-                      const QString& Coluna2, const QVariant& Valor1, double Valor2)
+void AppendColumnsRow(DataSet& CDS, int Ordem, const QString& Grupo, const QVariant& Coluna1, const QString& Coluna2,
+                      const QVariant& Valor1, double Valor2)
 {
     CDS.append();
     CDS.setFieldValue(QStringLiteral("ORDEM"), Ordem);
@@ -92,8 +92,7 @@ void AppendColumnsRow(DataSet& CDS, int Ordem, const QString& Grupo, const QVari
     CDS.post();
 }
 
-const QStringList ExecutionFields = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"),
-                                     QStringLiteral("PAGO")};
+const QStringList ExecutionFields = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
 
 void AppendExpenseRow(DataSet& CDS, const ExpenseRow& row, double baseDotacao, double baseExecucao)
 {
@@ -136,8 +135,8 @@ QVector<QVector<double>> AppendNetLines(DataSet& CDS, TemporaryTable& U, int Qua
     return amounts;
 }
 
-QVector<ExpenseLine> DeductionLines(const QString& magisterio10, const QString& magisterio11,
-                                    const QString& outras20, const QString& outras21)
+QVector<ExpenseLine> DeductionLines(const QString& magisterio10, const QString& magisterio11, const QString& outras20,
+                                    const QString& outras21)
 {
     const QString deducoes = QString::fromUtf8("DEDUÇÕES");
     const QString magisterio = QString::fromUtf8("MAGISTÉRIO");

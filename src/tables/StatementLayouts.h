@@ -26,8 +26,8 @@ QVector<FieldDef> TabelaAplicacao();
 void AppendRevenueRow(DataSet& CDS, int Ordem, const QString& Grupo, const QString& Subgrupo, const QString& Titulo,
                       double Valor1, double Valor2);
 // Appends a row of a box of captioned value pairs; an invalid QVariant is Null.
-void AppendColumnsRow(DataSet& CDS, int Ordem, const QString& Grupo, const QVariant& Coluna1,
-                      const QString& Coluna2, const QVariant& Valor1, double Valor2);
+void AppendColumnsRow(DataSet& CDS, int Ordem, const QString& Grupo, const QVariant& Coluna1, const QString& Coluna2,
+                      const QVariant& Valor1, double Valor2);
 
 // EMPENHADO, LIQUIDADO, PAGO: the execution amounts of an expense row.
 extern const QStringList ExecutionFields;
@@ -81,8 +81,8 @@ QVector<QVector<double>> AppendNetLines(DataSet& CDS, TemporaryTable& U, int Qua
 
 // Rows 10 to 21 of the FUNDEB and FUNDEF tables: retirements and pensions of
 // the teaching staff and of the others, each with its execution filter.
-QVector<ExpenseLine> DeductionLines(const QString& magisterio10, const QString& magisterio11,
-                                    const QString& outras20, const QString& outras21);
+QVector<ExpenseLine> DeductionLines(const QString& magisterio10, const QString& magisterio11, const QString& outras20,
+                                    const QString& outras21);
 
 // Rows 30 to 32 of the FUNDEB and FUNDEF tables: row 1 less the four
 // deductions, row 2 less 10 and 11, row 3 less 20 and 21.

@@ -16,12 +16,12 @@ struct Clauses {
 Clauses quadro1(const QString& codes, const QString& DataFim)
 {
     return {
-        QStringLiteral(" WHERE (P.BALCO LIKE '29111%') AND ") + codes + QStringLiteral(" AND (P.DATAE <= ") +
-            DataFim + QStringLiteral(") "),
-        QStringLiteral(" WHERE (P.BALCO LIKE '2911%')  AND ") + codes + QStringLiteral(" AND (P.DATAE <= ") +
-            DataFim + QStringLiteral(") AND (P.BALCO NOT LIKE '29113%') "),
-        QStringLiteral(" WHERE (P.BALCO LIKE '19114%') AND ") + codes + QStringLiteral(" AND (P.DATAE <= ") +
-            DataFim + QStringLiteral(") "),
+        QStringLiteral(" WHERE (P.BALCO LIKE '29111%') AND ") + codes + QStringLiteral(" AND (P.DATAE <= ") + DataFim +
+            QStringLiteral(") "),
+        QStringLiteral(" WHERE (P.BALCO LIKE '2911%')  AND ") + codes + QStringLiteral(" AND (P.DATAE <= ") + DataFim +
+            QStringLiteral(") AND (P.BALCO NOT LIKE '29113%') "),
+        QStringLiteral(" WHERE (P.BALCO LIKE '19114%') AND ") + codes + QStringLiteral(" AND (P.DATAE <= ") + DataFim +
+            QStringLiteral(") "),
     };
 }
 
@@ -89,7 +89,6 @@ Passo formula(int seq, const QString& texto)
     return {true, 0, seq, texto, Clauses()};
 }
 
-
 bool isOperator(QChar c)
 {
     return c == u'+' || c == u'-' || c == u'*' || c == u'/';
@@ -117,8 +116,9 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
         detalhe(1, 4, quadro1(QStringLiteral("(P.CODRE LIKE '1112%' OR P.CODRE LIKE '1113%')"), DataFim)),
         formula(3, QStringLiteral("4+")),
         titulo(1, 10, QStringLiteral("       DÍVIDA ATIVA DE IMPOSTOS")),
-        detalhe(1, 11, quadro1(QStringLiteral(
-                           "(P.CODRE LIKE '193111%' OR P.CODRE LIKE '193112%' OR P.CODRE LIKE '193113%')"), DataFim)),
+        detalhe(1, 11,
+                quadro1(QStringLiteral("(P.CODRE LIKE '193111%' OR P.CODRE LIKE '193112%' OR P.CODRE LIKE '193113%')"),
+                        DataFim)),
         formula(10, QStringLiteral("11+")),
         titulo(1, 20, QStringLiteral("       JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS")),
         detalhe(1, 21, juros(DataFim)),
@@ -129,8 +129,10 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
         detalhe(1, 32, quadro1(QStringLiteral("(P.CODRE LIKE '172101%' OR P.CODRE LIKE '172136%')"), DataFim)),
         formula(31, QStringLiteral("32+")),
         titulo(1, 40, QStringLiteral("       ESTADUAIS")),
-        detalhe(1, 41, quadro1(QStringLiteral("((P.CODRE LIKE '172201%') AND (P.CODRE NOT LIKE '17220113%') AND "
-                                              "(P.CODRE NOT LIKE '17220199%'))"), DataFim)),
+        detalhe(1, 41,
+                quadro1(QStringLiteral("((P.CODRE LIKE '172201%') AND (P.CODRE NOT LIKE '17220113%') AND "
+                                       "(P.CODRE NOT LIKE '17220199%'))"),
+                        DataFim)),
         formula(40, QStringLiteral("41+")),
         formula(30, QStringLiteral("31+40+")),
         titulo(1, 50, QStringLiteral("TOTAL DE RECEITAS")),
@@ -160,8 +162,7 @@ void TEnsinoQ1::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 }
 
 void TEnsinoQ1::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
-                          DataSet& CDS)
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor, DataSet& CDS)
 {
     if (!BeginRevenueLine(CDS, Quadro, Seq, Titulo, WherePrevIni))
         return;

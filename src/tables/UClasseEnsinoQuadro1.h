@@ -14,7 +14,6 @@ public:
 
 private:
     static void GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
-                          DataSet& CDS);
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor, DataSet& CDS);
     static void TotalizaLinha(const QString& Campo, int Seq, const QString& Formula, DataSet& CDS);
 };

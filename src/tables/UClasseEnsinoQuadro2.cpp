@@ -11,12 +11,14 @@ const QStringList kDescricao = {QStringLiteral("FONGRUPO"),      QStringLiteral(
 // lookup tables; the clause follows.
 QString selectText(const QString& amount)
 {
-    return QStringLiteral("SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, "
-                          "R.NOMRE, ") +
+    return QStringLiteral(
+               "SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, "
+               "R.NOMRE, ") +
            amount +
-           QStringLiteral(" FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ON F.FONGRUPO  = P.FONGRUPO LEFT JOIN VINCODIGO V "
-                          "ON V.VINGRUPO = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO LEFT JOIN RECTAB R ON "
-                          "R.CODRENUMERO = (P.CODRE||'00') ");
+           QStringLiteral(
+               " FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ON F.FONGRUPO  = P.FONGRUPO LEFT JOIN VINCODIGO V "
+               "ON V.VINGRUPO = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO LEFT JOIN RECTAB R ON "
+               "R.CODRENUMERO = (P.CODRE||'00') ");
 }
 
 }  // namespace
@@ -42,10 +44,12 @@ void TEnsinoQ2::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
     // Quadro 1, line 1: transfers tied to education, other than FUNDEB.
     const QString transferencias =
         QStringLiteral(" AND (P.VINGRUPO LIKE '2%' AND P.VINGRUPO NOT LIKE '26%') ") +
-        QStringLiteral(" AND ((P.CODRE LIKE '172135%') OR (P.CODRE LIKE '17610200%') OR (P.CODRE LIKE '17620200%') OR "
-                       "(P.CODRE LIKE '21140100%') OR (P.CODRE LIKE '21230100%') OR ") +
-        QStringLiteral("      (P.CODRE LIKE '24210200%') OR (P.CODRE LIKE '24220200%') OR (P.CODRE LIKE '24710200%') "
-                       "OR (P.CODRE LIKE '24720200%')) ") +
+        QStringLiteral(
+            " AND ((P.CODRE LIKE '172135%') OR (P.CODRE LIKE '17610200%') OR (P.CODRE LIKE '17620200%') OR "
+            "(P.CODRE LIKE '21140100%') OR (P.CODRE LIKE '21230100%') OR ") +
+        QStringLiteral(
+            "      (P.CODRE LIKE '24210200%') OR (P.CODRE LIKE '24220200%') OR (P.CODRE LIKE '24710200%') "
+            "OR (P.CODRE LIKE '24720200%')) ") +
         QStringLiteral(" AND (P.FONGRUPO IN ('02','05')) ");
     const QString inicio1 = QStringLiteral("WHERE      (P.DATAE <= ") + D + QStringLiteral(") ");
     const QString prevIni1 = inicio1 + QStringLiteral(" AND (P.BALCO LIKE '29111%') ") + transferencias;
@@ -74,26 +78,32 @@ void TEnsinoQ2::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
                                "'13250105') "),
          data + QStringLiteral(") AND (P.BALCO LIKE '2911%') AND (P.FONGRUPO IN ('01','02','05')) AND (P.CODRE LIKE "
                                "'13250105') "),
-         data + QStringLiteral(") AND (P.FONGRUPO IN ('01','02','05')) AND (P.BALCO LIKE '19114%') AND (P.CODRE LIKE "
-                               "'13250105%' OR P.CODRE LIKE '13250201%') AND (P.VINGRUPO NOT LIKE '263%') AND "
-                               "(P.VINGRUPO LIKE '2%')AND (P.MES <= ") + fimMes},
+         data +
+             QStringLiteral(") AND (P.FONGRUPO IN ('01','02','05')) AND (P.BALCO LIKE '19114%') AND (P.CODRE LIKE "
+                            "'13250105%' OR P.CODRE LIKE '13250201%') AND (P.VINGRUPO NOT LIKE '263%') AND "
+                            "(P.VINGRUPO LIKE '2%')AND (P.MES <= ") +
+             fimMes},
         // FUNDEB transfers.
         {2, 3, QStringLiteral("TRANSFERÊNCIAS"),
          data + QStringLiteral(")  AND (P.BALCO LIKE '29111%') AND (P.FONGRUPO IN ('02','05')) AND (P.CODRE LIKE "
                                "'172401%' OR P.CODRE LIKE '172402%') "),
          data + QStringLiteral(")  AND (P.BALCO LIKE '2911%')  AND (P.FONGRUPO IN ('02','05')) AND (P.CODRE LIKE "
                                "'172401%' OR P.CODRE LIKE '172402%') "),
-         data + QStringLiteral(")  AND (P.BALCO LIKE '19114%') AND (P.CODRE LIKE '172401%' OR P.CODRE LIKE "
-                               "'172402%') AND (P.FONGRUPO IN ('02','05')) AND (P.VINGRUPO LIKE '26%' AND P.VINGRUPO "
-                               "NOT LIKE '263%') AND (P.MES <= ") + fimMes},
+         data +
+             QStringLiteral(")  AND (P.BALCO LIKE '19114%') AND (P.CODRE LIKE '172401%' OR P.CODRE LIKE "
+                            "'172402%') AND (P.FONGRUPO IN ('02','05')) AND (P.VINGRUPO LIKE '26%' AND P.VINGRUPO "
+                            "NOT LIKE '263%') AND (P.MES <= ") +
+             fimMes},
         // Financial income of FUNDEB.
         {2, 4, QStringLiteral("APLICAÇÕES FINANCEIRAS"),
          data + QStringLiteral(")  AND (P.BALCO LIKE '29111%') AND (P.FONGRUPO IN ('02','05')) AND (P.CODRE LIKE "
                                "'13250102%') "),
          data + QStringLiteral(")  AND (P.BALCO LIKE '2911%')  AND (P.FONGRUPO IN ('02','05')) AND (P.CODRE LIKE "
                                "'13250102%') "),
-         data + QStringLiteral(")  AND (P.BALCO LIKE '19114%') AND (P.CODRE LIKE '13250102%') AND (P.FONGRUPO IN "
-                               "('02','05')) AND (P.MES <= ") + fimMes},
+         data +
+             QStringLiteral(")  AND (P.BALCO LIKE '19114%') AND (P.CODRE LIKE '13250102%') AND (P.FONGRUPO IN "
+                            "('02','05')) AND (P.MES <= ") +
+             fimMes},
     };
     for (const auto& l : linhas)
         GeraLinha(l.quadro, l.seq, l.titulo, l.prevIni, l.prevAtual, l.acumulado, Periodo.Divisor, CDS);
@@ -103,16 +113,17 @@ void TEnsinoQ2::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
 }
 
 void TEnsinoQ2::GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
-                          DataSet& CDS)
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor, DataSet& CDS)
 {
     if (!BeginRevenueLine(CDS, Quadro, Seq, Titulo, WherePrevIni))
         return;
 
-    const QString tail = QStringLiteral("GROUP BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, "
-                                        "V.VINCODIGONOME, P.CODRE, R.NOMRE ") +
-                         QStringLiteral("ORDER BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, "
-                                        "V.VINCODIGONOME, P.CODRE, R.NOMRE");
+    const QString tail = QStringLiteral(
+                             "GROUP BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, "
+                             "V.VINCODIGONOME, P.CODRE, R.NOMRE ") +
+                         QStringLiteral(
+                             "ORDER BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, "
+                             "V.VINCODIGONOME, P.CODRE, R.NOMRE");
     const QVector<Pass> passes = {
         MakePass(selectText(QStringLiteral("CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS "
                                            "\"PREVISAO\"")),

@@ -15,6 +15,5 @@ public:
 
 private:
     static void GeraLinha(int Quadro, int Seq, const QString& Titulo, const QString& WherePrevIni,
-                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor,
-                          DataSet& CDS);
+                          const QString& WherePrevAtual, const QString& WhereAcumulado, qint32 Divisor, DataSet& CDS);
 };

@@ -65,9 +65,9 @@ const Consultas kLinha7 = {kLinha7Colunas, kLinha7Juncoes, kLinha7Colunas, kLinh
 
 // The columns every appended row takes from its query row as text; the
 // first are stored under the same names, NOME and RECUR under their own.
-const QStringList kDescricao = {QStringLiteral("ADM"),      QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"),
-                                QStringLiteral("VINCODIGONOME"), QStringLiteral("BANCO"), QStringLiteral("AGENCIA"),
-                                QStringLiteral("CONTA")};
+const QStringList kDescricao = {
+    QStringLiteral("ADM"),   QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME"),
+    QStringLiteral("BANCO"), QStringLiteral("AGENCIA"),  QStringLiteral("CONTA")};
 
 // The managing unit, stored from its text (Null when the entry has none).
 QString unidade(const DataSet& query)
@@ -145,8 +145,9 @@ void TEnsinoQ4::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
                                QStringLiteral("  AND (P.FONGRUPO IN ('91','92','93','94','95','97')) ");
     const QString saldo7 = QStringLiteral("WHERE (P.BALCO LIKE '1932901%')   AND (P.IE <= 3)   AND (P.DATAE <= ") +
                            DataFim + QStringLiteral(") ") + anteriores;
-    const QString movimento7 = QStringLiteral("WHERE (P.BALCO LIKE '1932901%')   AND (P.IE > 3 AND P.IE <> 35 AND "
-                                              "P.IE <> 36)   AND (P.DATAE <= ") +
+    const QString movimento7 = QStringLiteral(
+                                   "WHERE (P.BALCO LIKE '1932901%')   AND (P.IE > 3 AND P.IE <> 35 AND "
+                                   "P.IE <> 36)   AND (P.DATAE <= ") +
                                DataFim + QStringLiteral(") ") + anteriores;
 
     const QString disponibilidades = QStringLiteral("DISPONIBILIDADES");
@@ -192,8 +193,7 @@ void TEnsinoQ4::GeraLinha(int Quadro, int Seq, const QString& Grupo, const QStri
                      QStringLiteral("CAST(COALESCE(SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"ENTRADAS\"") +
                      q.movimentoJuncoes,
                  WhereEntradas, q.agrupamento, QStringLiteral("ENTRADAS"), QStringLiteral("ENTRADAS")),
-        MakePass(q.movimentoColunas +
-                     QStringLiteral("CAST(COALESCE(SUM(P.CREDI),0) AS NUMERIC(14,2)) AS \"SAIDAS\"") +
+        MakePass(q.movimentoColunas + QStringLiteral("CAST(COALESCE(SUM(P.CREDI),0) AS NUMERIC(14,2)) AS \"SAIDAS\"") +
                      q.movimentoJuncoes,
                  WhereSaidas, q.agrupamento, QStringLiteral("SAIDAS"), QStringLiteral("SAIDAS")),
     };
@@ -227,9 +227,9 @@ void TEnsinoQ4::GeraLinha(int Quadro, int Seq, const QString& Grupo, const QStri
             SetFields(table, {QStringLiteral("ENTRADAS"), QStringLiteral("SAIDAS"), QStringLiteral("SALDO")}, 0.0);
             table.setFieldValue(QStringLiteral("TIPO"), QString(""));
             // The side of the balance brought forward, before division and rounding.
-            table.setFieldValue(QStringLiteral("TIPOANT"),
-                                query.fieldByName(QStringLiteral("SALDO")).asFloat() > 0 ? QStringLiteral("D")
-                                                                                         : QStringLiteral("C"));
+            table.setFieldValue(QStringLiteral("TIPOANT"), query.fieldByName(QStringLiteral("SALDO")).asFloat() > 0
+                                                               ? QStringLiteral("D")
+                                                               : QStringLiteral("C"));
             break;
         case 1:
             SetFields(table, {QStringLiteral("SALDO_ANT"), QStringLiteral("SALDO")}, 0.0);

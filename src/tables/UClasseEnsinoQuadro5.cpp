@@ -34,12 +34,13 @@ const QString kSubfuncoes = QStringLiteral(
 
 // Budget and execution filters of section C over statement 3.
 const QString F1 = QStringLiteral("  (((FONGRUPO = '02' OR FONGRUPO = '05') AND ") + kSubfuncoes +
-                   QStringLiteral(" AND (CATEC = '3.1.90.11*' OR CATEC = '3.1.90.13*')) OR (     (FONGRUPO = '02' OR "
-                                  "FONGRUPO = '05') AND ") +
-                   kSubfuncoes +
-                   QStringLiteral(" AND ((NOT CATEC = '3.1.90.11*') AND (NOT CATEC = '3.1.90.13*')))) ");
-const QString F2 = QStringLiteral("    (FONGRUPO  = '02' OR FONGRUPO = '05') AND (((VINGRUPO  = '260' OR VINGRUPO = "
-                                  "'262' OR VINGRUPO = '263')   AND ") +
+                   QStringLiteral(
+                       " AND (CATEC = '3.1.90.11*' OR CATEC = '3.1.90.13*')) OR (     (FONGRUPO = '02' OR "
+                       "FONGRUPO = '05') AND ") +
+                   kSubfuncoes + QStringLiteral(" AND ((NOT CATEC = '3.1.90.11*') AND (NOT CATEC = '3.1.90.13*')))) ");
+const QString F2 = QStringLiteral(
+                       "    (FONGRUPO  = '02' OR FONGRUPO = '05') AND (((VINGRUPO  = '260' OR VINGRUPO = "
+                       "'262' OR VINGRUPO = '263')   AND ") +
                    kSubfuncoes + QStringLiteral(")  OR ((VINGRUPO = '261')  AND ") + kSubfuncoes +
                    QStringLiteral("  AND (CATEC LIKE '_.1.%')  AND (NOT CATEC LIKE '_._.__.91%'))) ");
 const QString F3 = QStringLiteral("    (FONGRUPO = '02' OR FONGRUPO = '05') AND ") + kSubfuncoes +
@@ -48,17 +49,22 @@ const QString F4 = QStringLiteral("    (FONGRUPO = '02' OR FONGRUPO = '05') AND 
                    kSubfuncoes + QStringLiteral(" AND (CATEC LIKE '_.1.%') AND (NOT CATEC LIKE '_._.__.91%') ");
 const QString F5 = QStringLiteral("    (FONGRUPO = '02' OR FONGRUPO = '05') AND ") + kSubfuncoes +
                    QStringLiteral(" AND ((NOT CATEC = '3.1.90.11*') AND (NOT CATEC = '3.1.90.13*')) ");
-const QString F6 = QStringLiteral("    (FONGRUPO  = '02' OR FONGRUPO = '05') AND (VINGRUPO  = '260' OR VINGRUPO = "
-                                  "'262' OR VINGRUPO = '263') AND ") +
+const QString F6 = QStringLiteral(
+                       "    (FONGRUPO  = '02' OR FONGRUPO = '05') AND (VINGRUPO  = '260' OR VINGRUPO = "
+                       "'262' OR VINGRUPO = '263') AND ") +
                    kSubfuncoes;
-const QString F7 = QStringLiteral("(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '261' OR VINGRUPO = '264')  "
-                                  "AND (CATEC = '3.1.90.01*')");
-const QString F8 = QStringLiteral("(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '261' OR VINGRUPO = '264')  "
-                                  "AND (CATEC = '3.1.90.03*')");
-const QString F9 = QStringLiteral("(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '262' OR VINGRUPO = '260' OR "
-                                  "VINGRUPO = '265')  AND (CATEC = '3.1.90.01*')");
-const QString F10 = QStringLiteral("(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '262' OR VINGRUPO = '260' "
-                                   "OR VINGRUPO = '265')  AND (CATEC = '3.1.90.03*')");
+const QString F7 = QStringLiteral(
+    "(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '261' OR VINGRUPO = '264')  "
+    "AND (CATEC = '3.1.90.01*')");
+const QString F8 = QStringLiteral(
+    "(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '261' OR VINGRUPO = '264')  "
+    "AND (CATEC = '3.1.90.03*')");
+const QString F9 = QStringLiteral(
+    "(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '262' OR VINGRUPO = '260' OR "
+    "VINGRUPO = '265')  AND (CATEC = '3.1.90.01*')");
+const QString F10 = QStringLiteral(
+    "(FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '262' OR VINGRUPO = '260' "
+    "OR VINGRUPO = '265')  AND (CATEC = '3.1.90.03*')");
 
 }  // namespace
 
@@ -73,19 +79,19 @@ void TEnsinoQ5::GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo)
     const QVector<double> transferencias = T.Sum(QStringLiteral("QUADRO = 2 AND SEQ = 0003"), campos);
     const double P1 = transferencias[0], C1 = transferencias[1];
     AppendRevenueRow(CDS, 1, receitas, QStringLiteral("RECEITAS"), QString::fromUtf8("Receitas de Transferências"),
-                  round2(P1), round2(C1));
+                     round2(P1), round2(C1));
     const QVector<double> aplicacoesFinanceiras = T.Sum(QStringLiteral("QUADRO = 2 AND SEQ = 0004"), campos);
     const double P2 = aplicacoesFinanceiras[0], C2 = aplicacoesFinanceiras[1];
     AppendRevenueRow(CDS, 2, receitas, QStringLiteral("RECEITAS"), QStringLiteral("Receitas de Aplic. Financeiras"),
-                  round2(P2), round2(C2));
+                     round2(P2), round2(C2));
 
     TotalAcumuladoExercicio = C1 + C2;
     AppendRevenueRow(CDS, 4, aplicacoes, QString::fromUtf8("APLICAÇÕES"), QStringLiteral("TOTAL"), round2(P1 + P2),
-                  round2(C1 + C2));
+                     round2(C1 + C2));
     TotalPrevAtual = round2(P1 + P2);
     TotalAcumulado = round2(C1 + C2);
     AppendRevenueRow(CDS, 5, aplicacoes, QString::fromUtf8("APLICAÇÕES"), QString::fromUtf8("MAGISTÉRIO (60%)"),
-                  round2((P1 + P2) * 60 / 100), round2((C1 + C2) * 60 / 100));
+                     round2((P1 + P2) * 60 / 100), round2((C1 + C2) * 60 / 100));
 }
 
 void TEnsinoQ5::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
@@ -98,18 +104,19 @@ void TEnsinoQ5::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
         T1.Sum(QStringLiteral("SEQ = 0061"), {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")});
     const double P = retencoes[0], R = retencoes[1];
     AppendColumnsRow(CDS, 1, QString::fromUtf8("RETENÇÕES AO FUNDEB"), QStringLiteral("Prev. Atualizada"),
-                  QString::fromUtf8("Retido até Período"), absRound(P), absRound(R));
+                     QString::fromUtf8("Retido até Período"), absRound(P), absRound(R));
 
     TemporaryTable T2(TEnsinoQ2::GeraQuadro, Periodo);
     const double S = T2.Sum(QStringLiteral("QUADRO = 2 AND SEQ = 0003"), QStringLiteral("ACUMULADO"));
     AppendColumnsRow(CDS, 2, QString::fromUtf8("APURAÇÃO DO RESULTADO DO FUNDEB ATÉ O PERÍODO"),
-                  QString::fromUtf8("Transferências Recebidas"), QString::fromUtf8("Retenções"), absRound(S),
-                  absRound(R));
+                     QString::fromUtf8("Transferências Recebidas"), QString::fromUtf8("Retenções"), absRound(S),
+                     absRound(R));
 
     // The caption follows the unrounded difference: exactly 0 is a loss.
-    AppendColumnsRow(CDS, 3, QString::fromUtf8("Diferenças"), QVariant(),
-                  S + R > 0 ? QStringLiteral("Recebido - Retido: (GANHO)") : QStringLiteral("Recebido - Retido: (PERDA)"),
-                  QVariant(), round2(S + R));
+    AppendColumnsRow(
+        CDS, 3, QString::fromUtf8("Diferenças"), QVariant(),
+        S + R > 0 ? QStringLiteral("Recebido - Retido: (GANHO)") : QStringLiteral("Recebido - Retido: (PERDA)"),
+        QVariant(), round2(S + R));
 }
 
 void TEnsinoQ5::GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo)

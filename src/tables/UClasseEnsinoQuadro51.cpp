@@ -29,8 +29,8 @@ void requireFourDigitYear(const QString& ano)
 }
 
 // The execution filters select by tie group; the deductions by category too.
-const QString kTodosVinculos = QStringLiteral(
-    " (VINGRUPO = '251*' OR VINGRUPO = '252*' OR VINGRUPO = '250*' OR VINGRUPO = '253*') ");
+const QString kTodosVinculos =
+    QStringLiteral(" (VINGRUPO = '251*' OR VINGRUPO = '252*' OR VINGRUPO = '250*' OR VINGRUPO = '253*') ");
 const QString kMagisterio = QStringLiteral(" (VINGRUPO = '251*') ");
 const QString kOutros = QStringLiteral(" (VINGRUPO = '252*' OR VINGRUPO = '250*' OR VINGRUPO = '253*') ");
 
@@ -56,10 +56,9 @@ void TEnsinoQ51::GeraQuadroA(DataSet& CDS, const StatementPeriod& Periodo)
     AppendBalanceRow(CDS, 1, QString::fromUtf8("SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES"), S);
 
     TemporaryTable T(TEnsinoQ2::GeraQuadro, Periodo);
-    const double X = T.Sum(QStringLiteral("QUADRO = 1 AND SEQ = 0002 AND VINGRUPO = '253*'"),
-                           QStringLiteral("ACUMULADO"));
-    AppendBalanceRow(CDS, 2, QString::fromUtf8("RECEITA DE APLICAÇÕES FINANCEIRAS NO EXERCÍCIO"),
-                     ArredondaValor(X, 2));
+    const double X =
+        T.Sum(QStringLiteral("QUADRO = 1 AND SEQ = 0002 AND VINGRUPO = '253*'"), QStringLiteral("ACUMULADO"));
+    AppendBalanceRow(CDS, 2, QString::fromUtf8("RECEITA DE APLICAÇÕES FINANCEIRAS NO EXERCÍCIO"), ArredondaValor(X, 2));
     S = S + X;
     AppendBalanceRow(CDS, 3, QString::fromUtf8("TOTAL DAS RECEITAS A APLICAR NO EXERCÍCIO"), ArredondaValor(S, 2));
     TotalReceitas = S;
@@ -91,10 +90,10 @@ void TEnsinoQ51::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
         TotalReceitas, TotalReceitas);
     const QString aposentadoria = QStringLiteral(" AND (CATEC = '3.1.90.01*')");
     const QString pensao = QStringLiteral(" AND (CATEC = '3.1.90.03*')");
-    AppendExpenseLines(CDS, T, 5,
-                       DeductionLines(kMagisterio + aposentadoria, kMagisterio + pensao, kOutros + aposentadoria,
-                                      kOutros + pensao),
-                       TotalReceitas, TotalReceitas);
+    AppendExpenseLines(
+        CDS, T, 5,
+        DeductionLines(kMagisterio + aposentadoria, kMagisterio + pensao, kOutros + aposentadoria, kOutros + pensao),
+        TotalReceitas, TotalReceitas);
 
     // Net rows, all three from the stored values of rows 1 to 21; the net
     // committed expense of row 30, unrounded, is what was applied.

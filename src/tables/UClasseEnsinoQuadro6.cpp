@@ -39,10 +39,8 @@ const QString kExecucaoFundamental = QStringLiteral(
     "'367') OR (SUBFUNCAO = '368'))))) ");
 
 // Statement 2's financial gains of the own resources, by tie group.
-const QString kGanhosInfantil =
-    QStringLiteral(" (SEQ = 0002) AND (FONGRUPO = '01') AND (VINGRUPO = '211') ");
-const QString kGanhosFundamental =
-    QStringLiteral(" (SEQ = 0002) AND (FONGRUPO = '01') AND (VINGRUPO = '221') ");
+const QString kGanhosInfantil = QStringLiteral(" (SEQ = 0002) AND (FONGRUPO = '01') AND (VINGRUPO = '211') ");
+const QString kGanhosFundamental = QStringLiteral(" (SEQ = 0002) AND (FONGRUPO = '01') AND (VINGRUPO = '221') ");
 
 // The FUNDEB retained and not applied, for one execution column: with a
 // gain the retention less what was applied, otherwise what was received
@@ -117,13 +115,13 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo)
     // Infant and fundamental education, from statement 3.
     {
         TemporaryTable T3(TEnsinoQ3::GeraQuadro, Periodo);
-        AppendExpenseLines(CDS, T3, 6,
-                           {
-                               {2, totais, QStringLiteral("TOTAL"), infantil, kOrcamentoInfantil, kExecucaoInfantil},
-                               {1, totais, QStringLiteral("TOTAL"), fundamental, kOrcamentoFundamental,
-                                kExecucaoFundamental},
-                           },
-                           TotalPrevAtual, TotalAcumulado);
+        AppendExpenseLines(
+            CDS, T3, 6,
+            {
+                {2, totais, QStringLiteral("TOTAL"), infantil, kOrcamentoInfantil, kExecucaoInfantil},
+                {1, totais, QStringLiteral("TOTAL"), fundamental, kOrcamentoFundamental, kExecucaoFundamental},
+            },
+            TotalPrevAtual, TotalAcumulado);
     }
 
     // The retention to FUNDEB, from statement 1, made positive before it is
@@ -145,8 +143,7 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo)
             int ordem;
             QString subgrupo;
             QString filtro;
-        } linhas[] = {{20, QStringLiteral("ENSINO INFANTIL"), kGanhosInfantil},
-                      {10, fundamental, kGanhosFundamental}};
+        } linhas[] = {{20, QStringLiteral("ENSINO INFANTIL"), kGanhosInfantil}, {10, fundamental, kGanhosFundamental}};
         for (const auto& linha : linhas) {
             ExpenseRow row(6, linha.ordem, deducoes, linha.subgrupo, ganhos);
             row.execucao = QVector<double>(3, T2.Sum(linha.filtro, QStringLiteral("ACUMULADO")));
@@ -159,8 +156,8 @@ void TEnsinoQ6::GeraQuadroC(DataSet& CDS, const StatementPeriod& Periodo)
     ExpenseRow naoAplicadoRow(6, 25, deducoes, naoAplicado, naoAplicado);
     {
         TemporaryTable T5B(TEnsinoQ5::GeraQuadroB, Periodo);
-        const QVector<double> apuracao = T5B.First(QStringLiteral(" (ORDEM = 2) "),
-                                                   {QStringLiteral("VALOR1"), QStringLiteral("VALOR2")});
+        const QVector<double> apuracao =
+            T5B.First(QStringLiteral(" (ORDEM = 2) "), {QStringLiteral("VALOR1"), QStringLiteral("VALOR2")});
         const double recebido = apuracao[0];
         const double retido = apuracao[1];
         const double diferenca = T5B.First(QStringLiteral(" (ORDEM = 3) "), QStringLiteral("VALOR2"));

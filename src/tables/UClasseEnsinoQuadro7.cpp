@@ -142,7 +142,6 @@ void TEnsinoQ7::GeraQuadro(DataSet& CDS, const StatementPeriod& Periodo)
     // Step 4: the money available, from every line of statement 4.
     TemporaryTable T4(TEnsinoQ4::GeraQuadro, Periodo);
     filtra(T4.table(), kFiltroDisponivel);
-    paraCada(T4.table(), [&CDS](const DataSet& R) {
-        acumula(CDS, R, {QStringLiteral("DISPONIVEL")}, {QStringLiteral("SALDO")});
-    });
+    paraCada(T4.table(),
+             [&CDS](const DataSet& R) { acumula(CDS, R, {QStringLiteral("DISPONIVEL")}, {QStringLiteral("SALDO")}); });
 }

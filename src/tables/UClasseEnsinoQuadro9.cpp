@@ -147,7 +147,8 @@ void TEnsinoQ9::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
         TemporaryTable B(TEnsinoQ5::GeraQuadroB, Periodo);
         TemporaryTable C(TEnsinoQ5::GeraQuadroC, Periodo);
         const QString fundeb = QStringLiteral("FUNDEB");
-        appendAplicacao(CDS, 2, fundeb, QString::fromUtf8("Magistério"), C.First(QStringLiteral(" ORDEM = 31 "), kAplicacao));
+        appendAplicacao(CDS, 2, fundeb, QString::fromUtf8("Magistério"),
+                        C.First(QStringLiteral(" ORDEM = 31 "), kAplicacao));
         appendAplicacao(CDS, 3, fundeb, QStringLiteral("Outras"), C.First(QStringLiteral(" ORDEM = 32 "), kAplicacao));
         appendAplicacao(CDS, 3, fundeb, QStringLiteral("Total"), C.First(QStringLiteral(" ORDEM = 30 "), kAplicacao));
     }
@@ -157,7 +158,8 @@ void TEnsinoQ9::GeraQuadroB(DataSet& CDS, const StatementPeriod& Periodo)
         TemporaryTable A(TEnsinoQ51::GeraQuadroA, Periodo);
         TemporaryTable B(TEnsinoQ51::GeraQuadroB, Periodo);
         const QString fundef = QStringLiteral("FUNDEF EXERC.ANTERIORES");
-        appendAplicacao(CDS, 4, fundef, QString::fromUtf8("Magistério"), B.First(QStringLiteral(" ORDEM = 31 "), kAplicacao));
+        appendAplicacao(CDS, 4, fundef, QString::fromUtf8("Magistério"),
+                        B.First(QStringLiteral(" ORDEM = 31 "), kAplicacao));
         appendAplicacao(CDS, 5, fundef, QStringLiteral("Total"), B.First(QStringLiteral(" ORDEM = 30 "), kAplicacao));
     }
     // The other tied resources: statement 7's expense over section A's total.

@@ -21,7 +21,6 @@ std::optional<int> ReadToolCommandLine(QCommandLineParser& parser, const QCoreAp
 
 int ToolUsageError(const QString& reason)
 {
-    PrintProgramMessage(QCoreApplication::applicationName(),
-                        reason + QStringLiteral(" (--help lists the options)"));
+    PrintProgramMessage(QCoreApplication::applicationName(), reason + QStringLiteral(" (--help lists the options)"));
     return 2;
 }

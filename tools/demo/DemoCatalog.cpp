@@ -73,15 +73,9 @@ QList<Named> Categorias()
 QList<Named> Subfuncoes()
 {
     return {
-        {"122", "ADMINISTRAÇÃO GERAL"},
-        {"181", "POLICIAMENTO"},
-        {"306", "ALIMENTAÇÃO E NUTRIÇÃO"},
-        {"361", "ENSINO FUNDAMENTAL"},
-        {"362", "ENSINO MÉDIO"},
-        {"365", "EDUCAÇÃO INFANTIL"},
-        {"366", "EDUCAÇÃO DE JOVENS E ADULTOS"},
-        {"367", "EDUCAÇÃO ESPECIAL"},
-        {"368", "EDUCAÇÃO BÁSICA"},
+        {"122", "ADMINISTRAÇÃO GERAL"},          {"181", "POLICIAMENTO"},      {"306", "ALIMENTAÇÃO E NUTRIÇÃO"},
+        {"361", "ENSINO FUNDAMENTAL"},           {"362", "ENSINO MÉDIO"},      {"365", "EDUCAÇÃO INFANTIL"},
+        {"366", "EDUCAÇÃO DE JOVENS E ADULTOS"}, {"367", "EDUCAÇÃO ESPECIAL"}, {"368", "EDUCAÇÃO BÁSICA"},
     };
 }
 
@@ -89,9 +83,12 @@ QList<Revenue> Receitas()
 {
     return {
         // Own taxes, active tax debt, fines and interest (tax-revenue base).
-        {"11120200", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA", "01", "110", "000", 46e6, 0, 48.2e6, nullptr, 0},
-        {"11120431", "IMPOSTO DE RENDA RETIDO NAS FONTES - TRABALHO", "01", "110", "000", 7e6, 0.4e6, 7.6e6, nullptr, 0},
-        {"11120800", "IMPOSTO SOBRE TRANSMISSÃO INTER VIVOS DE BENS IMÓVEIS", "01", "110", "000", 8.5e6, 0, 9.1e6, nullptr, 0},
+        {"11120200", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA", "01", "110", "000", 46e6, 0, 48.2e6,
+         nullptr, 0},
+        {"11120431", "IMPOSTO DE RENDA RETIDO NAS FONTES - TRABALHO", "01", "110", "000", 7e6, 0.4e6, 7.6e6, nullptr,
+         0},
+        {"11120800", "IMPOSTO SOBRE TRANSMISSÃO INTER VIVOS DE BENS IMÓVEIS", "01", "110", "000", 8.5e6, 0, 9.1e6,
+         nullptr, 0},
         {"11130500", "IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA", "01", "110", "000", 60e6, 2e6, 62.4e6, nullptr, 0},
         {"19311100", "RECEITA DA DÍVIDA ATIVA DO IPTU", "01", "110", "000", 5.5e6, 0, 6.1e6, nullptr, 0},
         {"19311200", "RECEITA DA DÍVIDA ATIVA DO ITBI", "01", "110", "000", 0.5e6, 0, 0.62e6, nullptr, 0},
@@ -100,9 +97,11 @@ QList<Revenue> Receitas()
         {"19114000", "MULTAS E JUROS DE MORA DO ISS", "01", "110", "000", 0.45e6, 0, 0.51e6, nullptr, 0},
         {"19113500", "MULTAS E JUROS DE MORA DE OUTRAS TAXAS", "01", "110", "000", 0.15e6, 0, 0.18e6, nullptr, 0},
         {"19131100", "MULTAS E JUROS DE MORA DA DÍVIDA ATIVA DO IPTU", "01", "110", "000", 1e6, 0, 1.12e6, nullptr, 0},
-        {"19131300", "MULTAS E JUROS DE MORA DA DÍVIDA ATIVA DO ISS", "01", "110", "000", 0.25e6, 0, 0.29e6, nullptr, 0},
+        {"19131300", "MULTAS E JUROS DE MORA DA DÍVIDA ATIVA DO ISS", "01", "110", "000", 0.25e6, 0, 0.29e6, nullptr,
+         0},
         // Constitutional transfers; 20% of each is retained for FUNDEB.
-        {"17210102", "COTA-PARTE DO FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS", "01", "110", "000", 44e6, 1.5e6, 45.3e6, nullptr, 0.2},
+        {"17210102", "COTA-PARTE DO FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS", "01", "110", "000", 44e6, 1.5e6, 45.3e6,
+         nullptr, 0.2},
         {"17210105", "COTA-PARTE DO IMPOSTO TERRITORIAL RURAL", "01", "110", "000", 0.14e6, 0, 0.16e6, nullptr, 0.2},
         {"17213600", "TRANSFERÊNCIA FINANCEIRA - LC 87/96", "01", "110", "000", 0.4e6, 0, 0.38e6, nullptr, 0.2},
         {"17220101", "COTA-PARTE DO ICMS", "01", "110", "000", 115e6, 3e6, 118.6e6, nullptr, 0.2},
@@ -111,17 +110,20 @@ QList<Revenue> Receitas()
         {"17220113", "COTA-PARTE DA CIDE", "01", "110", "000", 0.5e6, 0, 0.47e6, nullptr, 0},
         // Education's tied revenues.
         {"17213500", "TRANSFERÊNCIA DO SALÁRIO-EDUCAÇÃO", "05", "220", "005", 5e6, 0.3e6, 5.35e6, "103", 0},
-        {"17610200", "TRANSFERÊNCIAS DE CONVÊNIOS DA UNIÃO PARA A EDUCAÇÃO", "05", "210", "002", 2.6e6, 0, 2.7e6, "104", 0},
+        {"17610200", "TRANSFERÊNCIAS DE CONVÊNIOS DA UNIÃO PARA A EDUCAÇÃO", "05", "210", "002", 2.6e6, 0, 2.7e6, "104",
+         0},
         {"17610200", "CONVÊNIO FNDE - CONSTRUÇÃO DE ESCOLAS", "05", "230", "004", 2.5e6, 0, 2.2e6, "107", 0},
         {"17620200", "CONVÊNIO ESTADUAL - TRANSPORTE DE ALUNOS", "02", "240", "003", 2e6, 0.2e6, 2.1e6, "106", 0},
-        {"21140100", "OPERAÇÃO DE CRÉDITO INTERNA - MOBILIÁRIO ESCOLAR", "02", "240", "008", 0.3e6, 0, 0.28e6, "106", 0},
+        {"21140100", "OPERAÇÃO DE CRÉDITO INTERNA - MOBILIÁRIO ESCOLAR", "02", "240", "008", 0.3e6, 0, 0.28e6, "106",
+         0},
         {"21230100", "OPERAÇÃO DE CRÉDITO EXTERNA - REFORMA DE ESCOLAS", "05", "230", "007", 1e6, 0, 0.9e6, "107", 0},
         {"24210200", "TRANSFERÊNCIA DE CAPITAL DA UNIÃO - ESCOLAS", "05", "230", "004", 1.5e6, 0, 1.45e6, "107", 0},
         {"24220200", "TRANSFERÊNCIA DE CAPITAL DO ESTADO - TRANSPORTE", "02", "240", "003", 0.8e6, 0, 0.75e6, "106", 0},
         {"24710200", "CONVÊNIO DE CAPITAL DA UNIÃO - PNATE", "05", "220", "006", 0.7e6, 0, 0.74e6, "103", 0},
         {"24720200", "CONVÊNIO DE CAPITAL DO ESTADO - MOBILIÁRIO", "02", "240", "008", 0.2e6, 0, 0.21e6, "106", 0},
         // Gains of the education money held in investments.
-        {"13250105", "REMUNERAÇÃO DE APLICAÇÕES FINANCEIRAS DA EDUCAÇÃO", "01", "211", "000", 0.24e6, 0, 0.26e6, "401", 0},
+        {"13250105", "REMUNERAÇÃO DE APLICAÇÕES FINANCEIRAS DA EDUCAÇÃO", "01", "211", "000", 0.24e6, 0, 0.26e6, "401",
+         0},
         {"13250105", "REMUNERAÇÃO DE APLICAÇÕES - ENSINO FUNDAMENTAL", "01", "221", "000", 0.48e6, 0, 0.51e6, "401", 0},
         {"13250105", "REMUNERAÇÃO DE APLICAÇÕES - SALÁRIO-EDUCAÇÃO", "05", "220", "005", 0.11e6, 0, 0.12e6, "201", 0},
         {"13250105", "REMUNERAÇÃO DE APLICAÇÕES - FUNDEF", "02", "253", "000", 0.05e6, 0, 0.06e6, "108", 0},
@@ -219,8 +221,8 @@ QList<PreviousBalance> SaldosAnteriores()
 
 QString DottedRevenueCode(const QString& codre)
 {
-    return codre.mid(0, 4) + QLatin1Char('.') + codre.mid(4, 2) + QLatin1Char('.') + codre.mid(6, 2)
-           + QStringLiteral(".00");
+    return codre.mid(0, 4) + QLatin1Char('.') + codre.mid(4, 2) + QLatin1Char('.') + codre.mid(6, 2) +
+           QStringLiteral(".00");
 }
 
 }  // namespace demo

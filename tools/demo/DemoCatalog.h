@@ -27,11 +27,11 @@ struct Revenue {
     const char* fongrupo;
     const char* vingrupo;
     const char* vincodigo;
-    double forecast;         // initial forecast
-    double addition;         // added to the forecast during the year
-    double collected;        // collected over the year
-    const char* bank;        // CONTA receiving the money, or nullptr
-    double deductionShare;   // share retained for FUNDEB (29113 forecast, 19115 realised)
+    double forecast;        // initial forecast
+    double addition;        // added to the forecast during the year
+    double collected;       // collected over the year
+    const char* bank;       // CONTA receiving the money, or nullptr
+    double deductionShare;  // share retained for FUNDEB (29113 forecast, 19115 realised)
 };
 
 // One budget line of function 12 (education): appropriation on 1921,
@@ -68,9 +68,9 @@ struct PreviousBalance {
     const char* fongrupo;
     const char* vingrupo;
     const char* vincodigo;
-    bool education;   // carries function 12
+    bool education;  // carries function 12
     double opening;
-    double used;      // released during the year
+    double used;  // released during the year
 };
 
 QList<Named> FonteGrupos();

@@ -112,7 +112,8 @@ void insertCodeTables(SqlConnection& db, const demo::JournalPlan& plan)
     insertAll(db, QStringLiteral("insert into FONGRUPO (FONGRUPO, FONGRUPODESC) values (?, ?)"), demo::FonteGrupos(),
               named);
     insertAll(db, QStringLiteral("insert into TABCATEC (CATEC, NOME) values (?, ?)"), demo::Categorias(), named);
-    insertAll(db, QStringLiteral("insert into TABSUBFUNCAO (SUBFUNCAO, NOME) values (?, ?)"), demo::Subfuncoes(), named);
+    insertAll(db, QStringLiteral("insert into TABSUBFUNCAO (SUBFUNCAO, NOME) values (?, ?)"), demo::Subfuncoes(),
+              named);
     insertAll(db, QStringLiteral("insert into VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) values (?, ?, ?)"),
               demo::Vinculos(), [](const demo::TieCode& t) -> dbx::Row {
                   return {QLatin1String(t.group), QLatin1String(t.code), QString::fromUtf8(t.name)};
@@ -121,7 +122,7 @@ void insertCodeTables(SqlConnection& db, const demo::JournalPlan& plan)
               QStringLiteral("insert into DESCON (CONTA, BANCO, AGENCIA, RECUR, FONGRUPO, VINGRUPO, VINCODIGO) "
                              "values (?, ?, ?, ?, ?, ?, ?)"),
               demo::Contas(), [](const demo::BankAccount& b) -> dbx::Row {
-                  return {QLatin1String(b.conta), QLatin1String(b.banco), QLatin1String(b.agencia),
+                  return {QLatin1String(b.conta),     QLatin1String(b.banco),    QLatin1String(b.agencia),
                           QString::fromUtf8(b.recur), QLatin1String(b.fongrupo), QLatin1String(b.vingrupo),
                           QLatin1String(b.vincodigo)};
               });
@@ -141,13 +142,13 @@ void insertMunicipality(SqlConnection& db, int year)
     SqlStatement insert = db.prepare(QStringLiteral(
         "insert into CADCLI (CGC, CLNT1, CLNT2, ENDERE, CID, UF, CEP, FONE, PRE, TES, CONTADOR, CRC, MEXER, CHAVE, "
         "COD_MUNIC, CONVERSAO_DIARIO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    insert.execute({QStringLiteral("45.127.309/0001-62"), kMunicipio, QString::fromUtf8("SECRETARIA MUNICIPAL DE EDUCAÇÃO"),
-                    QString::fromUtf8("PRAÇA DA MATRIZ, 100"), QStringLiteral("VILA SERENA"), QStringLiteral("SP"),
-                    QStringLiteral("13870-000"), QStringLiteral("(19) 3600-1000"),
-                    QString::fromUtf8("JOÃO BATISTA DE OLIVEIRA"), QStringLiteral("MARIA APARECIDA SANTOS"),
-                    QString::fromUtf8("JOSÉ CARLOS PEREIRA"), QStringLiteral("1SP123456/O-7"), QString::number(year),
-                    QStringLiteral("DEMO-0001"), QStringLiteral("3556701"),
-                    QDateTime(QDate(year + 1, 1, 10), QTime(8, 0))});
+    insert.execute({QStringLiteral("45.127.309/0001-62"), kMunicipio,
+                    QString::fromUtf8("SECRETARIA MUNICIPAL DE EDUCAÇÃO"), QString::fromUtf8("PRAÇA DA MATRIZ, 100"),
+                    QStringLiteral("VILA SERENA"), QStringLiteral("SP"), QStringLiteral("13870-000"),
+                    QStringLiteral("(19) 3600-1000"), QString::fromUtf8("JOÃO BATISTA DE OLIVEIRA"),
+                    QStringLiteral("MARIA APARECIDA SANTOS"), QString::fromUtf8("JOSÉ CARLOS PEREIRA"),
+                    QStringLiteral("1SP123456/O-7"), QString::number(year), QStringLiteral("DEMO-0001"),
+                    QStringLiteral("3556701"), QDateTime(QDate(year + 1, 1, 10), QTime(8, 0))});
     // The picture travels as a binary literal: the statement parameters are text.
     db.execute(QStringLiteral("insert into LOGO (LOGO, MOSTRA) values (x'%1', 'S')")
                    .arg(QString::fromLatin1(logoPicture().toHex())));
@@ -157,7 +158,8 @@ void insertJournal(SqlConnection& db, demo::JournalPlan& plan)
 {
     SqlStatement insert = db.prepare(QStringLiteral(
         "insert into CONDIA_TCE (BALCO, DATAE, MES, IE, UG, CONTA, CODRE, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, "
-        "CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP, DEBIT, CREDI) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP, DEBIT, CREDI) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)"));
     plan.generate([&](const demo::JournalRow& row) {
         insert.execute({row.balco, row.date, qint64(row.date.month()), qint64(row.ie), qint64(row.ug), text(row.conta),
                         text(row.codre), text(row.fongrupo), text(row.vingrupo), text(row.vincodigo), text(row.funcao),

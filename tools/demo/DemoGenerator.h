@@ -8,10 +8,10 @@
 #include <QtGlobal>
 
 struct DemoOptions {
-    QString folder;       // the program's folder of the demo: KORV.INI and ARQ<year> go here
-    int year;             // fiscal year
-    qint64 journalRows;   // rows of CONDIA_TCE
-    quint32 seed = 1;     // the same seed gives the same journal
+    QString folder;      // the program's folder of the demo: KORV.INI and ARQ<year> go here
+    int year;            // fiscal year
+    qint64 journalRows;  // rows of CONDIA_TCE
+    quint32 seed = 1;    // the same seed gives the same journal
 };
 
 // Writes KORV.INI (local mode) and ARQ<year>/KORV<year>.FDB with the

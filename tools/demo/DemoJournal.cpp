@@ -42,12 +42,12 @@ struct JournalPlan::Stream {
         QString conta;  // this leg's bank account, when it differs from the pattern's
     };
     QList<Leg> legs;
-    JournalRow pattern;      // what every row of the stream carries
-    qint64 total = 0;        // cents over the year
-    bool opening = false;    // one entry on 1 January (entry type 1)
-    double weight = 0;       // share of the journal's rows
-    bool classified = false; // an expense whose codes also come from its allocation and commitments
-    int firstCommitment = 0; // its commitments, when classified
+    JournalRow pattern;       // what every row of the stream carries
+    qint64 total = 0;         // cents over the year
+    bool opening = false;     // one entry on 1 January (entry type 1)
+    double weight = 0;        // share of the journal's rows
+    bool classified = false;  // an expense whose codes also come from its allocation and commitments
+    int firstCommitment = 0;  // its commitments, when classified
     int commitmentCount = 0;
     qint64 events = 0;
 };
@@ -76,7 +76,7 @@ qint64 JournalPlan::neededRows() const
 void JournalPlan::plan()
 {
     const auto add = [this](QList<Stream::Leg> legs, const JournalRow& pattern, double reais, bool opening,
-                             double weight) {
+                            double weight) {
         auto& stream = streams_.emplace_back(std::make_unique<Stream>());
         stream->legs = std::move(legs);
         stream->pattern = pattern;
@@ -216,10 +216,10 @@ void JournalPlan::allocateRows(qint64 rows)
     const qint64 extra = rows - minimum;
     qint64 used = 0;
     for (const auto& stream : streams_) {
-        stream->events = stream->opening
-                             ? 1
-                             : 12 + static_cast<qint64>(std::floor(double(extra) * stream->weight / weights
-                                                                   / stream->legs.size()));
+        stream->events =
+            stream->opening
+                ? 1
+                : 12 + static_cast<qint64>(std::floor(double(extra) * stream->weight / weights / stream->legs.size()));
         used += stream->events * stream->legs.size();
     }
     streams_.back()->events += rows - used;  // a single-leg stream
@@ -228,16 +228,17 @@ void JournalPlan::allocateRows(qint64 rows)
     QMap<int, int> counts;
     for (const auto& stream : streams_)
         if (stream->classified)
-            counts[stream->firstCommitment] = std::max<int>(counts[stream->firstCommitment],
-                                                            std::clamp<qint64>(stream->events / 4, 1, 500));
+            counts[stream->firstCommitment] =
+                std::max<int>(counts[stream->firstCommitment], std::clamp<qint64>(stream->events / 4, 1, 500));
     for (const auto& stream : streams_)
         if (stream->classified)
             stream->commitmentCount = counts[stream->firstCommitment];
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const Allocation& allocation = allocations_[it.key() / 1000 - 1];
         for (int k = 0; k < it.value(); ++k)
-            commitments_.append({it.key() + k, allocation.catec,
-                                 QStringLiteral("12.%1.0012.%2.0000").arg(allocation.subfuncao, QString::number(2001 + k % 40))});
+            commitments_.append(
+                {it.key() + k, allocation.catec,
+                 QStringLiteral("12.%1.0012.%2.0000").arg(allocation.subfuncao, QString::number(2001 + k % 40))});
     }
 }
 

@@ -52,9 +52,8 @@ int generate(const QCoreApplication& app)
         QElapsedTimer timer;
         timer.start();
         GenerateDemoFolder(options);
-        std::printf("korv_demo: %s with %lld journal rows of %d in %.1f s\n",
-                    qPrintable(DemoDatabaseFile(options)), static_cast<long long>(options.journalRows), options.year,
-                    timer.elapsed() / 1000.0);
+        std::printf("korv_demo: %s with %lld journal rows of %d in %.1f s\n", qPrintable(DemoDatabaseFile(options)),
+                    static_cast<long long>(options.journalRows), options.year, timer.elapsed() / 1000.0);
         return 0;
     } catch (const std::exception& error) {
         if (termination::Requested())

@@ -50,7 +50,8 @@ QByteArray iniForDatabase(const QFileInfo& file, const QString& toolFolder)
     }
     // UTF-8 with its byte order mark, which the data module reads as such, so
     // that any folder the file system holds can be named.
-    return QByteArray("\xEF\xBB\xBF") + QStringLiteral("[KORV]\r\nano=%1\r\nCaminho_Base_Dados=%2/\r\n").arg(year, base).toUtf8();
+    return QByteArray("\xEF\xBB\xBF") +
+           QStringLiteral("[KORV]\r\nano=%1\r\nCaminho_Base_Dados=%2/\r\n").arg(year, base).toUtf8();
 }
 
 }  // namespace

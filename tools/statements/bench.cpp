@@ -26,10 +26,11 @@
 // engine's figures (EngineBench.h). A benchmark, not a test: it never fails
 // on a figure.
 
-#include <QGuiApplication>
+#include <sys/resource.h>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -37,15 +38,14 @@
 #include <exception>
 #include <functional>
 #include <map>
-#include <sys/resource.h>
 #include <vector>
 
 #include "BenchTiming.h"
 #include "DemoGenerator.h"
 #include "EngineBench.h"
 #include "HeadlessDataModule.h"
-#include "StatementRun.h"
 #include "StatementReports.h"
+#include "StatementRun.h"
 #include "ToolCommandLine.h"
 #include "firebird/PageCache.h"
 #include "firebird/SqlConnection.h"
@@ -91,8 +91,11 @@ qint64 scanJournal()
 double demoFolder(const DemoOptions& options)
 {
     const QString stampPath = QDir(options.folder).filePath(QLatin1String(kStampFile));
-    const QByteArray stamp =
-        QStringLiteral("rows=%1 seed=%2 year=%3\n").arg(options.journalRows).arg(options.seed).arg(options.year).toUtf8();
+    const QByteArray stamp = QStringLiteral("rows=%1 seed=%2 year=%3\n")
+                                 .arg(options.journalRows)
+                                 .arg(options.seed)
+                                 .arg(options.year)
+                                 .toUtf8();
     QFile old(stampPath);
     if (old.open(QIODevice::ReadOnly) && old.readAll() == stamp && QFile::exists(DemoDatabaseFile(options)))
         return 0;
@@ -137,12 +140,13 @@ QString joined(const QVector<double>& values)
 // Where the last fast print of each statement spent its time.
 void printBreakdown(std::map<QString, Figures>& figures, const StatementPeriod& period)
 {
-    std::printf("last fast print (ms): plan = the walk learning the SELECTs, est = its reads as estimated,\n"
-                "own = reads on the print's attachment, extra = reads on each extra one, wait = for those,\n"
-                "fill = fetched rows into the query, end = stopping the extra ones, compute = the rest of\n"
-                "the print (the computation's merges, statement 1's revenue-table update), layout = the report\n");
-    std::printf("%-5s %9s %7s %9s %7s %9s %22s %8s %7s %7s %9s %7s\n", "stmt", "total", "plan", "est", "attach",
-                "own", "extra", "wait", "fill", "end", "compute", "layout");
+    std::printf(
+        "last fast print (ms): plan = the walk learning the SELECTs, est = its reads as estimated,\n"
+        "own = reads on the print's attachment, extra = reads on each extra one, wait = for those,\n"
+        "fill = fetched rows into the query, end = stopping the extra ones, compute = the rest of\n"
+        "the print (the computation's merges, statement 1's revenue-table update), layout = the report\n");
+    std::printf("%-5s %9s %7s %9s %7s %9s %22s %8s %7s %7s %9s %7s\n", "stmt", "total", "plan", "est", "attach", "own",
+                "extra", "wait", "fill", "end", "compute", "layout");
     for (auto& [number, f] : figures) {
         if (!f.report)
             continue;
@@ -200,8 +204,8 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
                 "fast/sc", "plain/sc", "floor ms", "fast/fl", "pl/fast", "sel", "run", "wrk");
     for (const auto& [number, f] : figures) {
         const double fast = median(f.fast), plain = median(f.plain), floor = median(f.floor);
-        std::printf("%-5s %5d %10.1f %10.1f %7.2f %7.2f %10.1f %10.2f %7.2f %5d %5d %5d\n", qPrintable(number),
-                    f.rows, fast, plain, fast / scan, plain / scan, floor, floor > 0 ? fast / floor : 0,
+        std::printf("%-5s %5d %10.1f %10.1f %7.2f %7.2f %10.1f %10.2f %7.2f %5d %5d %5d\n", qPrintable(number), f.rows,
+                    fast, plain, fast / scan, plain / scan, floor, floor > 0 ? fast / floor : 0,
                     fast > 0 ? plain / fast : 0, f.fastRun.selects, f.fastRun.run, f.fastRun.workers);
     }
     if (!plainOnly)
@@ -209,8 +213,6 @@ void bench(const DemoOptions& options, int repeat, const QStringList& statements
     std::printf("peak memory of the process: %.1f MB\n", peakMegabytes());
     std::fflush(stdout);
 }
-
-
 
 int runBench(const QGuiApplication& app)
 {

@@ -31,16 +31,16 @@
 #include <exception>
 
 #include "HeadlessDataModule.h"
-#include "StatementRun.h"
 #include "StatementReports.h"
+#include "StatementRun.h"
 #include "ToolCommandLine.h"
 #include "files/SaveFile.h"
 #include "firebird/SqlConnection.h"
 #include "process/ConsoleText.h"
 #include "process/Termination.h"
+#include "report/FontSubstitutions.h"
 #include "report/ReportArchive.h"
 #include "report/ReportExporters.h"
-#include "report/FontSubstitutions.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ bool writeStdout(const QByteArray& bytes)
 int stdoutFailed()
 {
     const int error = errno;
-    return fail(QStringLiteral("cannot write the standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    return fail(
+        QStringLiteral("cannot write the standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 // Whether the command line asks for a report, which needs fonts: a Gui
@@ -146,8 +147,6 @@ int ended()
     return fail(QStringLiteral("ended by a signal"), termination::ExitCode());
 }
 
-
-
 int runDump(const QCoreApplication& app)
 {
     QCommandLineParser parser;
@@ -177,9 +176,8 @@ int runDump(const QCoreApplication& app)
     if (parser.isSet(ini) && !IsConfigurationFile(parser.value(ini)))
         return fail(QStringLiteral("--ini takes a configuration file named *.ini: %1").arg(parser.value(ini)), 2);
     if (parser.isSet(database) && !IsDatabaseFile(parser.value(database)))
-        return fail(QStringLiteral("--database takes a database file named KORV<year>.FDB: %1")
-                        .arg(parser.value(database)),
-                    2);
+        return fail(
+            QStringLiteral("--database takes a database file named KORV<year>.FDB: %1").arg(parser.value(database)), 2);
     const StatementRun* run = FindStatementRun(parser.value(statement));
     if (!run) {
         QStringList numbers;
@@ -269,8 +267,8 @@ int runDump(const QCoreApplication& app)
         if (statementReport)
             PrintProgramMessage(QStringLiteral("korv_dump"),
                                 QStringLiteral("%1 %2 written to %3")
-                                    .arg(QString::number(pages), pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"),
-                                         reportFile));
+                                    .arg(QString::number(pages),
+                                         pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"), reportFile));
         return 0;
     } catch (const std::exception& e) {
         if (termination::Requested())

@@ -30,8 +30,7 @@ void writeField(QXmlStreamWriter& xml, const FieldDef& def)
         xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("string"));
         xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(def.size));
         break;
-    default:
-        throw DataSetError(QStringLiteral("Field '%1' has a type that a data packet does not hold").arg(def.name));
+    default: throw DataSetError(QStringLiteral("Field '%1' has a type that a data packet does not hold").arg(def.name));
     }
 }
 
@@ -47,8 +46,8 @@ QString xmlText(const QString& text)
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
             out += text[i];
             out += text[++i];
-        } else if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && !QChar::isSurrogate(c) && c != 0xFFFE
-                   && c != 0xFFFF) {
+        } else if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && !QChar::isSurrogate(c) && c != 0xFFFE &&
+                   c != 0xFFFF) {
             out += text[i];
         }
     }
@@ -93,8 +92,7 @@ bool writePacket(QIODevice& file, const QVector<FieldDef>& fields, const QVector
 
 void writeDataPacket(const QVector<FieldDef>& fields, const QVector<QVector<QVariant>>& rows, const QString& path)
 {
-    const QString failure =
-        SaveFileAtomically(path, [&](QIODevice& file) { return writePacket(file, fields, rows); });
+    const QString failure = SaveFileAtomically(path, [&](QIODevice& file) { return writePacket(file, fields, rows); });
     if (!failure.isEmpty())
         throw DataSetError(QStringLiteral("Cannot write '%1': %2").arg(path, failure));
 }

@@ -196,10 +196,10 @@ private:
     QString indexNames_;
 
     // Derived state, rebuilt lazily.
-    mutable QVector<int> view_;       // stored rows, in the order walked
+    mutable QVector<int> view_;  // stored rows, in the order walked
     mutable bool viewValid_ = true;
-    mutable qsizetype current_ = 0;   // position in view_
-    mutable int anchorRow_ = -1;      // stored row to stay on when the view is rebuilt
+    mutable qsizetype current_ = 0;  // position in view_
+    mutable int anchorRow_ = -1;     // stored row to stay on when the view is rebuilt
     mutable QVector<int> indexColumns_;
     mutable std::unique_ptr<FilterExpression> filter_;  // parsed and bound, or null
     // Per list of key columns: key -> the visible rows that hold it.

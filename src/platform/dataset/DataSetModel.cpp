@@ -55,8 +55,8 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     // Rows beyond the table's own count: it changed and refresh() is yet to come.
-    if (!index.isValid() || index.row() >= rows_ || index.column() >= columns_.size() || !dataSet_.active()
-        || index.row() >= dataSet_.recordCount())
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= columns_.size() || !dataSet_.active() ||
+        index.row() >= dataSet_.recordCount())
         return QVariant();
     const int field = fieldIndexes_[index.column()];
     if (field < 0)
@@ -70,8 +70,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole:
         // Numbers line up on the right, everything else on the left.
-        return QVariant::fromValue(Qt::AlignVCenter
-                                   | (fieldvalue::isNumeric(def.type) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (fieldvalue::isNumeric(def.type) ? Qt::AlignRight : Qt::AlignLeft));
     default: return QVariant();
     }
 }

@@ -38,9 +38,10 @@ qint64 toWhole(const FieldDef& def, const QVariant& value)
             throw DataSetError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
     }
     }
-    if (def.type == FieldType::Integer
-        && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
-        throw DataSetError(QStringLiteral("%1 is out of range for the integer field '%2'").arg(QString::number(n), def.name));
+    if (def.type == FieldType::Integer &&
+        (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+        throw DataSetError(
+            QStringLiteral("%1 is out of range for the integer field '%2'").arg(QString::number(n), def.name));
     return n;
 }
 

@@ -63,8 +63,8 @@ QVector<Token> tokenize(const QString& s)
         } else if (c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>')) {
             QString op(c);
             ++i;
-            if (i < s.size() && c != QLatin1Char('=')
-                && (s[i] == QLatin1Char('=') || (c == QLatin1Char('<') && s[i] == QLatin1Char('>'))))
+            if (i < s.size() && c != QLatin1Char('=') &&
+                (s[i] == QLatin1Char('=') || (c == QLatin1Char('<') && s[i] == QLatin1Char('>'))))
                 op += s[i++];
             tokens.append({Token::Kind::Operator, op, position});
         } else {
@@ -195,8 +195,8 @@ private:
     std::unique_ptr<Node> condition()
     {
         const Token& name = take();
-        if (name.kind != Token::Kind::Name || isKeyword(name, "AND") || isKeyword(name, "OR")
-            || isKeyword(name, "LIKE"))
+        if (name.kind != Token::Kind::Name || isKeyword(name, "AND") || isKeyword(name, "OR") ||
+            isKeyword(name, "LIKE"))
             fail(text_, name.position, QStringLiteral("field name expected"));
         auto node = std::make_unique<Node>();
         node->kind = Node::Kind::Condition;
@@ -208,20 +208,19 @@ private:
         else if (op.kind != Token::Kind::Operator)
             fail(text_, op.position, QStringLiteral("comparison operator expected"));
         else
-            node->op = op.text == QLatin1String("=") ? Op::Eq
-                : op.text == QLatin1String("<>")     ? Op::Ne
-                : op.text == QLatin1String("<")      ? Op::Lt
-                : op.text == QLatin1String("<=")     ? Op::Le
-                : op.text == QLatin1String(">")      ? Op::Gt
-                                                     : Op::Ge;
+            node->op = op.text == QLatin1String("=")    ? Op::Eq
+                       : op.text == QLatin1String("<>") ? Op::Ne
+                       : op.text == QLatin1String("<")  ? Op::Lt
+                       : op.text == QLatin1String("<=") ? Op::Le
+                       : op.text == QLatin1String(">")  ? Op::Gt
+                                                        : Op::Ge;
         node->constant = take();
         const Token& constant = node->constant;
         if (constant.kind != Token::Kind::Number && constant.kind != Token::Kind::Text)
             fail(text_, constant.position, QStringLiteral("constant expected"));
         if (node->op == Op::Like && constant.kind != Token::Kind::Text)
             fail(text_, constant.position, QStringLiteral("LIKE needs a text constant"));
-        if (constant.kind == Token::Kind::Text && constant.text.endsWith(QLatin1Char('*'))
-            && node->op != Op::Like) {
+        if (constant.kind == Token::Kind::Text && constant.text.endsWith(QLatin1Char('*')) && node->op != Op::Like) {
             if (node->op != Op::Eq && node->op != Op::Ne)
                 fail(text_, constant.position, QStringLiteral("a prefix ('*') can only be compared with = or <>"));
             node->prefix = true;
@@ -303,7 +302,8 @@ void FilterExpression::bind(const QVector<FieldDef>& fields)
         const Token& constant = node.constant;
         if (fieldvalue::isNumeric(node.def.type)) {
             if (node.op == Op::Like || node.prefix)
-                fail(text_, constant.position, QStringLiteral("the numeric field '%1' takes no pattern").arg(node.field));
+                fail(text_, constant.position,
+                     QStringLiteral("the numeric field '%1' takes no pattern").arg(node.field));
             bool ok = false;
             node.number = constant.text.trimmed().toDouble(&ok);
             if (!ok)

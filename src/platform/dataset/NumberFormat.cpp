@@ -13,9 +13,9 @@ struct Section {
     QString prefix;
     QString suffix;
     bool thousands = false;
-    int integerZeros = 0;   // integer digits always shown
-    int minDecimals = 0;    // decimals always shown ("0" after the point)
-    int maxDecimals = 0;    // decimals shown at most ("0" and "#" after the point)
+    int integerZeros = 0;  // integer digits always shown
+    int minDecimals = 0;   // decimals always shown ("0" after the point)
+    int maxDecimals = 0;   // decimals shown at most ("0" and "#" after the point)
 };
 
 // A character of a pattern; text in quotes is literal (the quotes dropped).
@@ -134,7 +134,7 @@ Digits roundedDigits(double value, int decimals)
     const QString text = QString::fromLatin1(buffer, end - buffer);
     const int e = text.indexOf(QLatin1Char('e'));
     QString digits = text.left(e).remove(QLatin1Char('.'));  // 15 digits
-    int pointPos = text.mid(e + 1).toInt() + 1;               // digits before the point
+    int pointPos = text.mid(e + 1).toInt() + 1;              // digits before the point
 
     const int keep = pointPos + decimals;
     if (keep < 0)
@@ -268,5 +268,6 @@ QString SpreadsheetNumberFormat(const QString& pattern)
     if (!ownNegative && !ownZero)
         return positive;
     const QString negative = ownNegative ? spreadsheetSection(parts[1]) : QStringLiteral("\"-\"") + positive;
-    return positive + QLatin1Char(';') + negative + (ownZero ? QLatin1Char(';') + spreadsheetSection(parts[2]) : QString());
+    return positive + QLatin1Char(';') + negative +
+           (ownZero ? QLatin1Char(';') + spreadsheetSection(parts[2]) : QString());
 }

@@ -1,5 +1,9 @@
 #include "SaveFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,12 +15,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -171,7 +171,8 @@ QByteArray sideName(const QString& path, const QByteArray& random, const char* k
 
 const QRegularExpression& leftoverName()
 {
-    static const QRegularExpression name(QStringLiteral("^\\..*\\.korv-[A-Za-z0-9]{%1}\\.(tmp|old)$").arg(kRandomLength));
+    static const QRegularExpression name(
+        QStringLiteral("^\\..*\\.korv-[A-Za-z0-9]{%1}\\.(tmp|old)$").arg(kRandomLength));
     return name;
 }
 
@@ -251,8 +252,8 @@ void removeLeftovers(const QString& folder)
             continue;
         struct stat held {};
         struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             ::unlink(path.constData());
         ::close(fd);
     }
@@ -453,7 +454,7 @@ QString FileSet::commit()
     // back.
     struct Step {
         QString path;
-        QByteArray aside;     // the old file's second name; empty when there was none
+        QByteArray aside;      // the old file's second name; empty when there was none
         bool changed = false;  // the name now holds the new file, or none
     };
     std::vector<Step> done;
@@ -461,7 +462,8 @@ QString FileSet::commit()
     auto undo = [&] {
         for (auto s = done.rbegin(); s != done.rend(); ++s) {
             if (!s->aside.isEmpty())
-                s->changed ? ::rename(s->aside.constData(), native(s->path).constData()) : ::unlink(s->aside.constData());
+                s->changed ? ::rename(s->aside.constData(), native(s->path).constData())
+                           : ::unlink(s->aside.constData());
             else if (s->changed)
                 ::unlink(native(s->path).constData());
         }

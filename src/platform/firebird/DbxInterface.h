@@ -17,7 +17,7 @@ namespace dbx {
 
 struct DbxError {
     bool failed = false;
-    QString message;   // the database's own text
+    QString message;  // the database's own text
     int sqlCode = 0;
     int gdsCode = 0;
     // The file or folder the operating system refused the engine (the
@@ -37,23 +37,23 @@ struct DbxError {
 
 // Kinds of result columns as the program reads them.
 enum class ColumnKind {
-    Integer,   // SMALLINT, INTEGER: qint64 value
-    LargeInt,  // BIGINT without scale: qint64 value
-    Numeric,   // NUMERIC/DECIMAL with scale > 0: scaled qint64 value, see `scale`
-    Float,     // FLOAT, DOUBLE PRECISION: double value
-    Text,      // CHAR, VARCHAR, text BLOB: QString value
-    Date,      // QDate value
-    Time,      // QTime value
-    Timestamp, // QDateTime value
-    Blob,      // binary BLOB: QByteArray value
-    Boolean,   // bool value
+    Integer,    // SMALLINT, INTEGER: qint64 value
+    LargeInt,   // BIGINT without scale: qint64 value
+    Numeric,    // NUMERIC/DECIMAL with scale > 0: scaled qint64 value, see `scale`
+    Float,      // FLOAT, DOUBLE PRECISION: double value
+    Text,       // CHAR, VARCHAR, text BLOB: QString value
+    Date,       // QDate value
+    Time,       // QTime value
+    Timestamp,  // QDateTime value
+    Blob,       // binary BLOB: QByteArray value
+    Boolean,    // bool value
 };
 
 struct ColumnInfo {
-    QString name;      // the column's alias, as the SELECT names it
+    QString name;  // the column's alias, as the SELECT names it
     ColumnKind kind = ColumnKind::Text;
-    int size = 0;      // characters for texts, bytes otherwise
-    int scale = 0;     // decimal places of Numeric (positive)
+    int size = 0;   // characters for texts, bytes otherwise
+    int scale = 0;  // decimal places of Numeric (positive)
     bool nullable = true;
 };
 

@@ -1,10 +1,10 @@
 #include "PageCache.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 

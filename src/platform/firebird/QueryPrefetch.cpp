@@ -227,17 +227,14 @@ std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlCo
     for (;;) {
         switch (task.state) {
         case State::Queued:
-        case State::Dropped:
-            statistics_.ownMs += fetch(task, own, lock);
-            break;
+        case State::Dropped: statistics_.ownMs += fetch(task, own, lock); break;
         case State::Running: {
             const auto start = std::chrono::steady_clock::now();
             changed_.wait(lock);
             statistics_.waitMs += millisecondsSince(start);
             break;
         }
-        case State::Failed:
-            std::rethrow_exception(task.error);
+        case State::Failed: std::rethrow_exception(task.error);
         case State::Done: {
             if (task.job.uses <= 0)
                 return nullptr;

@@ -49,13 +49,13 @@ public:
         int uses = 1;  // times the result is taken; it is released after the last
     };
     struct Statistics {
-        int workers = 0;             // threads that attached
-        int run = 0;                 // jobs fetched, by workers or by the asking thread
-        double slowestMs = 0;        // the longest single fetch
-        QVector<double> workerMs;    // time each attached worker spent fetching
-        double ownMs = 0;            // time the asking thread spent fetching
-        double waitMs = 0;           // time the asking thread waited for a worker's fetch
-        double attachMs = 0;         // the longest attach plus detach of a worker
+        int workers = 0;           // threads that attached
+        int run = 0;               // jobs fetched, by workers or by the asking thread
+        double slowestMs = 0;      // the longest single fetch
+        QVector<double> workerMs;  // time each attached worker spent fetching
+        double ownMs = 0;          // time the asking thread spent fetching
+        double waitMs = 0;         // time the asking thread waited for a worker's fetch
+        double attachMs = 0;       // the longest attach plus detach of a worker
     };
 
     // The extra attachments that pay for themselves, at most `limit`: the

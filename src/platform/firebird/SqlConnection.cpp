@@ -129,8 +129,8 @@ dbx::IDriver* SqlConnection::loadDriver() const
             QStringLiteral("Unable to load the driver module %1: %2").arg(driverLibrary_, library->errorString()));
     auto entry = reinterpret_cast<DbxGetDriverFunction>(library->resolve(DBX_DRIVER_ENTRY));
     if (!entry)
-        throw DatabaseError(
-            QStringLiteral("The driver module %1 has no entry point %2").arg(driverLibrary_, QLatin1String(DBX_DRIVER_ENTRY)));
+        throw DatabaseError(QStringLiteral("The driver module %1 has no entry point %2")
+                                .arg(driverLibrary_, QLatin1String(DBX_DRIVER_ENTRY)));
     dbx::IDriver* driver = entry();
     modules.emplace(driverLibrary_, Module{std::move(library), driver});
     return driver;

@@ -60,7 +60,7 @@ public:
 
     bool connected() const;
     void setConnected(bool value) { value ? open() : close(); }
-    void open();   // runs beforeConnect, then attaches; throws DatabaseError
+    void open();  // runs beforeConnect, then attaches; throws DatabaseError
     void close();
     // Stops the statement the attachment is running now (see
     // dbx::IConnection::cancel); the one thread-safe call of this class, as

@@ -2,8 +2,8 @@
 // A query on a connection. Opening it runs the SELECT and holds its rows
 // as a DataSet; execSql runs any other statement.
 
-#include "dataset/DataSet.h"
 #include "SqlConnection.h"
+#include "dataset/DataSet.h"
 
 // Replaces `target`'s fields and rows with the columns and rows `cursor`
 // yields, as opening a query does.

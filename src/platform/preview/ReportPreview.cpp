@@ -26,13 +26,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ReportPrintSystem.h"
+#include "ReportPrinting.h"
 #include "report/ReportArchive.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
-#include "ReportPrintSystem.h"
-#include "ReportPrinting.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ SaveFileChoice runSaveDialog(QWidget* parent, const QString& caption, const QStr
         return seams().saveDialog(caption, proposed, filters);
     QString selected = filters.value(0);
     SaveFileChoice choice;
-    choice.path = QFileDialog::getSaveFileName(parent, caption, proposed, filters.join(QStringLiteral(";;")),
-                                               &selected);
+    choice.path =
+        QFileDialog::getSaveFileName(parent, caption, proposed, filters.join(QStringLiteral(";;")), &selected);
     choice.filter = qMax(0, static_cast<int>(filters.indexOf(selected)));
     return choice;
 }
@@ -127,8 +127,9 @@ MailCopies& mailCopies()
 // Why the mail program did not get the report, and what the user can do.
 [[noreturn]] void failMail(const QString& cause, const QString& advice, const QString& detail)
 {
-    QString text = QStringLiteral("Não foi possível entregar o relatório a um programa de e-mail: %1.\n\n%2 Ou grave "
-                                  "o relatório com \"Salvar em arquivo\" e anexe o arquivo à mensagem à mão.")
+    QString text = QStringLiteral(
+                       "Não foi possível entregar o relatório a um programa de e-mail: %1.\n\n%2 Ou grave "
+                       "o relatório com \"Salvar em arquivo\" e anexe o arquivo à mensagem à mão.")
                        .arg(cause, advice);
     if (!detail.isEmpty())
         text += QStringLiteral("\n\nDetalhe: ") + detail;
@@ -184,8 +185,7 @@ PreviewSeams SetPreviewSeams(PreviewSeams replacement)
     return previous;
 }
 
-ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
-    : QDialog(parent), document_(std::move(document))
+ReportPreview::ReportPreview(ReportDocument document, QWidget* parent) : QDialog(parent), document_(std::move(document))
 {
     setWindowTitle(QStringLiteral("Visualização de Impressão"));
     setModal(true);
@@ -204,7 +204,8 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
     toolbar->addWidget(zoom_);
     toolbar->addSeparator();
 
-    toolbar->addAction(QStringLiteral("<<"), this, [this] { showPage(0); })->setToolTip(QStringLiteral("Primeira página"));
+    toolbar->addAction(QStringLiteral("<<"), this, [this] { showPage(0); })
+        ->setToolTip(QStringLiteral("Primeira página"));
     toolbar->addAction(QStringLiteral("<"), this, [this] { showPage(page_ - 1); })
         ->setToolTip(QStringLiteral("Página anterior"));
     pageBox_ = new QSpinBox(toolbar);
@@ -320,8 +321,7 @@ void ReportPreview::render()
         const double dotsPerMm = dpi_ / 25.4;
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-        painter.fillRect(QRectF(text.rect.topLeft() * dotsPerMm, text.rect.size() * dotsPerMm),
-                         QColor(255, 230, 0));
+        painter.fillRect(QRectF(text.rect.topLeft() * dotsPerMm, text.rect.size() * dotsPerMm), QColor(255, 230, 0));
     }
     view_->setPixmap(QPixmap::fromImage(image));
     view_->adjustSize();
@@ -362,14 +362,14 @@ void ReportPreview::printReport()
 {
     RunGuarded([this] {
         const bool printers = PrinterInstalled();
-        if (!printers
-            && ShowMessageBox(QStringLiteral("Nenhuma impressora está disponível: não há impressora instalada ou o "
-                                             "serviço de impressão (CUPS) não está em funcionamento. O relatório "
-                                             "não pode ser impresso em papel.\n\nPara imprimir, verifique se a "
-                                             "impressora está ligada e peça ao administrador que a instale ou que "
-                                             "inicie o serviço de impressão.\n\nDeseja gravar o relatório em um "
-                                             "arquivo PDF?"),
-                              QApplication::applicationName(), MessageIcon::Warning, MbYes | MbNo) != MbYes)
+        if (!printers &&
+            ShowMessageBox(QStringLiteral("Nenhuma impressora está disponível: não há impressora instalada ou o "
+                                          "serviço de impressão (CUPS) não está em funcionamento. O relatório "
+                                          "não pode ser impresso em papel.\n\nPara imprimir, verifique se a "
+                                          "impressora está ligada e peça ao administrador que a instale ou que "
+                                          "inicie o serviço de impressão.\n\nDeseja gravar o relatório em um "
+                                          "arquivo PDF?"),
+                           QApplication::applicationName(), MessageIcon::Warning, MbYes | MbNo) != MbYes)
             return;
         QPrinter printer(QPrinter::HighResolution);
         // A print to a file proposes the file the save dialog would; the
@@ -442,8 +442,8 @@ void SendReportByMail(const ReportDocument& document)
     QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                              .filePath(QStringLiteral("korv-report-XXXXXX")));
     if (!folder.isValid())
-        throw ReportError(QStringLiteral("Não foi possível criar a pasta temporária do e-mail: %1")
-                              .arg(folder.errorString()));
+        throw ReportError(
+            QStringLiteral("Não foi possível criar a pasta temporária do e-mail: %1").arg(folder.errorString()));
     const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
     PdfExporter().write(document, pdf);
     const QString composer = QStringLiteral("xdg-email");

@@ -36,8 +36,8 @@ PrintRefusal cupsRefusal()
     if (!lastError || !lastErrorString)
         return {};
     const int status = lastError();
-    constexpr int FirstError = 0x0400;          // IPP client-error-bad-request
-    constexpr int InternalError = 0x0500;       // also what the library says when it cannot connect
+    constexpr int FirstError = 0x0400;     // IPP client-error-bad-request
+    constexpr int InternalError = 0x0500;  // also what the library says when it cannot connect
     constexpr int ServiceUnavailable = 0x0503;
     if (status < FirstError)
         return {};

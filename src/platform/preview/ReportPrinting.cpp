@@ -4,9 +4,9 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "ReportPrintSystem.h"
 #include "report/ReportError.h"
 #include "report/ReportPainter.h"
-#include "ReportPrintSystem.h"
 
 namespace {
 
@@ -19,15 +19,17 @@ QString printerLabel(const QPrinter& printer)
 // What the user can check when the printer or the print system failed.
 QString printerAdvice()
 {
-    return QStringLiteral("Verifique se a impressora está ligada, conectada e pronta, e se o serviço de impressão "
-                          "(CUPS) está em funcionamento; depois imprima de novo.");
+    return QStringLiteral(
+        "Verifique se a impressora está ligada, conectada e pronta, e se o serviço de impressão "
+        "(CUPS) está em funcionamento; depois imprima de novo.");
 }
 
 // The same when the printer or the file it writes failed.
 QString adviceFor(const QPrinter& printer)
 {
-    return PrintsToFile(printer) ? QStringLiteral("Verifique se a pasta do arquivo existe e se você pode gravar nela, "
-                                                  "ou escolha outro arquivo.")
+    return PrintsToFile(printer) ? QStringLiteral(
+                                       "Verifique se a pasta do arquivo existe e se você pode gravar nela, "
+                                       "ou escolha outro arquivo.")
                                  : printerAdvice();
 }
 

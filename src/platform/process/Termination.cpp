@@ -3,18 +3,18 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <poll.h>
-#include <sys/signalfd.h>
 #include <thread>
-#include <unistd.h>
 
 namespace termination {
 
@@ -80,7 +80,8 @@ void endEventLoops()
     // included, or in the main loop once it starts; exit() leaves them all.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         const int code = ExitCode();
-        QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
     }
 }
 

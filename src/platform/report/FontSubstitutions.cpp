@@ -5,12 +5,8 @@
 void InstallFontSubstitutions()
 {
     static const char* const substitutions[][2] = {
-        {"Arial", "Liberation Sans"},
-        {"Tahoma", "Liberation Sans"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Courier New", "Liberation Mono"},
-        {"Draft 10cpi", "Liberation Mono"},
-        {"Roman 20cpi", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},          {"Tahoma", "Liberation Sans"},      {"MS Sans Serif", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},    {"Draft 10cpi", "Liberation Mono"}, {"Roman 20cpi", "Liberation Serif"},
         {"Bookman Old Style", "DejaVu Serif"},
     };
     for (const auto& s : substitutions)

@@ -44,8 +44,8 @@ ReportData::ReportData(const Report& report)
     rowCount_ = source ? source->recordCount() : 0;
 
     QSet<QString> sumFields;
-    for (const Band* band : {&report.pageHeader(), &report.pageFooter(), &report.title(), &report.detail(),
-                             &report.summary()})
+    for (const Band* band :
+         {&report.pageHeader(), &report.pageFooter(), &report.title(), &report.detail(), &report.summary()})
         collectSumFields(*band, sumFields);
     for (int g = 0; g < report.groupCount(); ++g) {
         groups_.append(&report.group(g));

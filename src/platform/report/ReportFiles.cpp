@@ -1,9 +1,9 @@
 #include "ReportFiles.h"
 
 #include <QDir>
-#include <QImage>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QImage>
 #include <QRegularExpression>
 
 #include "ReportError.h"
@@ -89,9 +89,9 @@ void RemoveOlderNumberedFiles(FileSet& files, const QString& path, const QString
     // Decided at the commit, against the folder as it stands then: a run
     // that committed meanwhile may have left more numbered files.
     const QFileInfo info(path);
-    const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.completeBaseName() + tail) + QStringLiteral("([1-9][0-9]{0,8})") +
-        QRegularExpression::escape(suffix)));
+    const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.completeBaseName() + tail) +
+                                            QStringLiteral("([1-9][0-9]{0,8})") + QRegularExpression::escape(suffix)));
     files.removeWhere(info.absolutePath(), [name, first, count](const QString& entry) {
         const QRegularExpressionMatch match = name.match(entry);
         if (!match.hasMatch())

@@ -56,9 +56,9 @@ QString fontStyle(const ReportFont& font)
     const double spacing = TextHeightMm(font, 2) - TextHeightMm(font);
     // The family drawn with here, then a kind a reader without it may use.
     const QFontInfo drawn(ToQFont(font));
-    const QString kind = drawn.fixedPitch()                               ? QStringLiteral("monospace")
+    const QString kind = drawn.fixedPitch()                                ? QStringLiteral("monospace")
                          : drawn.family().contains(QStringLiteral("Sans")) ? QStringLiteral("sans-serif")
-                                                                          : QStringLiteral("serif");
+                                                                           : QStringLiteral("serif");
     return QStringLiteral("font-family:'%1',%2;font-size:%3pt;line-height:%4;%5%6")
         .arg(drawn.family(), kind, QString::number(font.pointSize), mm(spacing),
              font.bold ? QStringLiteral("font-weight:bold;") : QString(),
@@ -122,32 +122,33 @@ void HtmlExporter::add(const ReportDocument& document, const QString& path, File
         }
         html += QStringLiteral("<title>%1 - %2</title>\n").arg(escaped(document.title), QString::number(page + 1));
         html += QStringLiteral(
-            "<style type=\"text/css\">\n"
-            "body { background: #808080; margin: 8px; }\n"
-            ".page { position: relative; overflow: hidden; background: #ffffff; width: %1; height: %2; }\n"
-            ".page div, .page img { position: absolute; margin: 0; padding: 0; }\n"
-            ".t { white-space: pre; color: #000000; }\n"
-            ".cut { overflow: hidden; }\n"
-            ".nav { font-family: sans-serif; }\n"
-            ".nav a { color: #ffffff; margin-right: 2em; }\n"
-            "</style>\n</head>\n<body>\n<div class=\"page\">\n")
+                    "<style type=\"text/css\">\n"
+                    "body { background: #808080; margin: 8px; }\n"
+                    ".page { position: relative; overflow: hidden; background: #ffffff; width: %1; height: %2; }\n"
+                    ".page div, .page img { position: absolute; margin: 0; padding: 0; }\n"
+                    ".t { white-space: pre; color: #000000; }\n"
+                    ".cut { overflow: hidden; }\n"
+                    ".nav { font-family: sans-serif; }\n"
+                    ".nav a { color: #ffffff; margin-right: 2em; }\n"
+                    "</style>\n</head>\n<body>\n<div class=\"page\">\n")
                     .arg(mm(document.paperSize.width()), mm(document.paperSize.height()));
         for (const PageOp& op : document.pages[page].ops) {
             if (const auto* text = std::get_if<PageText>(&op)) {
-                html += QStringLiteral("<div class=\"t%1\" style=\"%2%3%4\">%5</div>\n")
-                            .arg(text->clip ? QStringLiteral(" cut") : QString(),
-                                 place(document.printedRect(*text, page)), fontStyle(text->font),
-                                 textAlign(text->align), escaped(document.printedText(*text, page)));
+                html +=
+                    QStringLiteral("<div class=\"t%1\" style=\"%2%3%4\">%5</div>\n")
+                        .arg(text->clip ? QStringLiteral(" cut") : QString(), place(document.printedRect(*text, page)),
+                             fontStyle(text->font), textAlign(text->align), escaped(document.printedText(*text, page)));
             } else if (const auto* line = std::get_if<PageLine>(&op)) {
                 // A rule as a black box as thick as its pen; the engine's
                 // rules run across or down the page.
                 const double pen = line->widthPt * 25.4 / 72.0;
-                const QRectF box = QRectF(line->line.p1(), line->line.p2()).normalized().adjusted(0, -pen / 2, 0, pen / 2);
+                const QRectF box =
+                    QRectF(line->line.p1(), line->line.p2()).normalized().adjusted(0, -pen / 2, 0, pen / 2);
                 html += QStringLiteral("<div style=\"%1background:#000000;\"></div>\n")
                             .arg(place(line->line.dy() == 0 ? box : box.adjusted(-pen / 2, 0, pen / 2, 0)));
             } else if (const auto* box = std::get_if<PageBox>(&op)) {
-                html += QStringLiteral("<div style=\"%1background:%2;\"></div>\n")
-                            .arg(place(box->rect), box->fill.name());
+                html +=
+                    QStringLiteral("<div style=\"%1background:%2;\"></div>\n").arg(place(box->rect), box->fill.name());
             } else if (const auto* image = std::get_if<PageImage>(&op)) {
                 html += QStringLiteral("<img src=\"%1\" alt=\"\" style=\"%2\" />\n")
                             .arg(link(images.fileOf(ExportedImage(*image), path)), place(image->rect));
@@ -169,9 +170,8 @@ void HtmlExporter::add(const ReportDocument& document, const QString& path, File
     for (int page = 0; page < pages.size(); ++page)
         AddReportFileContents(files, pages[page], contents[page]);
     for (int i = 0; i < images.files.size(); ++i) {
-        AddReportFile(files, images.files[i], [&](QIODevice& file) {
-            SaveImage(file, images.images[i], "PNG", -1, images.files[i]);
-        });
+        AddReportFile(files, images.files[i],
+                      [&](QIODevice& file) { SaveImage(file, images.images[i], "PNG", -1, images.files[i]); });
     }
     RemoveOlderPageFiles(files, path, document.pageCount());
     RemoveOlderNumberedFiles(files, path, QStringLiteral("_img"), QStringLiteral(".png"), 1,

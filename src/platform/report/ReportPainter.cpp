@@ -43,8 +43,7 @@ void DrawReportPage(QPainter& painter, const ReportDocument& document, int pageI
 {
     const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
     auto dots = [dotsPerMm](const QRectF& mm) {
-        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm,
-                      mm.height() * dotsPerMm);
+        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
     };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -71,8 +70,8 @@ void DrawReportPage(QPainter& painter, const ReportDocument& document, int pageI
 QImage RenderReportPage(const ReportDocument& document, int pageIndex, double dpi)
 {
     const double dotsPerMm = dpi / 25.4;
-    QImage image(qRound(document.paperSize.width() * dotsPerMm),
-                 qRound(document.paperSize.height() * dotsPerMm), QImage::Format_RGB32);
+    QImage image(qRound(document.paperSize.width() * dotsPerMm), qRound(document.paperSize.height() * dotsPerMm),
+                 QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000.0));
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000.0));
     image.fill(Qt::white);
@@ -86,6 +85,7 @@ QPageLayout ReportPageLayout(const ReportDocument& document)
     const QSizeF size = document.paperSize;
     const bool landscape = size.width() > size.height();
     const QSizeF portrait = landscape ? size.transposed() : size;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
 }

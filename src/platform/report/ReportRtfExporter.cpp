@@ -98,8 +98,7 @@ QByteArray page(const ReportDocument& document, int index, FontTable& fonts)
                                                                    : "\\ql";
             frames += frame(box) + align + "\\f" + QByteArray::number(fonts.font(text->font)) + "\\fs" +
                       QByteArray::number(qRound(text->font.pointSize * 2)) + (text->font.bold ? "\\b" : "") +
-                      (text->font.italic ? "\\i" : "") + " " + rtfText(document.printedText(*text, index)) +
-                      "\\par}\n";
+                      (text->font.italic ? "\\i" : "") + " " + rtfText(document.printedText(*text, index)) + "\\par}\n";
         } else if (const auto* line = std::get_if<PageLine>(&op)) {
             const QLineF& l = line->line;
             const bool upward = (l.dx() < 0) != (l.dy() < 0) && l.dx() != 0 && l.dy() != 0;
@@ -157,8 +156,9 @@ QByteArray ReportAsRtf(const ReportDocument& document)
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (int i = 0; i < fonts.families.size(); ++i)
         rtf += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + rtfText(fonts.families[i]) + ";}";
-    rtf += "}\n{\\colortbl;\\red0\\green0\\blue0;}\n{\\info{\\title " + rtfText(document.title) + "}}\n\\paperw" + width + "\\paperh" + height +
-           "\\margl0\\margr0\\margt0\\margb0" + (landscape ? "\\landscape" : "") + "\n" + body + "}\n";
+    rtf += "}\n{\\colortbl;\\red0\\green0\\blue0;}\n{\\info{\\title " + rtfText(document.title) + "}}\n\\paperw" +
+           width + "\\paperh" + height + "\\margl0\\margr0\\margt0\\margb0" + (landscape ? "\\landscape" : "") + "\n" +
+           body + "}\n";
     return rtf;
 }
 

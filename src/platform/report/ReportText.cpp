@@ -27,8 +27,8 @@ const QFontMetricsF& metrics(const ReportFont& font)
 {
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
     const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(font.family, QString::number(font.pointSize),
-                                 QString::number(font.bold), QString::number(font.italic));
+                            .arg(font.family, QString::number(font.pointSize), QString::number(font.bold),
+                                 QString::number(font.italic));
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, std::make_shared<QFontMetricsF>(ToQFont(font), &measureDevice()));

@@ -30,7 +30,7 @@ struct Piece {
     QString text;
     int before = 0;  // characters left of the anchor
     int anchor = -1;
-    int line = -1;   // on the page's grid
+    int line = -1;  // on the page's grid
 };
 
 struct Rule {
@@ -40,7 +40,7 @@ struct Rule {
 };
 
 struct Page {
-    QList<Piece> pieces;  // sorted by middle, then by where they start
+    QList<Piece> pieces;      // sorted by middle, then by where they start
     QList<QList<int>> lines;  // the pieces of each line of text, top down
     QList<Rule> rules;
 };
@@ -148,7 +148,8 @@ public:
                     const Piece& a = page.pieces[line[i - 1]];
                     const Piece& b = page.pieces[line[i]];
                     if (a.anchor < b.anchor)
-                        needs[b.anchor].append(std::make_pair(a.anchor, static_cast<int>(a.text.size()) - a.before + 1 + b.before));
+                        needs[b.anchor].append(
+                            std::make_pair(a.anchor, static_cast<int>(a.text.size()) - a.before + 1 + b.before));
                 }
             }
         }

@@ -18,8 +18,11 @@ const QString kMask = QStringLiteral("99/99/9999;0");
 }  // namespace
 
 DateEdit::DateEdit(QWidget* parent)
-    : QWidget(parent), lineEdit_(new QLineEdit(this)), button_(new QToolButton(this)),
-      popup_(new QFrame(this, Qt::Popup)), calendar_(new QCalendarWidget(popup_))
+    : QWidget(parent),
+      lineEdit_(new QLineEdit(this)),
+      button_(new QToolButton(this)),
+      popup_(new QFrame(this, Qt::Popup)),
+      calendar_(new QCalendarWidget(popup_))
 {
     lineEdit_->setInputMask(kMask);
     lineEdit_->installEventFilter(this);

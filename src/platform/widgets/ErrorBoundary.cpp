@@ -22,7 +22,8 @@ void endEventLoops(int exitCode)
     // Queued, so that it also ends a main loop that has not started yet;
     // exit() leaves every running loop, modal ones included.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
 // An error shows the default error message, except while the program is

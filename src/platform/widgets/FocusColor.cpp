@@ -14,9 +14,9 @@ const char* const kSavedPalette = "korvFocusColorSaved";
 
 bool isInputControl(QObject* object)
 {
-    return qobject_cast<QLineEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object)
-           || qobject_cast<QComboBox*>(object) || qobject_cast<QTextEdit*>(object)
-           || qobject_cast<QPlainTextEdit*>(object);
+    return qobject_cast<QLineEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object) ||
+           qobject_cast<QComboBox*>(object) || qobject_cast<QTextEdit*>(object) ||
+           qobject_cast<QPlainTextEdit*>(object);
 }
 }  // namespace
 

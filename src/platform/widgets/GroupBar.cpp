@@ -16,8 +16,7 @@ void fillBackground(QWidget* widget, const QColor& color)
 }  // namespace
 
 GroupBarGroup::GroupBarGroup(const QString& caption, QWidget* parent)
-    : QFrame(parent), caption_(new QLabel(caption, this)), body_(new QWidget(this)),
-      bodyLayout_(new QVBoxLayout(body_))
+    : QFrame(parent), caption_(new QLabel(caption, this)), body_(new QWidget(this)), bodyLayout_(new QVBoxLayout(body_))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -62,8 +61,8 @@ void GroupBarGroup::setGroupColor(const QColor& color)
 
 bool GroupBarGroup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == caption_ && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    if (watched == caption_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         emit captionClicked(this);
     return QFrame::eventFilter(watched, event);
 }

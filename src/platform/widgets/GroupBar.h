@@ -52,8 +52,8 @@ public:
 
     void setExclusive(bool exclusive) { exclusive_ = exclusive; }
     bool exclusive() const { return exclusive_; }
-    void setBarColor(const QColor& color);       // around and between the groups
-    void setGroupBorder(int pixels);              // space around each group
+    void setBarColor(const QColor& color);  // around and between the groups
+    void setGroupBorder(int pixels);        // space around each group
 
 private:
     void onCaptionClicked(GroupBarGroup* group);

@@ -4,8 +4,7 @@
 
 #include "DesktopServices.h"
 
-LinkLabel::LinkLabel(const QString& caption, const QUrl& url, QWidget* parent)
-    : QLabel(caption, parent), url_(url)
+LinkLabel::LinkLabel(const QString& caption, const QUrl& url, QWidget* parent) : QLabel(caption, parent), url_(url)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);

@@ -25,10 +25,14 @@ int showWithQt(const MessageRequest& request)
     case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
     QMessageBox::StandardButtons buttons;
-    if (request.buttons & MbOk) buttons |= QMessageBox::Ok;
-    if (request.buttons & MbCancel) buttons |= QMessageBox::Cancel;
-    if (request.buttons & MbYes) buttons |= QMessageBox::Yes;
-    if (request.buttons & MbNo) buttons |= QMessageBox::No;
+    if (request.buttons & MbOk)
+        buttons |= QMessageBox::Ok;
+    if (request.buttons & MbCancel)
+        buttons |= QMessageBox::Cancel;
+    if (request.buttons & MbYes)
+        buttons |= QMessageBox::Yes;
+    if (request.buttons & MbNo)
+        buttons |= QMessageBox::No;
     box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
     switch (box.exec()) {
     case QMessageBox::Cancel: return MbCancel;

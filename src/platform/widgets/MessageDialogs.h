@@ -15,7 +15,7 @@ enum MessageButton {
 };
 
 struct MessageRequest {
-    QString text;     // as the program wrote it (CR and CR LF kept)
+    QString text;  // as the program wrote it (CR and CR LF kept)
     QString caption;
     MessageIcon icon = MessageIcon::None;
     int buttons = MbOk;

@@ -76,7 +76,6 @@ void RadioGroup::layOut()
         grid->setColumnStretch(column, 1);
 }
 
-
 void RadioGroup::takeTabPlace()
 {
     // Buttons made after the window's other controls would be last in its

@@ -1,8 +1,8 @@
 #include "FbClient.h"
 
+#include <dlfcn.h>
 #include <QStringList>
 #include <cerrno>
-#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -71,8 +71,8 @@ QString deniedPath(const intptr_t* vector)
         if (entry.code == isc_io_error && entry.texts.size() >= 2 && denied(osError))
             return entry.texts[1];
         // operating system directive access failed; Permission denied; F.
-        if (entry.code == isc_sys_request && denied(osError) && i + 1 < entries.size()
-            && entries[i + 1].code == isc_random && !entries[i + 1].texts.isEmpty())
+        if (entry.code == isc_sys_request && denied(osError) && i + 1 < entries.size() &&
+            entries[i + 1].code == isc_random && !entries[i + 1].texts.isEmpty())
             return entries[i + 1].texts[0];
         // no permission for read-write access to database F.
         if (entry.code == isc_no_priv && entry.texts.size() >= 3 && entry.texts[1] == QLatin1String("database"))

@@ -97,8 +97,7 @@ public:
     {
     }
     ~FbTransaction() { end(false); }
-    FbTransaction(FbTransaction&& other) noexcept
-        : client_(other.client_), transaction_(std::move(other.transaction_))
+    FbTransaction(FbTransaction&& other) noexcept : client_(other.client_), transaction_(std::move(other.transaction_))
     {
     }
     FbTransaction& operator=(FbTransaction&& other) noexcept

@@ -166,8 +166,9 @@ void FbConnection::cancelOption(int option)
 
 FbTransaction FbConnection::beginTransaction(ThrowStatusWrapper& status)
 {
-    return FbTransaction(*client_, attachment_->startTransaction(&status, static_cast<unsigned>(tpb_.size()),
-                                                                 reinterpret_cast<const unsigned char*>(tpb_.constData())));
+    return FbTransaction(*client_,
+                         attachment_->startTransaction(&status, static_cast<unsigned>(tpb_.size()),
+                                                       reinterpret_cast<const unsigned char*>(tpb_.constData())));
 }
 
 bool FbConnection::checkOpen(dbx::DbxError& error) const

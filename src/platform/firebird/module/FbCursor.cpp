@@ -45,8 +45,12 @@ dbx::ColumnKind integerKind(unsigned type, int scale)
 
 FbCursor::FbCursor(FbConnection& connection, FbRef<IStatement> statement, FbRef<IResultSet> resultSet,
                    FbRef<IMessageMetadata> metadata, ITransaction* transaction, FbTransaction ownTransaction)
-    : connection_(connection), ownTransaction_(std::move(ownTransaction)), transaction_(transaction),
-      statement_(std::move(statement)), metadata_(std::move(metadata)), resultSet_(std::move(resultSet))
+    : connection_(connection),
+      ownTransaction_(std::move(ownTransaction)),
+      transaction_(transaction),
+      statement_(std::move(statement)),
+      metadata_(std::move(metadata)),
+      resultSet_(std::move(resultSet))
 {
     FbStatus scoped(*connection_.client());
     ThrowStatusWrapper& status = *scoped;
@@ -85,9 +89,7 @@ FbCursor::FbCursor(FbConnection& connection, FbRef<IStatement> statement, FbRef<
             info.size = 0;
             break;
         case SQL_TEXT:
-        case SQL_VARYING:
-            info.kind = charset == kCharsetOctets ? dbx::ColumnKind::Blob : dbx::ColumnKind::Text;
-            break;
+        case SQL_VARYING: info.kind = charset == kCharsetOctets ? dbx::ColumnKind::Blob : dbx::ColumnKind::Text; break;
         default: info.kind = dbx::ColumnKind::Text; break;  // SQL_NULL and the rest: read as Null
         }
         cells_.append(slot);

@@ -39,9 +39,7 @@ bool parameterText(const QVariant& value, QByteArray& text)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        text = QByteArray::number(value.toLongLong());
-        return true;
+    case QMetaType::UShort: text = QByteArray::number(value.toLongLong()); return true;
     default: return false;
     }
 }
@@ -67,8 +65,8 @@ TextParameters::TextParameters(ThrowStatusWrapper& status, Firebird::IStatement*
     layout_.reset(builder->getMetadata(&status));
     buffer_.resize(static_cast<qsizetype>(layout_->getMessageLength(&status)));
     for (unsigned i = 0; i < count; ++i)
-        slots_.append({layout_->getLength(&status, i), layout_->getOffset(&status, i),
-                       layout_->getNullOffset(&status, i)});
+        slots_.append(
+            {layout_->getLength(&status, i), layout_->getOffset(&status, i), layout_->getNullOffset(&status, i)});
 }
 
 bool TextParameters::fill(const dbx::Row& parameters, dbx::DbxError& error)
@@ -102,8 +100,7 @@ bool TextParameters::fill(const dbx::Row& parameters, dbx::DbxError& error)
     return true;
 }
 
-FbStatement::FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
-                         ThrowStatusWrapper& status)
+FbStatement::FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement, ThrowStatusWrapper& status)
     : connection_(connection), statement_(std::move(statement)), parameters_(status, statement_.get())
 {
 }

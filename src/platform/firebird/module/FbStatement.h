@@ -15,8 +15,7 @@ public:
     // The layout of `statement`'s parameters: each long enough for any number
     // or date, for the texts of its column, and for `values` when given (the
     // values of a statement run once).
-    TextParameters(Firebird::ThrowStatusWrapper& status, Firebird::IStatement* statement,
-                   const dbx::Row& values = {});
+    TextParameters(Firebird::ThrowStatusWrapper& status, Firebird::IStatement* statement, const dbx::Row& values = {});
 
     int count() const { return static_cast<int>(slots_.size()); }
     // Writes `values` into the message; false, with the error set, when their
@@ -40,8 +39,7 @@ private:
 class FbStatement final : public dbx::IStatement {
 public:
     // Runs `statement`, whose parameters' layout it reads with `status`.
-    FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement,
-                Firebird::ThrowStatusWrapper& status);
+    FbStatement(FbConnection& connection, FbRef<Firebird::IStatement> statement, Firebird::ThrowStatusWrapper& status);
     ~FbStatement() override;
 
     int parameterCount() const override { return parameters_.count(); }
