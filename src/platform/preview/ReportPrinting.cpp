@@ -1,10 +1,13 @@
 #include "ReportPrinting.h"
 
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 
 #include "ReportPrintSystem.h"
+#include "files/SaveFile.h"
 #include "report/ReportError.h"
 #include "report/ReportPainter.h"
 
@@ -24,13 +27,12 @@ QString printerAdvice()
         "(CUPS) está em funcionamento; depois imprima de novo.");
 }
 
-// The same when the printer or the file it writes failed.
-QString adviceFor(const QPrinter& printer)
+// The same when the file printed into could not be written.
+QString fileAdvice()
 {
-    return PrintsToFile(printer) ? QStringLiteral(
-                                       "Verifique se a pasta do arquivo existe e se você pode gravar nela, "
-                                       "ou escolha outro arquivo.")
-                                 : printerAdvice();
+    return QStringLiteral(
+        "Verifique se a pasta do arquivo existe, se você pode gravar nela e se há espaço livre no "
+        "disco, ou escolha outro arquivo.");
 }
 
 // Throws the failure: what failed and why, what the user can check, and last
@@ -49,6 +51,45 @@ QString adviceFor(const QPrinter& printer)
 bool jobFailed(const QPrinter& printer)
 {
     return printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted;
+}
+
+// Draws the pages, in order, one to a sheet; answers false when the device
+// could not start a new sheet.
+bool drawPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocument& document, const QList<int>& pages)
+{
+    for (qsizetype at = 0; at < pages.size(); ++at) {
+        if (at > 0 && !device.newPage())
+            return false;
+        DrawReportPage(painter, document, pages[at]);
+    }
+    return true;
+}
+
+// A print to a file: the pages drawn as the printer would draw them (its
+// paper, resolution and document name), into a PDF written by the program's
+// one file writer, so that a failed write keeps the older file and is told.
+void printToFile(const ReportDocument& document, const QPrinter& printer, const QList<int>& pages)
+{
+    bool begun = true;
+    const QString failure = SaveFileAtomically(printer.outputFileName(), [&](QIODevice& file) {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        pdf.setResolution(printer.resolution());
+        // The printer draws from the paper's corner; so does a PDF without margins.
+        pdf.setPageLayout(
+            QPageLayout(printer.pageLayout().pageSize(), printer.pageLayout().orientation(), QMarginsF()));
+        QPainter painter;
+        begun = painter.begin(&pdf);
+        if (!begun)
+            return false;
+        const bool drawn = drawPages(painter, pdf, document, pages);
+        return painter.end() && drawn;
+    });
+    if (!begun)
+        failPrint(printer, QStringLiteral("o arquivo não pôde ser criado"), fileAdvice());
+    if (!failure.isEmpty())
+        failPrint(printer, QStringLiteral("o arquivo não pôde ser gravado"), fileAdvice(), failure);
 }
 
 }  // namespace
@@ -119,21 +160,17 @@ void PrintReport(const ReportDocument& document, QPrinter& printer)
     // among them a second time.
     SetPrintSystemOptions(printer, WithoutPageSelection(PrintSystemOptions(printer)));
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        failPrint(printer,
-                  PrintsToFile(printer) ? QStringLiteral("o arquivo não pôde ser criado")
-                                        : QStringLiteral("a impressora não pôde ser iniciada"),
-                  adviceFor(printer));
-    bool drawn = true;
-    for (qsizetype at = 0; drawn && at < pages.size(); ++at) {
-        drawn = at == 0 || printer.newPage();
-        if (drawn)
-            DrawReportPage(painter, document, pages[at]);
+    if (PrintsToFile(printer)) {
+        printToFile(document, printer, pages);
+    } else {
+        QPainter painter;
+        if (!painter.begin(&printer))
+            failPrint(printer, QStringLiteral("a impressora não pôde ser iniciada"), printerAdvice());
+        const bool drawn = drawPages(painter, printer, document, pages);
+        const bool ended = painter.end();
+        if (!drawn || !ended || jobFailed(printer))
+            failPrint(printer, QStringLiteral("o trabalho de impressão falhou"), printerAdvice());
     }
-    const bool ended = painter.end();
-    if (!drawn || !ended || jobFailed(printer))
-        failPrint(printer, QStringLiteral("o trabalho de impressão falhou"), adviceFor(printer));
     const PrintRefusal refusal = PrintSystemRefusal(printer);
     if (!refusal.cause.isEmpty())
         failPrint(printer, refusal.cause, printerAdvice(), refusal.detail);

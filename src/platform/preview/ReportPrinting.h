@@ -34,8 +34,9 @@ QList<int> PagesToPrint(int pageCount, const PageChoice& choice);
 
 // Prints exactly the pages chosen on the printer, once each (the print
 // system makes the copies where it can); no page choice is left for the print
-// system to apply again. Throws ReportError, naming the printer and the
-// cause, what to check and the print system's text, when no chosen page
-// exists, when the printer cannot start, or when the job fails or the print
-// system refuses it.
+// system to apply again. A print to a file writes the file whole or, when
+// the write fails, leaves the older file as it was. Throws ReportError,
+// naming the printer (or file) and the cause, what to check and the system's
+// text, when no chosen page exists, when the printer cannot start or the file
+// cannot be written, or when the job fails or the print system refuses it.
 void PrintReport(const ReportDocument& document, QPrinter& printer);

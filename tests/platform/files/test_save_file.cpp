@@ -29,6 +29,7 @@
 #include "report/ReportFill.h"
 #include "report/ReportFiles.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -36,32 +37,6 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
-
-// While alive, a file of this process cannot grow past `limit` bytes: each
-// write past it fails with EFBIG, as a write to a full disk fails with
-// ENOSPC (SIGXFSZ, which would end the program, is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lowered = old_;
-        lowered.rlim_cur = limit;
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*handler_)(int) = nullptr;
-};
 
 // The message of whatever a writer throws.
 QString failureOf(const std::function<void()>& write)

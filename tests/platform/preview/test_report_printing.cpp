@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextItem>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/report/ReportTestTables.h"
@@ -18,6 +20,8 @@
 #include "preview/ReportPreview.h"
 #include "preview/ReportPrintSystem.h"
 #include "preview/ReportPrinting.h"
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/Seams.h"
@@ -234,6 +238,9 @@ namespace {
 const QString PrinterAdvice =
     QStringLiteral("\n\nVerifique se a impressora está ligada, conectada e pronta, e se o serviço de impressão (CUPS) "
                    "está em funcionamento; depois imprima de novo.");
+const QString FileAdvice =
+    QStringLiteral("\n\nVerifique se a pasta do arquivo existe, se você pode gravar nela e se há espaço livre no disco, "
+                   "ou escolha outro arquivo.");
 
 }  // namespace
 
@@ -330,9 +337,48 @@ TEST(PrintReport, PreviewPrintsTheListChosenAndTellsARefusedJob)
                   .arg(folder.filePath(QStringLiteral("printed.pdf")), PrinterAdvice));
     EXPECT_EQ(messages.shown[1].icon, MessageIcon::Error);
     EXPECT_EQ(messages.shown[1].text,
-              QStringLiteral("Não foi possível imprimir em \"%1\": o arquivo não pôde ser criado.\n\nVerifique se a "
-                             "pasta do arquivo existe e se você pode gravar nela, ou escolha outro arquivo.")
-                  .arg(path));
+              QStringLiteral("Não foi possível imprimir em \"%1\": o arquivo não pôde ser gravado.%2\n\nDetalhe: %3")
+                  .arg(path, FileAdvice, QString::fromLocal8Bit(std::strerror(ENOENT))));
+}
+
+// A print to a file on a disk that takes no more bytes: the older file stays
+// as it was, nothing is told as saved, and the user is told the cause, what to
+// check and the system's text; on a disk with room the file is replaced whole.
+TEST(PrintReport, APrintToAFileThatCannotBeWrittenKeepsTheOlderFileAndIsTold)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("quadro.pdf"));
+    const QByteArray old = "%PDF-1.4 an older report, to be kept whole\n";
+    writeBytes(path, old);
+    PreviewSeams seams;
+    seams.printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    SetPreviewSeams(seams);
+    const PrinterPresence printers = SetPrinterPresence([] { return true; });
+    MessageRecorder messages;
+    ReportPreview preview(FourPages());
+    {
+        const FileSizeLimit fullDisk(1024);
+        preview.printReport();
+    }
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("quadro.pdf")});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Não foi possível imprimir em \"%1\": o arquivo não pôde ser gravado.%2\n\nDetalhe: %3")
+                  .arg(path, FileAdvice, QString::fromLocal8Bit(std::strerror(EFBIG))));
+
+    messages.shown.clear();
+    preview.printReport();
+    SetPrinterPresence(printers);
+    SetPreviewSeams(PreviewSeams());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(PdfText(path).count(QLatin1Char('\f')), 4);
 }
 
 // Without a printer the user is told so before the print dialog and may
