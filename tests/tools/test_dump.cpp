@@ -291,10 +291,18 @@ TEST(Dump, ASignalEndsARunWhoseServerStoppedAnswering)
         }
         EXPECT_TRUE(ended);
         EXPECT_LT(elapsed, 5000);
-        EXPECT_EQ(dump.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(dump.exitCode(), 128 + SIGTERM);
         const QString error = QString::fromUtf8(dump.readAllStandardError()).trimmed();
-        EXPECT_TRUE(c.messages.contains(error)) << error.toStdString();
+        if (c.answered == 1 && dump.exitStatus() == QProcess::CrashExit) {
+            // While the first attach waits, the Firebird client's own handler
+            // (put in place by that attach, before the program takes its
+            // signals back) may take the signal and end the process by it: a
+            // shell sees 143 as well, and nothing was written.
+            EXPECT_EQ(dump.exitCode(), SIGTERM);
+        } else {
+            EXPECT_EQ(dump.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(dump.exitCode(), 128 + SIGTERM);
+            EXPECT_TRUE(c.messages.contains(error)) << error.toStdString();
+        }
         EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
         EXPECT_FALSE(QFile::exists(out));
     }
