@@ -118,8 +118,12 @@ void StallingRelay::run(quint16 serverPort)
     while (!stopping_) {
         // Stalled, it reads nothing: what the clients send waits unread, and
         // connections the kernel takes wait unaccepted.
+        // One look at the state and the pairs for this round: `watched`
+        // holds their descriptors, in this order.
+        const bool stalled = stalled_;
+        const size_t watchedPairs = stalled ? 0 : pairs.size();
         std::vector<pollfd> watched{{wakeRead_, POLLIN, 0}};
-        if (!stalled_) {
+        if (!stalled) {
             watched.push_back({listener_, POLLIN, 0});
             for (const Pair& pair : pairs) {
                 watched.push_back({pair.client, POLLIN, 0});
@@ -134,7 +138,7 @@ void StallingRelay::run(quint16 serverPort)
             }
             continue;  // the state changed: watch again
         }
-        if (watched[1].revents & POLLIN) {
+        if (!stalled && (watched[1].revents & POLLIN)) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = client >= 0 ? connectTo(serverPort) : -1;
             if (server >= 0)
@@ -143,7 +147,7 @@ void StallingRelay::run(quint16 serverPort)
                 ::close(client);
         }
         std::vector<size_t> closed;
-        for (size_t i = 0; i < pairs.size() && !stalled_; ++i) {
+        for (size_t i = 0; i < watchedPairs && !stalled_; ++i) {
             for (const bool fromServer : {false, true}) {
                 const pollfd& seen = watched[2 + 2 * i + (fromServer ? 1 : 0)];
                 if (!(seen.revents & (POLLIN | POLLHUP | POLLERR)))

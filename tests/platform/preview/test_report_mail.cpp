@@ -16,6 +16,21 @@
 #include "support/ScopedEnvironment.h"
 #include "support/Seams.h"
 
+
+// A forked child sees what other threads of the parent held as unreachable:
+// in a sanitized build the leak check at its exit() would report that as the
+// child's exit status, so it is off in the children these tests make.
+namespace {
+bool childOfFork = false;
+}  // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" int __lsan_is_turned_off()
+{
+    return childOfFork ? 1 : 0;
+}
+#endif
+
 namespace {
 
 ReportDocument OnePage()
@@ -146,6 +161,7 @@ TEST(SendReportByMail, CopiesHandedToMailProgramsAreRemovedWhenTheProgramEnds)
 
     EXPECT_EXIT(
         {
+            childOfFork = true;
             SendReportByMail(OnePage());
             SendReportByMail(OnePage());
             std::exit(CopiesIn(temporary.path()).size() == 2 ? 0 : 1);
