@@ -376,8 +376,10 @@ QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>&
     const QFileInfo info(target);
     if (info.isDir())
         return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path));
-    if (info.exists() && ::access(native(target).constData(), W_OK) != 0)
-        return systemError(errno);  // a file made read-only is not replaced
+    // A file made read-only is not replaced; one that another run's commit
+    // removed meanwhile is simply no longer there.
+    if (info.exists() && ::access(native(target).constData(), W_OK) != 0 && errno != ENOENT)
+        return systemError(errno);
 
     auto pending = std::make_unique<Pending>();
     pending->target = target;
