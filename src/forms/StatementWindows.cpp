@@ -106,12 +106,7 @@ WindowRow rowOf(Statement statement)
 
 const WindowRow& windowRowOf(Statement statement)
 {
-    static const QVector<WindowRow> rows = [] {
-        QVector<WindowRow> all;
-        for (int i = 0; i <= static_cast<int>(kLastStatement); ++i)
-            all << rowOf(static_cast<Statement>(i));
-        return all;
-    }();
+    static const QVector<WindowRow> rows = EveryStatementRow(rowOf);
     return rows[static_cast<int>(statement)];
 }
 

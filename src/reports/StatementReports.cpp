@@ -128,12 +128,7 @@ StatementReportRow rowOf(Statement statement)
 
 const StatementReportRow& StatementReportRowOf(Statement statement)
 {
-    static const QVector<StatementReportRow> rows = [] {
-        QVector<StatementReportRow> all;
-        for (int i = 0; i <= static_cast<int>(kLastStatement); ++i)
-            all << rowOf(static_cast<Statement>(i));
-        return all;
-    }();
+    static const QVector<StatementReportRow> rows = EveryStatementRow(rowOf);
     return rows[static_cast<int>(statement)];
 }
 

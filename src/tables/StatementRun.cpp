@@ -219,12 +219,7 @@ StatementRun runOf(Statement statement)
 
 const QVector<StatementRun>& StatementRuns()
 {
-    static const QVector<StatementRun> runs = [] {
-        QVector<StatementRun> all;
-        for (int i = 0; i <= static_cast<int>(kLastStatement); ++i)
-            all << runOf(static_cast<Statement>(i));
-        return all;
-    }();
+    static const QVector<StatementRun> runs = EveryStatementRow(runOf);
     return runs;
 }
 

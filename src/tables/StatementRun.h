@@ -48,6 +48,17 @@ void UpdateRevenueCodes();
 enum class Statement { Q1, Q2, Q3, Q4, Q5, Q51, Q6, Q7, Q9 };
 inline constexpr Statement kLastStatement = Statement::Q9;  // the last one above
 
+// A layer's rows, one per statement in the list's order, made once by `rowOf`
+// (the layer's switch) and indexed by the statement.
+template <class Row>
+QVector<Row> EveryStatementRow(Row (*rowOf)(Statement))
+{
+    QVector<Row> all;
+    for (int i = 0; i <= static_cast<int>(kLastStatement); ++i)
+        all << rowOf(static_cast<Statement>(i));
+    return all;
+}
+
 // One row of the statement table: a statement as its window runs it once the
 // period is accepted. Its key, the names of its datasets in the window's
 // order and its computation; the windows and the tools take them from here.
