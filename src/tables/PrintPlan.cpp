@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 
 #include "BaseDados.h"
 #include "errors/ProgramError.h"
@@ -29,6 +30,54 @@ constexpr double kFirstAttachCostMs = 20;
 double attachCost = kFirstAttachCostMs;
 bool attachCostSet = false;
 bool attachCostMeasured = false;
+
+// What each SELECT took when read alone (the plain way, a fast print's own
+// reads before extra attachments start or with none reading beside them):
+// the latest measured in this process, since what a read costs follows the
+// machine's load (the least, kept from an idle moment, understated reads
+// made under load and released the extra attachments in every print on a
+// busy machine). The estimate by cost that decides
+// on extra attachments is no measure of a single read: taken from the
+// print's first read, often a short one, it put statement 3's reads on a
+// journal of 1 000 000 rows at 119 ms where they took 23 s.
+QHash<QString, double> readsAlone;
+constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
+
+// Whether reading at once pays is measured on the reads the print's own
+// attachment and the extra ones make at the same time, each against what
+// the same read took alone: a read counts once another attachment read
+// beside it for at least half of its time, and its share of the work is
+// the number of attachments reading (on the average over its time) times
+// what it took alone over what it took now. A read still running counts
+// once it has taken longer than alone, with its time so far (its speed can
+// only fall). The mean over such reads, weighted by their time, is the
+// speed of reading at once against one read alone: with two attachments
+// each slowed to half, 1. Below 1 the reads made one at a time would have
+// gone faster: the extra attachments are released and the print reads the
+// rest itself, one read at a time. Measured with the embedded engine on
+// 8 cores, the machine idle: on a journal of 100 000 rows the prints that
+// read ahead measured 1.12 to 1.67; on 1 000 000 rows statements 3 and 5
+// measured 1.10 and 1.15, and kept to the end their extra attachment paid
+// (plain/fast 1.31 and 1.47 against 1.02 and 1.21 when released at 1.2).
+// Reads with no time alone yet do not count; with none, the extra
+// attachments stay.
+//
+// The same speed over the whole print, the time the same reads take alone
+// over the time the print spent reading and waiting for reads, says
+// whether reading at once paid: statement 5.1 on 1 000 000 rows measured
+// about 1.1 mid-print, yet its one read on the extra attachment lasted the
+// whole print, slowed three times, and the print waited 3.4-4.2 s for it
+// (about 0.8 over the print; 0.90 of the plain way's speed). No measure
+// can act inside such a read, so a print whose reading at once did not pay
+// keeps the next prints of the same reads from extra attachments; every
+// kPrintsWithoutExtras such prints, one reads at once again, as what pays
+// changes with the machine's load.
+constexpr double kAtOnceReaders = 1.5;  // attachments reading, on the average, for a read to count
+constexpr double kAloneReaders = 1.05;  // at most, for a read to count as made alone
+constexpr double kAtOncePays = 1.0;
+double atOnceThreshold = kAtOncePays;
+constexpr int kPrintsWithoutExtras = 3;
+QHash<size_t, int> printsLeftWithoutExtras;  // by the print's reads (readsKey_)
 
 // The database's pages and the engine's page cache, in pages, and the
 // page size in bytes.
@@ -79,6 +128,19 @@ void SetExtraAttachmentCost(double ms)
     attachCost = attachCostSet ? ms : kFirstAttachCostMs;
 }
 
+void RecordReadAlone(const QString& select, double ms)
+{
+    if (readsAlone.size() >= kMostReadsAlone)
+        readsAlone.clear();
+    readsAlone.insert(select, ms);
+}
+
+void SetReadingAtOnceThreshold(double speed)
+{
+    atOnceThreshold = speed > 0 ? speed : kAtOncePays;
+    printsLeftWithoutExtras.clear();
+}
+
 PrintPlan::PrintPlan(PrintStatistics& statistics) : statistics_(statistics) {}
 
 PrintPlan::~PrintPlan()
@@ -89,6 +151,8 @@ PrintPlan::~PrintPlan()
     timer.start();
     prefetch_->stop();
     statistics_.endMs = timer.nsecsElapsed() / 1.0e6;
+    if (started_)
+        judgeReadingAtOnce();
     const QueryPrefetch::Statistics fetched = prefetch_->statistics();
     statistics_.workers = fetched.workers;
     statistics_.run += fetched.run;
@@ -178,6 +242,12 @@ void PrintPlan::queueReads()
     workerLimit_ = QueryPrefetch::WorkerLimit(size.pages * size.pageSize, QThread::idealThreadCount());
     if (jobs.size() < 2 || size.cache * 4 < size.pages || workerLimit_ == 0)
         return;  // every read when the computation asks, as the plain way reads
+    for (const QueryPrefetch::Job& job : jobs)
+        readsKey_ = qHashMulti(readsKey_, job.sql);
+    if (int& left = printsLeftWithoutExtras[readsKey_]; left > 0) {
+        --left;
+        statistics_.atOnceRefused = true;  // the reads are still timed, alone
+    }
     // The extra attachments start once the print's own reads have shown
     // what its reads take on this journal (readDone()).
     prefetch_ = std::make_unique<QueryPrefetch>(dm->Conexao, 0);
@@ -192,8 +262,13 @@ std::shared_ptr<const FetchedRows> PrintPlan::take(const QString& select, SqlCon
     QElapsedTimer timer;
     timer.start();
     std::shared_ptr<const FetchedRows> rows = prefetch_->take(select, own);
-    if (rows && !started_)
-        readDone(select, timer.nsecsElapsed() / 1.0e6);
+    const double ms = timer.nsecsElapsed() / 1.0e6;
+    takenMs_ += ms;
+    if (rows && !started_) {
+        RecordReadAlone(select, ms);
+        readDone(select, ms);
+    } else if (started_)
+        checkReadingAtOnce();
     return rows;
 }
 
@@ -213,9 +288,71 @@ void PrintPlan::readDone(const QString& select, double ms)
     }
     statistics_.estimatedReadsMs = readMs_ + rest;
     statistics_.attachMs = attachCost;
+    if (statistics_.atOnceRefused)
+        return;
     const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost, workerLimit_);
     if (workers > 0) {
         prefetch_->start(workers);
         started_ = true;
     }
+}
+
+double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads)
+{
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    bool own = false, extra = false;
+    double work = 0, spent = 0;
+    for (const QueryPrefetch::Read& read : reads) {
+        const double took = Milliseconds(read.ended - read.began).count();
+        if ((!read.running && !read.fetched) || took <= 0)
+            continue;       // failed or stopped
+        double beside = 0;  // the other attachments' reading during it
+        for (const QueryPrefetch::Read& other : reads)
+            if (other.reader != read.reader)
+                beside += std::max(
+                    0.0, Milliseconds(std::min(read.ended, other.ended) - std::max(read.began, other.began)).count());
+        const double readers = 1 + beside / took;
+        if (readers <= kAloneReaders && !read.running)
+            RecordReadAlone(read.sql, took);
+        const auto alone = readsAlone.constFind(read.sql);
+        if (readers < kAtOnceReaders || alone == readsAlone.constEnd() || (read.running && took <= *alone))
+            continue;
+        (read.reader < 0 ? own : extra) = true;
+        work += readers * *alone;
+        spent += took;
+    }
+    return own && extra ? work / spent : 0;  // 0: not yet a read of each made at the same time
+}
+
+void PrintPlan::checkReadingAtOnce()
+{
+    const double speed = ReadingAtOnceSpeed(prefetch_->reads());  // also after the release: the reads made alone
+    if (speed <= 0 || released_)
+        return;
+    statistics_.atOnceSpeed = speed;
+    if (speed < atOnceThreshold) {
+        prefetch_->release();
+        released_ = true;
+        statistics_.releasedAfter = statistics_.selects;
+    }
+}
+
+void PrintPlan::judgeReadingAtOnce()
+{
+    // What the print's reads take alone, against the time the print spent
+    // reading them and waiting for them; unknown while one has no time alone.
+    const QVector<QueryPrefetch::Read> reads = prefetch_->reads();
+    ReadingAtOnceSpeed(reads);
+    double alone = 0;
+    for (const QueryPrefetch::Read& read : reads) {
+        const auto found = readsAlone.constFind(read.sql);
+        if (!read.fetched || found == readsAlone.constEnd())
+            return;
+        alone += *found;
+    }
+    if (takenMs_ <= 0 || alone <= 0)
+        return;
+    statistics_.atOncePaid = alone / takenMs_;
+    if (statistics_.atOncePaid < atOnceThreshold)
+        printsLeftWithoutExtras[readsKey_] = kPrintsWithoutExtras;
 }

@@ -7,8 +7,10 @@
 // will ask for, puts them in the order to read them (the costliest first,
 // so that the longest reads start early), estimates what each costs from
 // the print's first reads and decides, against what an extra attachment
-// costs, how many extra attachments repay themselves. The print then takes
-// each result from it, in the computation's own order.
+// costs, how many extra attachments repay themselves; while the print runs
+// it checks that reading at once still pays, and releases the extra
+// attachments when it does not. The print then takes each result from it,
+// in the computation's own order.
 
 #include <QDate>
 #include <QString>
@@ -37,6 +39,15 @@ struct PrintStatistics {
     double waitMs = 0;              // waiting for the extra attachments' reads
     double fillMs = 0;              // fetched rows put into the computation query
     double endMs = 0;               // stopping and detaching the extra attachments
+    // Reading at once against one read alone (2: twice as much read in the
+    // same time), as last measured; 0 when not measured.
+    double atOnceSpeed = 0;
+    int releasedAfter = 0;  // the extra attachments released after the SELECT of this number (0: kept)
+    // What the print's reads take alone over the time the print spent
+    // reading and waiting for them, where extra attachments read (0: not
+    // measured); below 1 reading at once did not pay.
+    double atOncePaid = 0;
+    bool atOnceRefused = false;  // no extra attachment: reading at once did not pay for an earlier print of these reads
 };
 
 // What an extra attachment is taken to cost from now on, in milliseconds,
@@ -44,6 +55,23 @@ struct PrintStatistics {
 // of two reads or more on a small journal makes them); negative: measured
 // again.
 void SetExtraAttachmentCost(double ms);
+
+// `select` took `ms` read alone, with no other attachment reading.
+void RecordReadAlone(const QString& select, double ms);
+
+// Reading at once is kept while it reads at least `speed` times as much as
+// one read alone in the same time, from now on (tests: a speed no print
+// reaches releases the extra attachments at the first measure and keeps
+// the next prints from them); 0 or negative: the program's own threshold.
+// Forgets the verdicts of earlier prints.
+void SetReadingAtOnceThreshold(double speed);
+
+// How much reading at once read, against one read alone in the same time,
+// measured on `reads` (the print's own and the extra attachments' reads,
+// each against its latest time alone); 0 until a read of the print's own
+// attachment and one of an extra attachment, each with a time alone, were
+// made while another attachment read. Records the reads made alone.
+double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads);
 
 // A basic statement composed for a period: the statement, Exercicio,
 // DataIni, DataFim, Divisor, statement 2 option.
@@ -82,6 +110,8 @@ private:
     void learn(const std::function<void()>& walk);
     void queueReads();
     void readDone(const QString& select, double ms);
+    void checkReadingAtOnce();
+    void judgeReadingAtOnce();
 
     PrintStatistics& statistics_;
     bool walking_ = false;
@@ -94,4 +124,7 @@ private:
     int readCost_ = 0;
     double readMs_ = 0;
     int workerLimit_ = 0;  // extra attachments worth making on this database
+    bool released_ = false;
+    size_t readsKey_ = 0;  // the print's reads, for the verdict on reading them at once
+    double takenMs_ = 0;   // the print's time reading and waiting for reads
 };

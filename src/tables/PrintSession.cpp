@@ -94,6 +94,8 @@ void PrintSession::providePlain(DataSet& target, const QString& commandText, con
     previousProvider_->provide(target, commandText, params);
     ++statistics.run;
     const double ms = timer.nsecsElapsed() / 1.0e6;
+    if (params.isEmpty() && !plan_)
+        RecordReadAlone(commandText, ms);  // the plain way reads alone
     statistics.ownReadsMs += ms;
     statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, ms);
 }

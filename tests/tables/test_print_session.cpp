@@ -4,24 +4,26 @@
 // statement: each dataset, layout file and unit value identical, failures
 // included, and no attachment left behind.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <new>
 #include <stdexcept>
-#include <gtest/gtest.h>
 
+#include "BaseDados.h"
 #include "BaseDadosConfig.h"
 #include "DemoGenerator.h"
 #include "DemoJournal.h"
+#include "PrintPlan.h"
 #include "ProgramFolder.h"
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro1.h"
 #include "UClasseEnsinoQuadro2.h"
 #include "UClasseEnsinoQuadro3.h"
 #include "UClasseEnsinoQuadro4.h"
-#include "BaseDados.h"
 #include "fixtures/StatementDatabase.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
@@ -194,6 +196,86 @@ TEST_F(PrintSessionTest, ExtraAttachmentsOnlyWhereTheReadsRepayThem)
     }
 }
 
+TEST_F(PrintSessionTest, ExtraAttachmentsReleasedMidPrintOrRefusedAfterChangeNoRow)
+{
+    // A threshold no reading at once reaches: the extra attachments are
+    // released at the first measure, the print reads the rest itself, and
+    // the next print of the same reads makes none.
+    SetReadingAtOnceThreshold(1e9);
+    int released = 0, refused = 0;
+    const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
+    for (const StatementRun& run : StatementRuns()) {
+        const Outcome plain = print(run, year, PrintStrategy::Plain);
+        for (int time = 1; time <= 2; ++time) {
+            const QString what = run.number + QStringLiteral(" print %1").arg(time);
+            const Outcome fast = print(run, year, PrintStrategy::Fast);
+            const PrintStatistics figures = LastPrintStatistics();
+            if (time == 1 && figures.releasedAfter > 0) {
+                ++released;
+                EXPECT_LT(figures.releasedAfter, figures.selects) << qPrintable(what);
+                EXPECT_GT(figures.atOnceSpeed, 0) << qPrintable(what);
+            }
+            if (time == 2 && figures.atOnceRefused) {
+                ++refused;
+                EXPECT_EQ(figures.workers, 0) << qPrintable(what);
+            }
+            EXPECT_EQ(fast.error, plain.error) << qPrintable(what);
+            EXPECT_EQ(fast.shown, plain.shown) << qPrintable(what);
+            EXPECT_EQ(fast.stored, plain.stored) << qPrintable(what);
+            EXPECT_EQ(fast.files, plain.files) << qPrintable(what);
+            EXPECT_EQ(fast.unitValues, plain.unitValues) << qPrintable(what);
+            EXPECT_EQ(attachments(), 1) << qPrintable(what);
+        }
+    }
+    SetReadingAtOnceThreshold(0);
+    EXPECT_GT(released, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST(ReadingAtOnce, SpeedAgainstTheSameReadsAlone)
+{
+    // Reads on a timeline of milliseconds: reader -1 the print's own
+    // attachment, 0 an extra one; `alone` what each text took alone (none:
+    // not known). A read still running counts once past its time alone.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point zero = Clock::now();
+    struct R {
+        int reader, began, ended;
+        double alone;
+        bool running = false;
+    };
+    const struct {
+        const char* what;
+        std::vector<R> reads;
+        double speed;
+    } cases[] = {
+        {"both slowed to half", {{-1, 0, 200, 100}, {0, 0, 200, 100}}, 1.0},
+        {"neither slowed", {{-1, 0, 100, 100}, {0, 0, 100, 100}}, 2.0},
+        {"one slowed to a third, the other not", {{-1, 0, 300, 100}, {-1, 300, 400, 100}, {0, 0, 400, 400}}, 1.5},
+        {"only the print's own read measured", {{-1, 0, 200, 100}, {0, 0, 200, 0}}, 0},
+        {"the extra read running, within its time alone", {{-1, 0, 100, 100}, {0, 0, 100, 300, true}}, 0},
+        {"the extra read running, past its time alone", {{-1, 0, 300, 150}, {0, 0, 300, 150, true}}, 1.0},
+        {"one after the other", {{-1, 0, 100, 100}, {0, 100, 200, 100}}, 0},
+    };
+    int text = 0;
+    for (const auto& c : cases) {
+        QVector<QueryPrefetch::Read> reads;
+        for (const R& r : c.reads) {
+            const QString sql = QStringLiteral("select %1 from speed_case").arg(++text);
+            if (r.alone > 0)
+                RecordReadAlone(sql, r.alone);
+            QueryPrefetch::Read read{sql,
+                                     r.reader,
+                                     zero + std::chrono::milliseconds(r.began),
+                                     zero + std::chrono::milliseconds(r.ended),
+                                     r.running,
+                                     !r.running};
+            reads << read;
+        }
+        EXPECT_NEAR(ReadingAtOnceSpeed(reads), c.speed, 1e-9) << c.what;
+    }
+}
+
 TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsAfresh)
 {
     const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
@@ -211,9 +293,9 @@ TEST_F(PrintSessionTest, ABasicStatementIsComputedOncePerPrintAndEachPrintReadsA
     EXPECT_LT(fast.selects, plain.selects);
 
     // A journal changed between two prints shows in the second.
-    dm->Conexao.execute(QStringLiteral(
-        "insert into CONDIA_TCE (BALCO, DATAE, MES, CODRE, FONGRUPO, VINGRUPO, DEBIT, CREDI) "
-        "values ('191140000', '10.02.2014', 2, '17240100', '02', '261', 1000, 0)"));
+    dm->Conexao.execute(
+        QStringLiteral("insert into CONDIA_TCE (BALCO, DATAE, MES, CODRE, FONGRUPO, VINGRUPO, DEBIT, CREDI) "
+                       "values ('191140000', '10.02.2014', 2, '17240100', '02', '261', 1000, 0)"));
     const Outcome after = print(quadro5, year, PrintStrategy::Fast);
     EXPECT_NE(after.shown, before.shown);
     EXPECT_EQ(after.shown, print(quadro5, year, PrintStrategy::Plain).shown);

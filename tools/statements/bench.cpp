@@ -20,7 +20,9 @@
 // learns its SELECTs, the reads on its own attachment and on each extra
 // one, the waiting for those, the fetched rows put into the computation
 // query, the rest of the computation, and the layout of the statement's
-// report), and the engine's page cache beside the database's pages. With
+// report), how fast reading at once went and whether the extra attachments
+// were kept to the end or released and after which SELECT, and the
+// engine's page cache beside the database's pages. With
 // --memory the page cache is sized as on a machine with that much memory.
 // Before the journals it prints the in-memory table's and the report
 // engine's figures (EngineBench.h). A benchmark, not a test: it never fails
@@ -144,18 +146,30 @@ void printBreakdown(std::map<QString, Figures>& figures, const StatementPeriod& 
         "last fast print (ms): plan = the walk learning the SELECTs, est = its reads as estimated,\n"
         "own = reads on the print's attachment, extra = reads on each extra one, wait = for those,\n"
         "fill = fetched rows into the query, end = stopping the extra ones, compute = the rest of\n"
-        "the print (the computation's merges, statement 1's revenue-table update), layout = the report\n");
-    std::printf("%-5s %9s %7s %9s %7s %9s %22s %8s %7s %7s %9s %7s\n", "stmt", "total", "plan", "est", "attach", "own",
-                "extra", "wait", "fill", "end", "compute", "layout");
+        "the print (the computation's merges, statement 1's revenue-table update), layout = the report;\n"
+        "at once = reading at once against one read alone, as measured mid-print (- not measured),\n"
+        "paid = the print's reads alone over its time reading and waiting for them (below 1 the next\n"
+        "prints of these reads make no extra attachment), extra attachments: kept to the end,\n"
+        "released after the print's SELECT of that number, or none made\n");
+    std::printf("%-5s %9s %7s %9s %7s %9s %22s %8s %7s %7s %9s %7s %7s %5s %s\n", "stmt", "total", "plan", "est",
+                "attach", "own", "extra", "wait", "fill", "end", "compute", "layout", "at once", "paid", "extra att.");
     for (auto& [number, f] : figures) {
         if (!f.report)
             continue;
         const PrintStatistics& s = f.fastRun;
         const double layout = milliseconds([&] { f.report->layOut(StatementReportParameters(period)); });
         const double compute = f.lastFast - s.planMs - s.ownReadsMs - s.waitMs - s.fillMs - s.endMs;
-        std::printf("%-5s %9.1f %7.1f %9.1f %7.1f %9.1f %22s %8.1f %7.1f %7.1f %9.1f %7.1f\n", qPrintable(number),
-                    f.lastFast, s.planMs, s.estimatedReadsMs, s.attachMs, s.ownReadsMs,
-                    qPrintable(joined(s.workerReadsMs)), s.waitMs, s.fillMs, s.endMs, compute, layout);
+        const QString atOnce = s.atOnceSpeed > 0 ? QString::number(s.atOnceSpeed, 'f', 2) : QStringLiteral("-");
+        const QString paid = s.atOncePaid > 0 ? QString::number(s.atOncePaid, 'f', 2) : QStringLiteral("-");
+        const QString kept = s.atOnceRefused  ? QStringLiteral("none made: reading at once did not pay before")
+                             : s.workers == 0 ? QStringLiteral("none made")
+                             : s.releasedAfter > 0
+                                 ? QStringLiteral("released after SELECT %1 of %2").arg(s.releasedAfter).arg(s.selects)
+                                 : QStringLiteral("kept");
+        std::printf("%-5s %9.1f %7.1f %9.1f %7.1f %9.1f %22s %8.1f %7.1f %7.1f %9.1f %7.1f %7s %5s %s\n",
+                    qPrintable(number), f.lastFast, s.planMs, s.estimatedReadsMs, s.attachMs, s.ownReadsMs,
+                    qPrintable(joined(s.workerReadsMs)), s.waitMs, s.fillMs, s.endMs, compute, layout,
+                    qPrintable(atOnce), qPrintable(paid), qPrintable(kept));
     }
 }
 

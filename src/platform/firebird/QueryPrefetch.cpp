@@ -112,9 +112,9 @@ void QueryPrefetch::work(int index)
     for (;;) {
         Task* task = nullptr;
         changed_.wait(lock, [&] {
-            return stopping_ || worker.cancelled || (task = nextQueued()) != nullptr || submissionsEnded_;
+            return stopping_ || worker.cancelled || released_ || (task = nextQueued()) != nullptr || submissionsEnded_;
         });
-        if (stopping_ || worker.cancelled || !task)
+        if (stopping_ || worker.cancelled || released_ || !task)
             break;
         task->worker = index;
         statistics_.workerMs[slot] += fetch(*task, worker.connection, lock);
@@ -149,17 +149,22 @@ QueryPrefetch::Task* QueryPrefetch::nextQueued()
 double QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock)
 {
     task.state = State::Running;
+    const auto start = std::chrono::steady_clock::now();
+    task.read = static_cast<int>(reads_.size());
+    reads_ << Read{task.job.sql, task.worker, start, start};
     lock.unlock();
     std::shared_ptr<const FetchedRows> rows;
     std::exception_ptr error;
-    const auto start = std::chrono::steady_clock::now();
     try {
         rows = FetchAll(connection, task.job.sql);
     } catch (...) {
         error = std::current_exception();
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    const auto end = std::chrono::steady_clock::now();
+    const std::chrono::duration<double, std::milli> elapsed = end - start;
     lock.lock();
+    reads_[task.read].ended = end;
+    reads_[task.read].running = false;
 
     ++statistics_.run;
     statistics_.slowestMs = std::max(statistics_.slowestMs, elapsed.count());
@@ -172,8 +177,10 @@ double QueryPrefetch::fetch(Task& task, SqlConnection& connection, std::unique_l
     } else {
         task.state = State::Done;
         task.rows = std::move(rows);
+        reads_[task.read].fetched = true;
     }
     task.worker = -1;
+    task.read = -1;
     changed_.notify_all();
     return elapsed.count();
 }
@@ -227,7 +234,17 @@ std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlCo
     for (;;) {
         switch (task.state) {
         case State::Queued:
-        case State::Dropped: statistics_.ownMs += fetch(task, own, lock); break;
+        case State::Dropped:
+            if (released_ && workerReading()) {
+                // Released: reading at once does not pay, so the asking
+                // thread reads only once the extra attachments' last reads end.
+                const auto start = std::chrono::steady_clock::now();
+                changed_.wait(lock);
+                statistics_.waitMs += millisecondsSince(start);
+                break;
+            }
+            statistics_.ownMs += fetch(task, own, lock);
+            break;
         case State::Running: {
             const auto start = std::chrono::steady_clock::now();
             changed_.wait(lock);
@@ -261,6 +278,12 @@ void QueryPrefetch::stop()
             worker->thread.join();
 }
 
+bool QueryPrefetch::workerReading() const
+{
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [](const Task& task) { return task.state == State::Running && task.worker >= 0; });
+}
+
 QStringList QueryPrefetch::queued() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -269,6 +292,24 @@ QStringList QueryPrefetch::queued() const
         if (task.state == State::Queued)
             texts << task.job.sql;
     return texts;
+}
+
+QVector<QueryPrefetch::Read> QueryPrefetch::reads() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    QVector<Read> made = reads_;
+    const auto now = std::chrono::steady_clock::now();
+    for (Read& read : made)
+        if (read.running)
+            read.ended = now;
+    return made;
+}
+
+void QueryPrefetch::release()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
 }
 
 QueryPrefetch::Statistics QueryPrefetch::statistics() const

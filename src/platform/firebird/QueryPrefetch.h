@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -57,6 +58,15 @@ public:
         double waitMs = 0;         // time the asking thread waited for a worker's fetch
         double attachMs = 0;       // the longest attach plus detach of a worker
     };
+    // A read begun: by whom (-1 the asking thread, else the extra
+    // attachment's number), when; `ended` is now for a read still running.
+    struct Read {
+        QString sql;
+        int reader = -1;
+        std::chrono::steady_clock::time_point began, ended;
+        bool running = true;
+        bool fetched = false;  // ended with its rows (not failed, not stopped)
+    };
 
     // The extra attachments that pay for themselves, at most `limit`: the
     // number that shortens the reads most once each is charged `attachMs`
@@ -102,6 +112,14 @@ public:
     // The texts of the jobs nobody has begun, in queue order.
     QStringList queued() const;
 
+    // The reads made and being made so far, in the order they began.
+    QVector<Read> reads() const;
+
+    // The extra attachments take no more jobs: each finishes the read it is
+    // making and detaches, and the asking thread reads the rest itself, one
+    // read at a time (it begins none while an extra attachment still reads).
+    void release();
+
     // Drops the queued jobs, stops the running ones, waits for the threads
     // and detaches their attachments. Idempotent.
     void stop();
@@ -116,6 +134,7 @@ private:
         std::shared_ptr<const FetchedRows> rows;
         std::exception_ptr error;
         int worker = -1;  // the worker fetching it
+        int read = -1;    // its entry in reads_ while it runs
     };
     struct Worker {
         SqlConnection connection;
@@ -128,6 +147,7 @@ private:
     // A worker's next job: the first queued, passing over the one the
     // asking thread needs soonest unless no other is left.
     Task* nextQueued();
+    bool workerReading() const;  // an extra attachment is reading (mutex_ held)
     // Answers the milliseconds the fetch took.
     double fetch(Task& task, SqlConnection& connection, std::unique_lock<std::mutex>& lock);
     void dropAfter(int need);
@@ -142,5 +162,7 @@ private:
     size_t nextQueued_ = 0;
     bool stopping_ = false;
     bool submissionsEnded_ = false;
+    bool released_ = false;
+    QVector<Read> reads_;
     Statistics statistics_;
 };

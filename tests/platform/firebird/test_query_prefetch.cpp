@@ -2,10 +2,10 @@
 // rows it would have read itself, in any order it asks, errors included;
 // stopping ends running reads and leaves no attachment behind.
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include "firebird/DatabaseError.h"
 #include "firebird/QueryPrefetch.h"
@@ -69,6 +69,16 @@ protected:
         return direct(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0"))
             .constFirst()
             .toInt();
+    }
+
+    // The attachments once they number `count`, or after 20 s.
+    int waitFor(int count)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (attachments() != count && timer.elapsed() < 20000)
+            QThread::msleep(20);
+        return attachments();
     }
 
     QTemporaryDir dir;
@@ -175,13 +185,6 @@ TEST_F(QueryPrefetchTest, WorkersDetachOnceNoJobIsLeftAndNoneWillCome)
     prefetch.submit({{a, 0, 1}, {b, 1, 1}});
     EXPECT_EQ(texts(prefetch.take(a, db)), direct(a));
     EXPECT_EQ(texts(prefetch.take(b, db)), direct(b));
-    const auto waitFor = [&](int count) {
-        QElapsedTimer timer;
-        timer.start();
-        while (attachments() != count && timer.elapsed() < 20000)
-            QThread::msleep(20);
-        return attachments();
-    };
     EXPECT_EQ(waitFor(3), 3);
     QThread::msleep(200);
     EXPECT_EQ(attachments(), 3);
@@ -189,6 +192,71 @@ TEST_F(QueryPrefetchTest, WorkersDetachOnceNoJobIsLeftAndNoneWillCome)
     EXPECT_EQ(waitFor(1), 1);
     prefetch.stop();
     EXPECT_EQ(prefetch.statistics().workers, 2);
+}
+
+TEST_F(QueryPrefetchTest, AReleasedWorkerDetachesAndTheAskingThreadReadsTheRest)
+{
+    // Attached and waiting for jobs, the worker is released: it detaches
+    // without waiting for stop(), takes none of the jobs queued after, and
+    // the asking thread reads each itself, with the rows it would have read.
+    QueryPrefetch prefetch(db, 1);
+    EXPECT_EQ(waitFor(2), 2);
+    prefetch.release();
+    EXPECT_EQ(waitFor(1), 1);
+    QStringList selects;
+    QVector<QueryPrefetch::Job> jobs;
+    for (int i = 1; i <= 4; ++i) {
+        selects << QStringLiteral("select I, S from N where I <= %1 order by I").arg(i);
+        jobs << QueryPrefetch::Job{selects.constLast(), i, 1};
+    }
+    prefetch.submit(jobs);
+    for (const QString& select : selects)
+        EXPECT_EQ(texts(prefetch.take(select, db)), direct(select));
+    const QVector<QueryPrefetch::Read> reads = prefetch.reads();
+    ASSERT_EQ(reads.size(), selects.size());
+    for (int i = 0; i < reads.size(); ++i) {
+        EXPECT_EQ(reads[i].sql, selects[i]);
+        EXPECT_EQ(reads[i].reader, -1) << i;
+        EXPECT_TRUE(reads[i].fetched && !reads[i].running) << i;
+        EXPECT_LE(reads[i].began, reads[i].ended) << i;
+    }
+    prefetch.stop();
+    EXPECT_EQ(prefetch.statistics().workers, 1);
+}
+
+TEST_F(QueryPrefetchTest, AfterTheReleaseTheAskingThreadReadsOnlyOnceTheExtraReadEnds)
+{
+    // Released while its read runs, the extra attachment finishes it; the
+    // asking thread's own read of the next job begins only after that end,
+    // so the rest is read one read at a time.
+    const QString slow =
+        QStringLiteral("select count(*) from rdb$types a, rdb$types b, (select first 20 rdb$type from rdb$types) c");
+    const QString quick = QStringLiteral("select I, S from N order by I");
+    QueryPrefetch prefetch(db, 1);
+    prefetch.submit({{slow, 1, 1}, {quick, 0, 1}});
+    prefetch.endSubmissions();
+    QElapsedTimer timer;
+    timer.start();
+    const auto extraReading = [&] {
+        for (const QueryPrefetch::Read& read : prefetch.reads())
+            if (read.reader >= 0 && read.running)
+                return true;
+        return false;
+    };
+    while (!extraReading() && timer.elapsed() < 20000)
+        QThread::msleep(1);
+    ASSERT_TRUE(extraReading());
+    prefetch.release();
+    EXPECT_EQ(texts(prefetch.take(quick, db)), direct(quick));
+    EXPECT_EQ(texts(prefetch.take(slow, db)), direct(slow));
+    const QVector<QueryPrefetch::Read> reads = prefetch.reads();
+    ASSERT_EQ(reads.size(), 2);
+    EXPECT_EQ(reads[0].sql, slow);
+    EXPECT_GE(reads[0].reader, 0);
+    EXPECT_EQ(reads[1].sql, quick);
+    EXPECT_EQ(reads[1].reader, -1);
+    EXPECT_GE(reads[1].began, reads[0].ended);
+    prefetch.stop();
 }
 
 TEST_F(QueryPrefetchTest, WorkersThatCannotAttachLeaveTheReadsToTheAskingThread)
