@@ -60,7 +60,10 @@ constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
 // measured 1.10 and 1.15, and kept to the end their extra attachment paid
 // (plain/fast 1.31 and 1.47 against 1.02 and 1.21 when released at 1.2).
 // Reads with no time alone yet do not count; with none, the extra
-// attachments stay.
+// attachments stay. Reads measured for less than kLeastMeasuredMs in all
+// say nothing yet: on 100 000 rows statement 9's first four reads, of
+// 15-18 ms each, measured 0.77 and released the extra attachments, where
+// the same print kept to the end measured 1.33 and went a third faster.
 //
 // The same speed over the whole print, the time the same reads take alone
 // over the time the print spent reading and waiting for reads, says
@@ -75,6 +78,8 @@ constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
 constexpr double kAtOnceReaders = 1.5;  // attachments reading, on the average, for a read to count
 constexpr double kAloneReaders = 1.05;  // at most, for a read to count as made alone
 constexpr double kAtOncePays = 1.0;
+constexpr double kLeastMeasuredMs = 200;
+double leastMeasuredMs = kLeastMeasuredMs;
 double atOnceThreshold = kAtOncePays;
 constexpr int kPrintsWithoutExtras = 3;
 QHash<size_t, int> printsLeftWithoutExtras;  // by the print's reads (readsKey_)
@@ -135,9 +140,10 @@ void RecordReadAlone(const QString& select, double ms)
     readsAlone.insert(select, ms);
 }
 
-void SetReadingAtOnceThreshold(double speed)
+void SetReadingAtOnceThreshold(double speed, double leastMeasuredReadsMs)
 {
     atOnceThreshold = speed > 0 ? speed : kAtOncePays;
+    leastMeasuredMs = leastMeasuredReadsMs >= 0 ? leastMeasuredReadsMs : kLeastMeasuredMs;
     printsLeftWithoutExtras.clear();
 }
 
@@ -321,7 +327,9 @@ double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads)
         work += readers * *alone;
         spent += took;
     }
-    return own && extra ? work / spent : 0;  // 0: not yet a read of each made at the same time
+    if (!own || !extra || spent < leastMeasuredMs)
+        return 0;  // not yet a read of each made at the same time, or too short to tell
+    return work / spent;
 }
 
 void PrintPlan::checkReadingAtOnce()
@@ -350,7 +358,7 @@ void PrintPlan::judgeReadingAtOnce()
             return;
         alone += *found;
     }
-    if (takenMs_ <= 0 || alone <= 0)
+    if (takenMs_ < leastMeasuredMs || alone <= 0)
         return;
     statistics_.atOncePaid = alone / takenMs_;
     if (statistics_.atOncePaid < atOnceThreshold)

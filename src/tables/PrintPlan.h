@@ -63,14 +63,16 @@ void RecordReadAlone(const QString& select, double ms);
 // one read alone in the same time, from now on (tests: a speed no print
 // reaches releases the extra attachments at the first measure and keeps
 // the next prints from them); 0 or negative: the program's own threshold.
-// Forgets the verdicts of earlier prints.
-void SetReadingAtOnceThreshold(double speed);
+// A measure needs reads of `leastMeasuredReadsMs` in all (negative: the
+// program's own least). Forgets the verdicts of earlier prints.
+void SetReadingAtOnceThreshold(double speed, double leastMeasuredReadsMs = -1);
 
 // How much reading at once read, against one read alone in the same time,
 // measured on `reads` (the print's own and the extra attachments' reads,
 // each against its latest time alone); 0 until a read of the print's own
 // attachment and one of an extra attachment, each with a time alone, were
-// made while another attachment read. Records the reads made alone.
+// made while another attachment read, for long enough to tell. Records the reads
+// made alone.
 double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads);
 
 // A basic statement composed for a period: the statement, Exercicio,

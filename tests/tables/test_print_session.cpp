@@ -198,10 +198,11 @@ TEST_F(PrintSessionTest, ExtraAttachmentsOnlyWhereTheReadsRepayThem)
 
 TEST_F(PrintSessionTest, ExtraAttachmentsReleasedMidPrintOrRefusedAfterChangeNoRow)
 {
-    // A threshold no reading at once reaches: the extra attachments are
-    // released at the first measure, the print reads the rest itself, and
-    // the next print of the same reads makes none.
-    SetReadingAtOnceThreshold(1e9);
+    // A threshold no reading at once reaches, measured on reads however
+    // short: the extra attachments are released at the first measure, the
+    // print reads the rest itself, and the next print of the same reads
+    // makes none.
+    SetReadingAtOnceThreshold(1e9, 0);
     int released = 0, refused = 0;
     const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
     for (const StatementRun& run : StatementRuns()) {
@@ -256,6 +257,7 @@ TEST(ReadingAtOnce, SpeedAgainstTheSameReadsAlone)
         {"the extra read running, within its time alone", {{-1, 0, 100, 100}, {0, 0, 100, 300, true}}, 0},
         {"the extra read running, past its time alone", {{-1, 0, 300, 150}, {0, 0, 300, 150, true}}, 1.0},
         {"one after the other", {{-1, 0, 100, 100}, {0, 100, 200, 100}}, 0},
+        {"too short to tell", {{-1, 0, 20, 10}, {0, 0, 20, 10}}, 0},
     };
     int text = 0;
     for (const auto& c : cases) {
