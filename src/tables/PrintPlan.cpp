@@ -36,10 +36,10 @@ bool attachCostMeasured = false;
 // the latest measured in this process, since what a read costs follows the
 // machine's load (the least, kept from an idle moment, understated reads
 // made under load and released the extra attachments in every print on a
-// busy machine). The estimate by cost that decides
-// on extra attachments is no measure of a single read: taken from the
-// print's first read, often a short one, it put statement 3's reads on a
-// journal of 1 000 000 rows at 119 ms where they took 23 s.
+// busy machine). The estimate by cost that decides on extra attachments is
+// no measure of a single read: taken from the print's first read, often a
+// short one, it put statement 3's reads on a journal of 1 000 000 rows at
+// 80-119 ms where they took 9-23 s.
 QHash<QString, double> readsAlone;
 constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
 
@@ -70,17 +70,23 @@ constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
 // whether reading at once paid: statement 5.1 on 1 000 000 rows measured
 // about 1.1 mid-print, yet its one read on the extra attachment lasted the
 // whole print, slowed three times, and the print waited 3.4-4.2 s for it
-// (about 0.8 over the print; 0.90 of the plain way's speed). No measure
-// can act inside such a read, so a print whose reading at once did not pay
-// keeps the next prints of the same reads from extra attachments; every
+// (about 0.86 over the print; 0.86-0.90 of the plain way's speed). No
+// measure can act inside such a read, so a print whose reading at once
+// clearly did not pay (below kDidNotPay of the threshold) keeps the next
+// prints of the same reads from extra attachments; every
 // kPrintsWithoutExtras such prints, one reads at once again, as what pays
-// changes with the machine's load.
+// changes with the machine's load. The margin: a print without extra
+// attachments reads as the plain way does, no faster, and how much a
+// print's reads take alone is known only from other prints (on 300 000
+// rows, statements 3 and 5.1 judged just below 1 once, then went 6-9 %
+// slower without extra attachments than the plain way).
 constexpr double kAtOnceReaders = 1.5;  // attachments reading, on the average, for a read to count
 constexpr double kAloneReaders = 1.05;  // at most, for a read to count as made alone
 constexpr double kAtOncePays = 1.0;
 constexpr double kLeastMeasuredMs = 200;
 double leastMeasuredMs = kLeastMeasuredMs;
 double atOnceThreshold = kAtOncePays;
+constexpr double kDidNotPay = 0.9;
 constexpr int kPrintsWithoutExtras = 3;
 QHash<size_t, int> printsLeftWithoutExtras;  // by the print's reads (readsKey_)
 
@@ -250,9 +256,10 @@ void PrintPlan::queueReads()
         return;  // every read when the computation asks, as the plain way reads
     for (const QueryPrefetch::Job& job : jobs)
         readsKey_ = qHashMulti(readsKey_, job.sql);
-    if (int& left = printsLeftWithoutExtras[readsKey_]; left > 0) {
-        --left;
+    if (const auto refused = printsLeftWithoutExtras.find(readsKey_); refused != printsLeftWithoutExtras.end()) {
         statistics_.atOnceRefused = true;  // the reads are still timed, alone
+        if (--*refused == 0)
+            printsLeftWithoutExtras.erase(refused);
     }
     // The extra attachments start once the print's own reads have shown
     // what its reads take on this journal (readDone()).
@@ -361,6 +368,6 @@ void PrintPlan::judgeReadingAtOnce()
     if (takenMs_ < leastMeasuredMs || alone <= 0)
         return;
     statistics_.atOncePaid = alone / takenMs_;
-    if (statistics_.atOncePaid < atOnceThreshold)
+    if (statistics_.atOncePaid < kDidNotPay * atOnceThreshold)
         printsLeftWithoutExtras[readsKey_] = kPrintsWithoutExtras;
 }

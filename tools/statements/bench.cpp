@@ -148,8 +148,8 @@ void printBreakdown(std::map<QString, Figures>& figures, const StatementPeriod& 
         "fill = fetched rows into the query, end = stopping the extra ones, compute = the rest of\n"
         "the print (the computation's merges, statement 1's revenue-table update), layout = the report;\n"
         "at once = reading at once against one read alone, as measured mid-print (- not measured),\n"
-        "paid = the print's reads alone over its time reading and waiting for them (below 1 the next\n"
-        "prints of these reads make no extra attachment), extra attachments: kept to the end,\n"
+        "paid = the print's reads alone over its time reading and waiting for them (below 0.9 the\n"
+        "next prints of these reads make no extra attachment), extra attachments: kept to the end,\n"
         "released after the print's SELECT of that number, or none made\n");
     std::printf("%-5s %9s %7s %9s %7s %9s %22s %8s %7s %7s %9s %7s %7s %5s %s\n", "stmt", "total", "plan", "est",
                 "attach", "own", "extra", "wait", "fill", "end", "compute", "layout", "at once", "paid", "extra att.");
