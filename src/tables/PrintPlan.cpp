@@ -55,22 +55,24 @@ constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
 // each slowed to half, 1. Below 1 the reads made one at a time would have
 // gone faster: the extra attachments are released and the print reads the
 // rest itself, one read at a time. Measured with the embedded engine on
-// 8 cores, the machine idle: on a journal of 100 000 rows the prints that
-// read ahead measured 1.12 to 1.67; on 1 000 000 rows statements 3 and 5
-// measured 1.10 and 1.15, and kept to the end their extra attachment paid
-// (plain/fast 1.31 and 1.47 against 1.02 and 1.21 when released at 1.2).
+// 8 cores, the machine idle, the last of three prints of each statement:
+// 1.37-2.13 on a journal of 100 000 rows, 1.06-2.24 on 300 000 and
+// 0.99-1.90 on 1 000 000, where statements 5 and 5.1 released theirs (at
+// 1.00 and 0.99, near their last reads). A threshold of 1.2, tried first,
+// released statement 3's on 1 000 000 rows after its third read, at 1.10,
+// where kept to the end it took a third less time than the plain way.
 // Reads with no time alone yet do not count; with none, the extra
 // attachments stay. Reads measured for less than kLeastMeasuredMs in all
 // say nothing yet: on 100 000 rows statement 9's first four reads, of
 // 15-18 ms each, measured 0.77 and released the extra attachments, where
-// the same print kept to the end measured 1.33 and went a third faster.
+// prints kept to the end measured 1.33 and took a quarter less time.
 //
 // The same speed over the whole print, the time the same reads take alone
 // over the time the print spent reading and waiting for reads, says
 // whether reading at once paid: statement 5.1 on 1 000 000 rows measured
 // about 1.1 mid-print, yet its one read on the extra attachment lasted the
-// whole print, slowed three times, and the print waited 3.4-4.2 s for it
-// (about 0.86 over the print; 0.86-0.90 of the plain way's speed). No
+// whole print, slowed three times, and the print waited 3.4-5.0 s for it
+// (0.85-0.86 over the print; 0.86-0.90 of the plain way's speed). No
 // measure can act inside such a read, so a print whose reading at once
 // clearly did not pay (below kDidNotPay of the threshold) keeps the next
 // prints of the same reads from extra attachments; every
