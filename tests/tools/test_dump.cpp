@@ -268,7 +268,9 @@ TEST(Dump, ASignalEndsARunWhoseServerStoppedAnswering)
         // Its reads fail once their connections are closed; an extra
         // attachment may be attaching then.
         {"in its reads", whole / 2, {endedBySignal, endedAtTheLimit}},
-        {"in its first attach", 1, {endedAtTheLimit}},
+        // The first attach is held until the limit, unless the closing of
+        // the connections reaches it while it is still being made.
+        {"in its first attach", 1, {endedAtTheLimit, endedBySignal}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
