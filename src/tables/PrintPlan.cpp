@@ -80,8 +80,8 @@ constexpr int kMostReadsAlone = 2000;  // a long session's texts, each a few KB
 // changes with the machine's load. The margin: a print without extra
 // attachments reads as the plain way does, no faster, and how much a
 // print's reads take alone is known only from other prints (on 300 000
-// rows, statements 3 and 5.1 judged just below 1 once, then went 6-9 %
-// slower without extra attachments than the plain way).
+// rows, statements 3 and 5.1, judged below 1 in an earlier print, then
+// went 6-10 % slower without extra attachments than the plain way).
 constexpr double kAtOnceReaders = 1.5;  // attachments reading, on the average, for a read to count
 constexpr double kAloneReaders = 1.05;  // at most, for a read to count as made alone
 constexpr double kAtOncePays = 1.0;
