@@ -259,7 +259,8 @@ void PrintPlan::queueReads()
     for (const QueryPrefetch::Job& job : jobs)
         readsKey_ = qHashMulti(readsKey_, job.sql);
     if (const auto refused = printsLeftWithoutExtras.find(readsKey_); refused != printsLeftWithoutExtras.end()) {
-        statistics_.atOnceRefused = true;  // the reads are still timed, alone
+        refused_ = true;  // the reads are still timed, alone
+        statistics_.atOnceRefused = true;
         if (--*refused == 0)
             printsLeftWithoutExtras.erase(refused);
     }
@@ -303,7 +304,7 @@ void PrintPlan::readDone(const QString& select, double ms)
     }
     statistics_.estimatedReadsMs = readMs_ + rest;
     statistics_.attachMs = attachCost;
-    if (statistics_.atOnceRefused)
+    if (refused_)
         return;
     const int workers = QueryPrefetch::WorkersThatPay(rest, longest, int(queued.size()), attachCost, workerLimit_);
     if (workers > 0) {
@@ -312,23 +313,47 @@ void PrintPlan::readDone(const QString& select, double ms)
     }
 }
 
+namespace {
+
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+double tookMs(const QueryPrefetch::Read& read)
+{
+    return Milliseconds(read.ended - read.began).count();
+}
+
+// The attachments reading, on the average, while `read` was made: 1 when
+// no other attachment read beside it.
+double readersDuring(const QueryPrefetch::Read& read, const QVector<QueryPrefetch::Read>& reads)
+{
+    double beside = 0;  // the other attachments' reading during it
+    for (const QueryPrefetch::Read& other : reads)
+        if (other.reader != read.reader)
+            beside += std::max(
+                0.0, Milliseconds(std::min(read.ended, other.ended) - std::max(read.began, other.began)).count());
+    return 1 + beside / tookMs(read);
+}
+
+// Each read that ended with its rows while no other attachment read is a
+// time alone of its SELECT.
+void recordReadsMadeAlone(const QVector<QueryPrefetch::Read>& reads)
+{
+    for (const QueryPrefetch::Read& read : reads)
+        if (read.fetched && tookMs(read) > 0 && readersDuring(read, reads) <= kAloneReaders)
+            RecordReadAlone(read.sql, tookMs(read));
+}
+
+}  // namespace
+
 double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads)
 {
-    using Milliseconds = std::chrono::duration<double, std::milli>;
     bool own = false, extra = false;
     double work = 0, spent = 0;
     for (const QueryPrefetch::Read& read : reads) {
-        const double took = Milliseconds(read.ended - read.began).count();
+        const double took = tookMs(read);
         if ((!read.running && !read.fetched) || took <= 0)
-            continue;       // failed or stopped
-        double beside = 0;  // the other attachments' reading during it
-        for (const QueryPrefetch::Read& other : reads)
-            if (other.reader != read.reader)
-                beside += std::max(
-                    0.0, Milliseconds(std::min(read.ended, other.ended) - std::max(read.began, other.began)).count());
-        const double readers = 1 + beside / took;
-        if (readers <= kAloneReaders && !read.running)
-            RecordReadAlone(read.sql, took);
+            continue;  // failed or stopped
+        const double readers = readersDuring(read, reads);
         const auto alone = readsAlone.constFind(read.sql);
         if (readers < kAtOnceReaders || alone == readsAlone.constEnd() || (read.running && took <= *alone))
             continue;
@@ -343,8 +368,12 @@ double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads)
 
 void PrintPlan::checkReadingAtOnce()
 {
-    const double speed = ReadingAtOnceSpeed(prefetch_->reads());  // also after the release: the reads made alone
-    if (speed <= 0 || released_)
+    const QVector<QueryPrefetch::Read> reads = prefetch_->reads();
+    recordReadsMadeAlone(reads);  // also after the release, when every read is made alone
+    if (released_)
+        return;
+    const double speed = ReadingAtOnceSpeed(reads);
+    if (speed <= 0)
         return;
     statistics_.atOnceSpeed = speed;
     if (speed < atOnceThreshold) {
@@ -359,7 +388,7 @@ void PrintPlan::judgeReadingAtOnce()
     // What the print's reads take alone, against the time the print spent
     // reading them and waiting for them; unknown while one has no time alone.
     const QVector<QueryPrefetch::Read> reads = prefetch_->reads();
-    ReadingAtOnceSpeed(reads);
+    recordReadsMadeAlone(reads);
     double alone = 0;
     for (const QueryPrefetch::Read& read : reads) {
         const auto found = readsAlone.constFind(read.sql);

@@ -71,8 +71,7 @@ void SetReadingAtOnceThreshold(double speed, double leastMeasuredReadsMs = -1);
 // measured on `reads` (the print's own and the extra attachments' reads,
 // each against its latest time alone); 0 until a read of the print's own
 // attachment and one of an extra attachment, each with a time alone, were
-// made while another attachment read, for long enough to tell. Records the reads
-// made alone.
+// made while another attachment read, for long enough to tell.
 double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads);
 
 // A basic statement composed for a period: the statement, Exercicio,
@@ -127,6 +126,7 @@ private:
     double readMs_ = 0;
     int workerLimit_ = 0;  // extra attachments worth making on this database
     bool released_ = false;
-    size_t readsKey_ = 0;  // the print's reads, for the verdict on reading them at once
-    double takenMs_ = 0;   // the print's time reading and waiting for reads
+    bool refused_ = false;  // no extra attachment: reading these reads at once did not pay before
+    size_t readsKey_ = 0;   // the print's reads, for the verdict on reading them at once
+    double takenMs_ = 0;    // the print's time reading and waiting for reads
 };

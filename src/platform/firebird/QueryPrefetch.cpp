@@ -235,16 +235,13 @@ std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlCo
         switch (task.state) {
         case State::Queued:
         case State::Dropped:
-            if (released_ && workerReading()) {
-                // Released: reading at once does not pay, so the asking
-                // thread reads only once the extra attachments' last reads end.
-                const auto start = std::chrono::steady_clock::now();
-                changed_.wait(lock);
-                statistics_.waitMs += millisecondsSince(start);
+            // Released, reading at once does not pay: the asking thread
+            // reads only once the extra attachments' last reads have ended.
+            if (!released_ || !workerReading()) {
+                statistics_.ownMs += fetch(task, own, lock);
                 break;
             }
-            statistics_.ownMs += fetch(task, own, lock);
-            break;
+            [[fallthrough]];
         case State::Running: {
             const auto start = std::chrono::steady_clock::now();
             changed_.wait(lock);
