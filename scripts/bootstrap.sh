@@ -14,7 +14,7 @@ PACKAGES=(
   libsimpleini-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2
   xdg-utils xvfb xauth poppler-utils unzip
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   dpkg-dev file lintian
 )
 

@@ -2,10 +2,10 @@
 // A program folder in local mode with the database of the fiscal year 2014
 // (the municipality record included), for the tests of the shell's windows.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <memory>
-#include <gtest/gtest.h>
 
 #include "BaseDados.h"
 #include "fixtures/FixtureDatabase.h"
@@ -20,8 +20,8 @@ protected:
 
     void writeLocalIni(const QString& extra = QString()) const
     {
-        folder.writeIni(QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=") + baseFolder() + QStringLiteral("\r\n")
-                        + extra);
+        folder.writeIni(QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=") + baseFolder() +
+                        QStringLiteral("\r\n") + extra);
     }
 
     void createDatabase() const

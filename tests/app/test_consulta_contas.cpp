@@ -1,6 +1,7 @@
 // The journal lookup window on a real fixture journal: filters, grid, total,
 // status line, keys, failures and typed text that must stay text.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHeaderView>
@@ -14,27 +15,26 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "PrincipalTremalvorine.h"
 #include "UAguardeVista.h"
 #include "UConsultaContas.h"
 #include "fixtures/StatementDatabase.h"
+#include "report/FontSubstitutions.h"
 #include "support/QStringPrinter.h"
 #include "support/Seams.h"
 #include "widgets/DateEdit.h"
-#include "report/FontSubstitutions.h"
 
 namespace {
 
 // The rows of the grid as the user reads them.
-const QString kConta1111 = QStringLiteral("1111 | 20/06/2014 | 12 | 361 | 01 | 200 | 100 | 3.1.90.11.00 | VENCIMENTOS | R$ 5,00");
+const QString kConta1111 =
+    QStringLiteral("1111 | 20/06/2014 | 12 | 361 | 01 | 200 | 100 | 3.1.90.11.00 | VENCIMENTOS | R$ 5,00");
 const QString kJaneiro361 =
     QStringLiteral("622130100 | 10/01/2014 | 12 | 361 | 02 | 220 | 000 | 3.1.90.11.00 | VENCIMENTOS | R$ 1.200,25");
 const QString kJaneiro365 =
     QString::fromUtf8("622130100 | 10/01/2014 | 12 | 365 | 02 | 220 | 000 | 3.3.90.39.00 | SERVIÇOS | R$ 300,00");
-const QString kDezembro =
-    QStringLiteral("622130100 | 31/12/2014 | 12 | 368 | 05 | 261 | 000 | O'3.90 |  | R$ 42,10");
+const QString kDezembro = QStringLiteral("622130100 | 31/12/2014 | 12 | 368 | 05 | 261 | 000 | O'3.90 |  | R$ 42,10");
 const QString kMarco =
     QString::fromUtf8("622130200 | 15/03/2014 | 10 | 302 | 01 | 000 | 000 | 3.1.90.13.00 | OBRIGAÇÕES | -R$ 80,00");
 const QStringList kTodas{kConta1111, kJaneiro361, kJaneiro365, kDezembro, kMarco};
@@ -51,33 +51,67 @@ protected:
             "insert into TABCATEC (CATEC, NOME) values ('3.3.90.39.00', 'SERVIÇOS');\n"
             "insert into TABCATEC (CATEC, NOME) values ('3.1.90.13.00', 'OBRIGAÇÕES');\n"
             "insert into DESDIS (FICHA, FUNCAO, SUBFUNCAO, CATEC) values (5, '12', '365', '3.3.90.30.00');\n"
-            "insert into DESPES (PKEMP, CATEC, CATEC_ANT, CFPRO_ANT) values (7, '3.3.90.39.00', null, '12.366.0001.2001.0000');\n"
-            "insert into DESPES (PKEMP, CATEC, CATEC_ANT, CFPRO_ANT) values (8, null, '3.1.90.13.00', '10.302.0001.2001.0000');\n"
-            "insert into DESPES (PKEMP, CATEC, CATEC_ANT, CFPRO_ANT) values (9, 'O''3.90', null, '12.368.0001.2001.0000');\n"));
+            "insert into DESPES (PKEMP, CATEC, CATEC_ANT, CFPRO_ANT) values (7, '3.3.90.39.00', null, "
+            "'12.366.0001.2001.0000');\n"
+            "insert into DESPES (PKEMP, CATEC, CATEC_ANT, CFPRO_ANT) values (8, null, '3.1.90.13.00', "
+            "'10.302.0001.2001.0000');\n"
+            "insert into DESPES (PKEMP, CATEC, CATEC_ANT, CFPRO_ANT) values (9, 'O''3.90', null, "
+            "'12.368.0001.2001.0000');\n"));
         const QVariant s12 = QStringLiteral("12");
         db.addJournal({
             // Function, subfunction and category from the journal row; two
             // rows of one group add up.
-            {.BALCO = QStringLiteral("622130100"), .DATAE = QStringLiteral("10.01.2014"), .FONGRUPO = QStringLiteral("02"),
-             .VINGRUPO = QStringLiteral("220"), .VINCODIGO = QStringLiteral("000"), .CDFUNCAO = s12,
-             .CDSUBFUNCAO = QStringLiteral("361"), .CDCATEC = QStringLiteral("3.1.90.11.00"), .CREDI = 1000.00},
-            {.BALCO = QStringLiteral("622130100"), .DATAE = QStringLiteral("10.01.2014"), .FONGRUPO = QStringLiteral("02"),
-             .VINGRUPO = QStringLiteral("220"), .VINCODIGO = QStringLiteral("000"), .CDFUNCAO = s12,
-             .CDSUBFUNCAO = QStringLiteral("361"), .CDCATEC = QStringLiteral("3.1.90.11.00"), .DEBIT = 50.25,
+            {.BALCO = QStringLiteral("622130100"),
+             .DATAE = QStringLiteral("10.01.2014"),
+             .FONGRUPO = QStringLiteral("02"),
+             .VINGRUPO = QStringLiteral("220"),
+             .VINCODIGO = QStringLiteral("000"),
+             .CDFUNCAO = s12,
+             .CDSUBFUNCAO = QStringLiteral("361"),
+             .CDCATEC = QStringLiteral("3.1.90.11.00"),
+             .CREDI = 1000.00},
+            {.BALCO = QStringLiteral("622130100"),
+             .DATAE = QStringLiteral("10.01.2014"),
+             .FONGRUPO = QStringLiteral("02"),
+             .VINGRUPO = QStringLiteral("220"),
+             .VINCODIGO = QStringLiteral("000"),
+             .CDFUNCAO = s12,
+             .CDSUBFUNCAO = QStringLiteral("361"),
+             .CDCATEC = QStringLiteral("3.1.90.11.00"),
+             .DEBIT = 50.25,
              .CREDI = 250.50},
             // From the allocation (function, subfunction) and the commitment (category).
-            {.BALCO = QStringLiteral("622130100"), .DATAE = QStringLiteral("10.01.2014"), .FONGRUPO = QStringLiteral("02"),
-             .VINGRUPO = QStringLiteral("220"), .VINCODIGO = QStringLiteral("000"), .FICHA_DES = 5, .PKEMP = 7,
+            {.BALCO = QStringLiteral("622130100"),
+             .DATAE = QStringLiteral("10.01.2014"),
+             .FONGRUPO = QStringLiteral("02"),
+             .VINGRUPO = QStringLiteral("220"),
+             .VINCODIGO = QStringLiteral("000"),
+             .FICHA_DES = 5,
+             .PKEMP = 7,
              .CREDI = 300},
             // From the commitment's old programme code and old category; no tie.
-            {.BALCO = QStringLiteral("622130200"), .DATAE = QStringLiteral("15.03.2014"), .FONGRUPO = QStringLiteral("01"),
-             .PKEMP = 8, .DEBIT = 80},
-            {.BALCO = QStringLiteral("1111"), .DATAE = QStringLiteral("20.06.2014"), .FONGRUPO = QStringLiteral("01"),
-             .VINGRUPO = QStringLiteral("200"), .VINCODIGO = QStringLiteral("100"), .CDFUNCAO = s12,
-             .CDSUBFUNCAO = QStringLiteral("361"), .CDCATEC = QStringLiteral("3.1.90.11.00"), .CREDI = 5},
+            {.BALCO = QStringLiteral("622130200"),
+             .DATAE = QStringLiteral("15.03.2014"),
+             .FONGRUPO = QStringLiteral("01"),
+             .PKEMP = 8,
+             .DEBIT = 80},
+            {.BALCO = QStringLiteral("1111"),
+             .DATAE = QStringLiteral("20.06.2014"),
+             .FONGRUPO = QStringLiteral("01"),
+             .VINGRUPO = QStringLiteral("200"),
+             .VINCODIGO = QStringLiteral("100"),
+             .CDFUNCAO = s12,
+             .CDSUBFUNCAO = QStringLiteral("361"),
+             .CDCATEC = QStringLiteral("3.1.90.11.00"),
+             .CREDI = 5},
             // A commitment whose category holds a quote.
-            {.BALCO = QStringLiteral("622130100"), .DATAE = QStringLiteral("31.12.2014"), .FONGRUPO = QStringLiteral("05"),
-             .VINGRUPO = QStringLiteral("261"), .VINCODIGO = QStringLiteral("000"), .PKEMP = 9, .CREDI = 42.10},
+            {.BALCO = QStringLiteral("622130100"),
+             .DATAE = QStringLiteral("31.12.2014"),
+             .FONGRUPO = QStringLiteral("05"),
+             .VINGRUPO = QStringLiteral("261"),
+             .VINCODIGO = QStringLiteral("000"),
+             .PKEMP = 9,
+             .CREDI = 42.10},
             // No account: never shown.
             {.DATAE = QStringLiteral("10.01.2014"), .CDFUNCAO = s12, .CREDI = 999},
         });
@@ -226,20 +260,23 @@ TEST_F(ConsultaContasTest, AllFiltersTogetherTravelAsParametersInTheSystemsOrder
 
     const QString sql = window->cdsConsulta.commandText();
     const QString filters = sql.mid(sql.indexOf(QStringLiteral("WHERE (NOT P.BALCO IS NULL) ")) + 28);
-    EXPECT_EQ(filters,
-              QStringLiteral(" AND (P.BALCO LIKE CAST(? AS VARCHAR(255))) "
-                             " AND (P.DATAE >= ? AND P.DATAE <= ?)"
-                             " AND (((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= CAST(? AS BIGINT)) "
-                             "  AND  (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) <= CAST(? AS BIGINT)))) "
-                             " AND (E.CATEC LIKE CAST(? AS VARCHAR(255))) "
-                             " AND (P.FONGRUPO LIKE CAST(? AS VARCHAR(255))) "
-                             " AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) =  CAST(? AS BIGINT)) "
-                             " AND (P.VINGRUPO LIKE CAST(? AS VARCHAR(255))) "
-                             " AND (P.VINCODIGO LIKE CAST(? AS VARCHAR(255))) "
-                             "        GROUP BY 1,2,3,4,5,6,7,8,9        ORDER BY 1,2,3,5,6,8"));
-    const QVariantList expected{QStringLiteral("6221%"), QDate(2014, 1, 1), QDate(2014, 1, 31), QStringLiteral("365"),
-                                QStringLiteral("366"),   QStringLiteral("3.3%"), QStringLiteral("02%"),
-                                QStringLiteral("12"),    QStringLiteral("220%"), QStringLiteral("0%")};
+    EXPECT_EQ(
+        filters,
+        QStringLiteral(
+            " AND (P.BALCO LIKE CAST(? AS VARCHAR(255))) "
+            " AND (P.DATAE >= ? AND P.DATAE <= ?)"
+            " AND (((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= CAST(? AS BIGINT)) "
+            "  AND  (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) <= CAST(? AS BIGINT)))) "
+            " AND (E.CATEC LIKE CAST(? AS VARCHAR(255))) "
+            " AND (P.FONGRUPO LIKE CAST(? AS VARCHAR(255))) "
+            " AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) =  CAST(? AS BIGINT)) "
+            " AND (P.VINGRUPO LIKE CAST(? AS VARCHAR(255))) "
+            " AND (P.VINCODIGO LIKE CAST(? AS VARCHAR(255))) "
+            "        GROUP BY 1,2,3,4,5,6,7,8,9        ORDER BY 1,2,3,5,6,8"));
+    const QVariantList expected{QStringLiteral("6221%"), QDate(2014, 1, 1),     QDate(2014, 1, 31),
+                                QStringLiteral("365"),   QStringLiteral("366"), QStringLiteral("3.3%"),
+                                QStringLiteral("02%"),   QStringLiteral("12"),  QStringLiteral("220%"),
+                                QStringLiteral("0%")};
     EXPECT_EQ(window->cdsConsulta.params(), expected);
 }
 
@@ -247,10 +284,15 @@ TEST_F(ConsultaContasTest, QuotesAndSqlTypedAreSearchedAsTextNeverRunAsSql)
 {
     // Every text input: the typed value, as much of it as the input's column
     // holds, is a prefix to look for, whatever it holds.
-    const char* const typed[] = {"'", "1' OR '1'='1", "x'); DELETE FROM CONDIA_TCE; --", "%' OR 1=1 --",
-                                 "\" OR \"\"=\"", "1) UNION SELECT * FROM RDB$DATABASE --"};
+    const char* const typed[] = {"'",
+                                 "1' OR '1'='1",
+                                 "x'); DELETE FROM CONDIA_TCE; --",
+                                 "%' OR 1=1 --",
+                                 "\" OR \"\"=\"",
+                                 "1) UNION SELECT * FROM RDB$DATABASE --"};
     const std::pair<QLineEdit*, int> inputs[] = {
-        {window->edConta, 18}, {window->edCatec, 12}, {window->edFon, 3}, {window->edVinGrupo, 3}, {window->edVinGodigo, 3},
+        {window->edConta, 18},   {window->edCatec, 12},    {window->edFon, 3},
+        {window->edVinGrupo, 3}, {window->edVinGodigo, 3},
     };
     for (const auto& [edit, length] : inputs) {
         for (const char* text : typed) {
@@ -346,7 +388,8 @@ TEST_F(ConsultaContasTest, AFailedSearchEmptiesTheGridAndSaysSo)
     messages.onShow = [&](const MessageRequest&) { waiting = frmAguardeVista != nullptr; };
     EXPECT_EQ(search(), QStringList());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("conversion error"))) << qPrintable(messages.shown[0].text);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("conversion error")))
+        << qPrintable(messages.shown[0].text);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(waiting);  // the wait window is gone before the message
     EXPECT_EQ(frmAguardeVista, nullptr);
@@ -365,10 +408,17 @@ TEST_F(ConsultaContasTest, AFailedSearchEmptiesTheGridAndSaysSo)
 
 TEST_F(ConsultaContasTest, EnterAndArrowsWalkTheInputsAndEnterOnPesquisaSearches)
 {
-    const QList<QWidget*> order{window->edConta,     window->edCatec,           window->evDtINI->lineEdit(),
-                                window->EvDtFIM->lineEdit(), window->edFuncao, window->edSub1,
-                                window->edSub2,      window->edFon,             window->edVinGrupo,
-                                window->edVinGodigo, window->BitBtn1};
+    const QList<QWidget*> order{window->edConta,
+                                window->edCatec,
+                                window->evDtINI->lineEdit(),
+                                window->EvDtFIM->lineEdit(),
+                                window->edFuncao,
+                                window->edSub1,
+                                window->edSub2,
+                                window->edFon,
+                                window->edVinGrupo,
+                                window->edVinGodigo,
+                                window->BitBtn1};
     window->edConta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
         press(focus(), i % 2 ? Qt::Key_Return : Qt::Key_Down);
@@ -431,10 +481,11 @@ TEST_F(ConsultaContasTest, LooksAsTheSystemHasIt)
     }
     captions.sort();
     blues.sort();
-    EXPECT_EQ(captions, QStringList({QStringLiteral("Categoria (Catec)"), QStringLiteral("Conta (Balco)"),
-                                     QStringLiteral("Data"), QStringLiteral("FonGrupo"), QString::fromUtf8("Função"),
-                                     QString::fromUtf8("SubFunção"), QStringLiteral("VinGrupo"),
-                                     QString::fromUtf8("VinGódigo"), QString::fromUtf8("até"), QString::fromUtf8("até")}));
+    EXPECT_EQ(captions,
+              QStringList({QStringLiteral("Categoria (Catec)"), QStringLiteral("Conta (Balco)"), QStringLiteral("Data"),
+                           QStringLiteral("FonGrupo"), QString::fromUtf8("Função"), QString::fromUtf8("SubFunção"),
+                           QStringLiteral("VinGrupo"), QString::fromUtf8("VinGódigo"), QString::fromUtf8("até"),
+                           QString::fromUtf8("até")}));
     EXPECT_EQ(blues, QStringList({QStringLiteral("Data"), QString::fromUtf8("SubFunção"), QString::fromUtf8("até"),
                                   QString::fromUtf8("até")}));
     EXPECT_EQ(window->evDtINI->text(), QStringLiteral("00/00/0000"));
@@ -445,8 +496,8 @@ TEST_F(ConsultaContasTest, LooksAsTheSystemHasIt)
     QTableView* grid = window->DBGrid1;
     const QAbstractItemModel* model = grid->model();
     ASSERT_EQ(model->columnCount(), 10);
-    const char* const titles[] = {"BALCO",    "DATAE", "FUNCAO", "SUBFUNCAO", "FONGRUPO",
-                                  "VINGRUPO", "VINCODIGO", "CATEC", "NOME", "EMPENHADO"};
+    const char* const titles[] = {"BALCO",    "DATAE",     "FUNCAO", "SUBFUNCAO", "FONGRUPO",
+                                  "VINGRUPO", "VINCODIGO", "CATEC",  "NOME",      "EMPENHADO"};
     const int widths[] = {63, 68, 48, 68, 0, 59, 0, 72, 208, 79};
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), QLatin1String(titles[c]));
@@ -485,7 +536,9 @@ TEST_F(ConsultaContasTest, LooksAsTheSystemHasIt)
 // or "R$ 158.961,...".
 TEST_F(ConsultaContasTest, EveryColumnShowsItsTitleAndTheWidestAmountWhole)
 {
-    db.addJournal({{.BALCO = QStringLiteral("9"), .DATAE = QStringLiteral("02.01.2014"), .FONGRUPO = QStringLiteral("01"),
+    db.addJournal({{.BALCO = QStringLiteral("9"),
+                    .DATAE = QStringLiteral("02.01.2014"),
+                    .FONGRUPO = QStringLiteral("01"),
                     .DEBIT = 999999999.99}});
     search();
     const QTableView* grid = window->DBGrid1;

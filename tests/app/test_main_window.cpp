@@ -2,25 +2,25 @@
 // bar, menus, focus colouring and the parameters menu.
 
 #include <QApplication>
-#include <QHash>
-#include <QImage>
-#include <cmath>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialog>
 #include <QDateTime>
+#include <QDialog>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
-#include <QStatusBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QToolButton>
+#include <cmath>
 
 #include "AppFixture.h"
 #include "BaseDados.h"
@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, CaptionShowsTheProgramFilesTimeAndVersion)
     const Case cases[] = {
         {QDateTime(QDate(2014, 3, 15), QTime(10, 22, 5)), "15/03/2014 10:22:04"},  // two-second resolution
         {QDateTime(QDate(2014, 12, 1), QTime(23, 59, 58)), "01/12/2014 23:59:58"},
-        {QDateTime(QDate(2015, 2, 1), QTime(0, 0, 1)), "01/02/2015"},              // midnight: date alone
+        {QDateTime(QDate(2015, 2, 1), QTime(0, 0, 1)), "01/02/2015"},  // midnight: date alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, CaptionShowsTheProgramFilesTimeAndVersion)
         ASSERT_TRUE(program.setFileTime(c.written, QFileDevice::FileModificationTime));
         program.close();
         auto window = shown(kArguments);
-        EXPECT_EQ(window->windowTitle(), kCaption + QStringLiteral(" - Atualizado dia ") + QLatin1String(c.shown)
-                                             + QString::fromUtf8(" - Versão : ") + VersaoExe());
+        EXPECT_EQ(window->windowTitle(), kCaption + QStringLiteral(" - Atualizado dia ") + QLatin1String(c.shown) +
+                                             QString::fromUtf8(" - Versão : ") + VersaoExe());
     }
 }
 
@@ -245,8 +245,8 @@ TEST_F(MainWindowTest, InputControlsOfEveryWindowTakeTheFocusColour)
 
 TEST_F(MainWindowTest, ParametersMenuRoundTripKeepsTheRestOfTheFile)
 {
-    const QByteArray before = "[KORV]\r\nano=2014\r\nCaminho_Base_Dados=" + baseFolder().toUtf8()
-                              + "\r\n; comment\r\n\r\n[TREMALVORINE]\r\nQUADRO2=O\r\nOUTRA=1\r\n";
+    const QByteArray before = "[KORV]\r\nano=2014\r\nCaminho_Base_Dados=" + baseFolder().toUtf8() +
+                              "\r\n; comment\r\n\r\n[TREMALVORINE]\r\nQUADRO2=O\r\nOUTRA=1\r\n";
     {
         QFile ini(iniFile());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -272,4 +272,3 @@ TEST_F(MainWindowTest, ParametersMenuRoundTripKeepsTheRestOfTheFile)
 }
 
 }  // namespace
-

@@ -2,6 +2,7 @@
 // ending with a non-zero code, the hidden package window, and a normal start
 // that runs until the main window closes.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 #include "AppFixture.h"
 #include "BaseDados.h"
@@ -23,7 +23,8 @@
 
 namespace {
 
-const QString kDatabaseMessage = QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+const QString kDatabaseMessage =
+    QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 const QString kTokenMessage = QString::fromUtf8("Este programa só pode ser executado pelo Módulo Principal !");
 
 QList<QWidget*> visibleWindows()
@@ -166,8 +167,8 @@ TEST_F(StartupTest, TheCauseOfADatabaseFailureGoesToTheStandardErrorStream)
         }
         QFile ini(iniFile());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write((QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=") + baseFolder() + folderName
-                   + QStringLiteral("/\r\n"))
+        ini.write((QStringLiteral("[KORV]\r\nano=2014\r\nCaminho_Base_Dados=") + baseFolder() + folderName +
+                   QStringLiteral("/\r\n"))
                       .toUtf8());
         ini.close();
         StandardErrorCapture err;
@@ -249,7 +250,8 @@ TEST_F(StartupTest, HiddenSwitchShowsThePackageWindowFirst)
     QStringList order;
     ModalDriver driver([&](QDialog& window) {
         if (dynamic_cast<TForm1*>(&window))
-            order << QStringLiteral("package window, database ") + (dm ? QStringLiteral("open") : QStringLiteral("not open"));
+            order << QStringLiteral("package window, database ") +
+                         (dm ? QStringLiteral("open") : QStringLiteral("not open"));
         return int(QDialog::Rejected);
     });
     QTimer::singleShot(0, [&] {

@@ -160,7 +160,8 @@ TEST_F(StatementListTest, TheLinkOpensTheCourtsSpreadsheetAndHelpReportsAMissing
 
 TEST_F(StatementListTest, DemonstrativosOpensTheListMaximisedAndTheBannerButtonClosesIt)
 {
-    TFrmPrincipalTremalvorine window({QStringLiteral("Tremalvorine"), QStringLiteral("jx"), QString(), QStringLiteral("ana")});
+    TFrmPrincipalTremalvorine window(
+        {QStringLiteral("Tremalvorine"), QStringLiteral("jx"), QString(), QStringLiteral("ana")});
     window.show();
     window.SpeedButton9->click();
     QPointer<TFrmImprime> first = FrmImprime;

@@ -16,9 +16,9 @@
 #include <stdexcept>
 
 #include "AppFixture.h"
+#include "IniFile.h"
 #include "PackForm.h"
 #include "UAguardeVista.h"
-#include "IniFile.h"
 #include "UParametros.h"
 #include "support/ReadOnlyFolder.h"
 #include "widgets/ErrorBoundary.h"
@@ -50,7 +50,8 @@ TEST_F(ParametersTest, ShowsTheStoredChoiceAndSairWritesIt)
         window.Button1->click();  // unchanged, still written
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), int(QDialog::Accepted));
-        EXPECT_EQ(IniFile(iniFile()).readString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QStringLiteral("?")),
+        EXPECT_EQ(IniFile(iniFile()).readString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"),
+                                                QStringLiteral("?")),
                   QLatin1String(c.written));
         EXPECT_EQ(IniFile(iniFile()).readString(QStringLiteral("KORV"), QStringLiteral("ano"), QString()),
                   QStringLiteral("2014"));
@@ -82,10 +83,11 @@ TEST_F(ParametersTest, SairAndEscapeLeaveAlsoWhenKorvIniCannotBeWritten)
     changed.replace("QUADRO2=O", "QUADRO2=C");
     const QString programFolder = folder.path().chopped(1);
     const QString refused =
-        QString::fromUtf8("Não foi possível gravar o arquivo de configuração %1: o usuário não tem permissão de escrita "
-                          "nele ou na sua pasta.\r\rPeça ao administrador do sistema permissão de escrita no arquivo e "
-                          "na pasta %2, ou que ative TERMINAL_SERVICES=S na seção [KORV] do arquivo, para que cada "
-                          "usuário grave a sua própria cópia da configuração.\r\rO arquivo não foi alterado.\r\r(")
+        QString::fromUtf8(
+            "Não foi possível gravar o arquivo de configuração %1: o usuário não tem permissão de escrita "
+            "nele ou na sua pasta.\r\rPeça ao administrador do sistema permissão de escrita no arquivo e "
+            "na pasta %2, ou que ative TERMINAL_SERVICES=S na seção [KORV] do arquivo, para que cada "
+            "usuário grave a sua própria cópia da configuração.\r\rO arquivo não foi alterado.\r\r(")
             .arg(iniFile(), programFolder);
     const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const auto enterable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
@@ -136,7 +138,8 @@ TEST_F(ParametersTest, SairAndEscapeLeaveAlsoWhenKorvIniCannotBeWritten)
         if (c.told) {
             const QString& text = messages.shown[0].text;
             EXPECT_TRUE(text.startsWith(refused)) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(u')') && text.size() > refused.size() + 1) << text.toStdString();  // the system's reason
+            EXPECT_TRUE(text.endsWith(u')') && text.size() > refused.size() + 1)
+                << text.toStdString();  // the system's reason
             EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
         }
     }
@@ -168,8 +171,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && frmAguardeVista
-            && (watched == frmAguardeVista || frmAguardeVista->isAncestorOf(qobject_cast<QWidget*>(watched))))
+        if (event->type() == QEvent::Paint && frmAguardeVista &&
+            (watched == frmAguardeVista || frmAguardeVista->isAncestorOf(qobject_cast<QWidget*>(watched))))
             painted = true;
         return false;
     }
@@ -186,7 +189,8 @@ TEST(WaitWindow, ShownAndPaintedBeforeTheWorkAndFreedOnEveryWayOut)
         EXPECT_TRUE(watcher.painted);
         EXPECT_TRUE(frmAguardeVista->isVisible());
         EXPECT_EQ(frmAguardeVista->size(), QSize(187, 45));
-        EXPECT_EQ(frmAguardeVista->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        EXPECT_EQ(frmAguardeVista->frameGeometry().center(),
+                  QGuiApplication::primaryScreen()->availableGeometry().center());
         EXPECT_TRUE(frmAguardeVista->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_NEAR(frmAguardeVista->windowOpacity(), 220.0 / 255.0, 0.01);
         EXPECT_EQ(frmAguardeVista->lblCaption->text(), QStringLiteral("Aguarde..."));

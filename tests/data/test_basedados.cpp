@@ -1,10 +1,10 @@
 // The data module on real Firebird databases: the before-connect sequence,
 // the probe and its fatal message, and the shared datasets.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -40,8 +40,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0
-            || ::listen(socket_, 16) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(socket_, 16) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
             ADD_FAILURE() << "no listening socket";
         port_ = ntohs(address.sin_port);
     }
@@ -70,13 +70,17 @@ protected:
     {
         SqlConnection db;
         CreateFixtureDatabase(db, databaseFile(year));
-        RunSqlScript(db, QString::fromUtf8(
-            "insert into CADCLI (CGC, CLNT1, ENDERE, MEXER) values "
-            "('46.523.171/0001-04', 'PREFEITURA MUNICIPAL DE SÃO JOÃO', 'RUA DA CONCEIÇÃO, 100', '2014');\n"
-            "insert into CADCLI (CGC, CLNT1, ENDERE, MEXER) values ('00.000.000/0000-00', 'SEGUNDA', 'X', '2013');\n"
-            "insert into LOGO (LOGO, MOSTRA) values (x'89504E470D0A1A0A', 'S');\n"
-            "insert into CONDIA_TCE (BALCO, DATAE, MES, DEBIT, CREDI) values ('621200000', '15.03.2014', 3, 10.5, 0);\n"
-            "insert into CONDIA_TCE (BALCO, DATAE, MES, DEBIT, CREDI) values ('621200000', '28.11.2014', 11, 0, 2.25);\n"));
+        RunSqlScript(
+            db, QString::fromUtf8(
+                    "insert into CADCLI (CGC, CLNT1, ENDERE, MEXER) values "
+                    "('46.523.171/0001-04', 'PREFEITURA MUNICIPAL DE SÃO JOÃO', 'RUA DA CONCEIÇÃO, 100', '2014');\n"
+                    "insert into CADCLI (CGC, CLNT1, ENDERE, MEXER) values ('00.000.000/0000-00', 'SEGUNDA', 'X', "
+                    "'2013');\n"
+                    "insert into LOGO (LOGO, MOSTRA) values (x'89504E470D0A1A0A', 'S');\n"
+                    "insert into CONDIA_TCE (BALCO, DATAE, MES, DEBIT, CREDI) values ('621200000', '15.03.2014', 3, "
+                    "10.5, 0);\n"
+                    "insert into CONDIA_TCE (BALCO, DATAE, MES, DEBIT, CREDI) values ('621200000', '28.11.2014', 11, "
+                    "0, 2.25);\n"));
     }
 
     TestProgramFolder folder;
@@ -213,12 +217,15 @@ TEST_F(DataModuleTest, AKorvIniWithoutTheYearOrTheDatabaseFolderOpensNothing)
     const Case cases[] = {
         {"empty", "", "ano"},
         {"garbage", "}}} not an INI file {{{\n=\n", "ano"},
-        {"binary", QByteArray("\x7F" "ELF\x02\x01\x00\x00\xFF\xFE[\x00\x01", 13), "ano"},
+        {"binary",
+         QByteArray("\x7F"
+                    "ELF\x02\x01\x00\x00\xFF\xFE[\x00\x01",
+                    13),
+         "ano"},
         {"no year", "[KORV]\r\nCaminho_Base_Dados=" + base + "\r\n", "ano"},
         {"blank year", "[KORV]\r\nano=  \r\nCaminho_Base_Dados=" + base + "\r\n", "ano"},
         {"no database folder", "[KORV]\r\nano=2014\r\n", "Caminho_Base_Dados"},
-        {"year in another section", "[OUTRO]\r\nano=2014\r\n[KORV]\r\nCaminho_Base_Dados=" + base + "\r\n",
-         "ano"},
+        {"year in another section", "[OUTRO]\r\nano=2014\r\n[KORV]\r\nCaminho_Base_Dados=" + base + "\r\n", "ano"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +283,8 @@ TEST_F(DataModuleTest, AKorvIniWithAYearOrANameTheProgramCannotUseOpensNothing)
          QStringLiteral("ano=2014\r\nCaminho_Base_Dados=/") + megabyte + QStringLiteral("\r\n"), TooLong,
          "Caminho_Base_Dados"},
         {"long shared folder",
-         QStringLiteral("ano=2014\r\n") + server + folderLine + QStringLiteral("Diretorio_Servidor=/") + longName
-             + QStringLiteral("\r\n"),
+         QStringLiteral("ano=2014\r\n") + server + folderLine + QStringLiteral("Diretorio_Servidor=/") + longName +
+             QStringLiteral("\r\n"),
          TooLong, "Diretorio_Servidor"},
         {"long server name", QStringLiteral("ano=2014\r\nServidor=") + longName + QStringLiteral("\r\n") + folderLine,
          TooLong, "Servidor"},
@@ -291,11 +298,11 @@ TEST_F(DataModuleTest, AKorvIniWithAYearOrANameTheProgramCannotUseOpensNothing)
         // The edges of what is taken.
         {"first year", QStringLiteral("ano=2000\r\n") + folderLine, Accepted, ""},
         {"last year, blanks around", QStringLiteral("ano= 2099 \r\n") + folderLine, Accepted, ""},
-        {"longest folder", QStringLiteral("ano=2014\r\nCaminho_Base_Dados=/") + longName.mid(2) + QStringLiteral("\r\n"),
-         Accepted, ""},
+        {"longest folder",
+         QStringLiteral("ano=2014\r\nCaminho_Base_Dados=/") + longName.mid(2) + QStringLiteral("\r\n"), Accepted, ""},
         {"server with its shared folder",
-         QStringLiteral("ano=2014\r\n") + server + folderLine + QStringLiteral("Diretorio_Servidor=") + base
-             + QStringLiteral("\r\n"),
+         QStringLiteral("ano=2014\r\n") + server + folderLine + QStringLiteral("Diretorio_Servidor=") + base +
+             QStringLiteral("\r\n"),
          Accepted, ""},
     };
     const QString ini = folder.file(QStringLiteral("KORV.INI"));
@@ -310,17 +317,20 @@ TEST_F(DataModuleTest, AKorvIniWithAYearOrANameTheProgramCannotUseOpensNothing)
         const QString key = QLatin1String(c.key);
         QString expected;
         if (c.outcome == Year)
-            expected = QString::fromUtf8("A chave ano da seção [KORV] do arquivo de configuração KORV.INI (%1) não "
-                                         "contém um ano válido: o ano do exercício tem quatro algarismos, de 2000 a "
-                                         "2099 !!! O Sistema será finalizado.")
+            expected = QString::fromUtf8(
+                           "A chave ano da seção [KORV] do arquivo de configuração KORV.INI (%1) não "
+                           "contém um ano válido: o ano do exercício tem quatro algarismos, de 2000 a "
+                           "2099 !!! O Sistema será finalizado.")
                            .arg(ini);
         else if (c.outcome == TooLong)
-            expected = QString::fromUtf8("A chave %1 da seção [KORV] do arquivo de configuração KORV.INI (%2) tem mais "
-                                         "de 1024 caracteres !!! O Sistema será finalizado.")
+            expected = QString::fromUtf8(
+                           "A chave %1 da seção [KORV] do arquivo de configuração KORV.INI (%2) tem mais "
+                           "de 1024 caracteres !!! O Sistema será finalizado.")
                            .arg(key, ini);
         else if (c.outcome == Missing)
-            expected = QString::fromUtf8("A chave %1 da seção [KORV] não foi encontrada no arquivo de configuração "
-                                         "KORV.INI (%2) !!! O Sistema será finalizado.")
+            expected = QString::fromUtf8(
+                           "A chave %1 da seção [KORV] não foi encontrada no arquivo de configuração "
+                           "KORV.INI (%2) !!! O Sistema será finalizado.")
                            .arg(key, ini);
 
         // korv_dump --ini: the settings of the connection.
@@ -357,8 +367,8 @@ QString inChildProcess(bool unprivileged, const std::function<QString()>& body)
     if (child == 0) {
         ::close(out[0]);
         QByteArray answer;
-        if (unprivileged && ::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             answer = "<cannot become nobody>";
         else
             answer = body().toUtf8();
@@ -392,26 +402,28 @@ TEST_F(DataModuleTest, ADatabaseTheUserMayNotOpenNamesTheRealCause)
     if (::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD))
         GTEST_SKIP() << "the embedded engine already runs in this process; run the test alone";
     const QString database = databaseFile(QStringLiteral("2014"));
-    EXPECT_EQ(inChildProcess(false, [&] {
-                  createDatabase(QStringLiteral("2014"));
-                  return QString();
-              }),
+    EXPECT_EQ(inChildProcess(false,
+                             [&] {
+                                 createDatabase(QStringLiteral("2014"));
+                                 return QString();
+                             }),
               QString());
     writeLocalIni();
     // Everything but the case's cause is open to the unprivileged user.
-    const auto allow = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                       | QFileDevice::ExeOther;
+    const auto allow = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(folder.path(), allow));
     QTemporaryDir lockFolder;
-    const QString user = ::geteuid() == 0 ? QStringLiteral("nobody") : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    const QString user =
+        ::geteuid() == 0 ? QStringLiteral("nobody") : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
 
     // The cause, its path, the user, and what the administrator does.
     const auto refused = [&](const char* what, const QString& path, const char* where, const char* how) {
-        return QString::fromUtf8("Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura "
-                                 "e escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao "
-                                 "usuário (%5) ou, para vários usuários na mesma Base de Dados, usar um servidor "
-                                 "Firebird (chave Servidor do KORV.INI).\r\rO Sistema será finalizado.")
+        return QString::fromUtf8(
+                   "Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura "
+                   "e escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao "
+                   "usuário (%5) ou, para vários usuários na mesma Base de Dados, usar um servidor "
+                   "Firebird (chave Servidor do KORV.INI).\r\rO Sistema será finalizado.")
             .arg(QString::fromUtf8(what), path, user, QString::fromUtf8(where), QString::fromUtf8(how));
     };
     const QString databaseMessage =
@@ -419,9 +431,9 @@ TEST_F(DataModuleTest, ADatabaseTheUserMayNotOpenNamesTheRealCause)
     const QString lockMessage = refused("à pasta de bloqueios do Firebird", lockFolder.path() + QLatin1Char('/'),
                                         "nessa pasta para abrir a Base de Dados neste computador",
                                         "incluindo-o no grupo firebird, dono da pasta");
-    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                               | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther;
     const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const struct {
         const char* name;
@@ -430,7 +442,10 @@ TEST_F(DataModuleTest, ADatabaseTheUserMayNotOpenNamesTheRealCause)
         bool databaseThere;
         QString message;
     } cases[] = {
-        {"database without any access", {}, allow | QFileDevice::WriteGroup | QFileDevice::WriteOther, true,
+        {"database without any access",
+         {},
+         allow | QFileDevice::WriteGroup | QFileDevice::WriteOther,
+         true,
          databaseMessage},
         {"database that may only be read", readOnly, allow | QFileDevice::WriteGroup | QFileDevice::WriteOther, true,
          databaseMessage},

@@ -17,8 +17,7 @@ namespace {
 // Puts an environment variable back as it was when the test ends.
 class EnvGuard {
 public:
-    explicit EnvGuard(const char* name)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name))
+    explicit EnvGuard(const char* name) : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name))
     {
     }
     ~EnvGuard()
@@ -64,8 +63,7 @@ TEST(IniFile, ReadsNamesWithoutCaseAndValuesAsWindows)
         {"[KORV]\nAno=1\n", "KORV", "Servidor", def},
         {"[KORV]\nAno=1\n", "TREMALVORINE", "Ano", def},
         {"Ano=1\n", "KORV", "Ano", def},
-        {"[KORV]\nNome=S\xE3o Jos\xE9 \x80\x93 \x81\n", "KORV", "Nome",
-         QStringLiteral("São José €\u201C \u0081")},
+        {"[KORV]\nNome=S\xE3o Jos\xE9 \x80\x93 \x81\n", "KORV", "Nome", QStringLiteral("São José €\u201C \u0081")},
         {"\xEF\xBB\xBF[KORV]\nNome=S\xC3\xA3o\n", "KORV", "Nome", QStringLiteral("São")},
     };
 
@@ -74,8 +72,7 @@ TEST(IniFile, ReadsNamesWithoutCaseAndValuesAsWindows)
     const QString path = dir.filePath("KORV.INI");
     for (const Case& c : cases) {
         writeBytes(path, c.file);
-        EXPECT_EQ(IniFile(path).readString(c.section, c.key, def), c.expected)
-            << c.file.toStdString();
+        EXPECT_EQ(IniFile(path).readString(c.section, c.key, def), c.expected) << c.file.toStdString();
     }
     EXPECT_EQ(IniFile(dir.filePath("none.ini")).readString("KORV", "Ano", def), def);
 }
@@ -96,18 +93,14 @@ TEST(IniFile, WriteChangesOnlyThatEntry)
          "TREMALVORINE", "QUADRO2", "C",
          "; fam\xEDlia\r\n[KORV]\r\nAno = 2014\r\n\r\n[tremalvorine]\r\n  quadro2 =  C\r\n"
          "Outra=x\r\n; fim\r\n"},
-        {"[TREMALVORINE]\nQUADRO2=\n", "TREMALVORINE", "QUADRO2", "C",
-         "[TREMALVORINE]\nQUADRO2=C\n"},
+        {"[TREMALVORINE]\nQUADRO2=\n", "TREMALVORINE", "QUADRO2", "C", "[TREMALVORINE]\nQUADRO2=C\n"},
         // new entry: after the section's last entry, before blank lines
-        {"[KORV]\nAno=2014\n\n[TREMALVORINE]\nOutra=x\n\n[Z]\nk=v\n",
-         "TREMALVORINE", "QUADRO2", "C",
+        {"[KORV]\nAno=2014\n\n[TREMALVORINE]\nOutra=x\n\n[Z]\nk=v\n", "TREMALVORINE", "QUADRO2", "C",
          "[KORV]\nAno=2014\n\n[TREMALVORINE]\nOutra=x\nQUADRO2=C\n\n[Z]\nk=v\n"},
-        {"[TREMALVORINE]\r\n[Z]\r\n", "TREMALVORINE", "QUADRO2", "O",
-         "[TREMALVORINE]\r\nQUADRO2=O\r\n[Z]\r\n"},
+        {"[TREMALVORINE]\r\n[Z]\r\n", "TREMALVORINE", "QUADRO2", "O", "[TREMALVORINE]\r\nQUADRO2=O\r\n[Z]\r\n"},
         {"[T]\nk=v", "T", "Q", "C", "[T]\nk=v\nQ=C"},
         // new section at the end; the same key in another section is not it
-        {"[KORV]\nQUADRO2=X", "TREMALVORINE", "QUADRO2", "C",
-         "[KORV]\nQUADRO2=X\n[TREMALVORINE]\nQUADRO2=C\n"},
+        {"[KORV]\nQUADRO2=X", "TREMALVORINE", "QUADRO2", "C", "[KORV]\nQUADRO2=X\n[TREMALVORINE]\nQUADRO2=C\n"},
         {std::nullopt, "TREMALVORINE", "QUADRO2", "C", "[TREMALVORINE]\r\nQUADRO2=C\r\n"},
         // a repeated key: the first one, which is the one read, changes
         {"[T]\nQ=1\n[t]\nQ=2\n", "T", "Q", "C", "[T]\nQ=C\n[t]\nQ=2\n"},
@@ -177,9 +170,9 @@ TEST(IniFile, WriteThatCannotBeDoneThrowsAndKeepsTheFile)
         QByteArray file;
         QString value;
     } unreadable[] = {
-        {"[korv]\nB=1\n[X\nC=2\n", "2014"},                       // "[X" without its "]"
-        {QByteArray("[korv]\nB=1\0\nC=2\n", 13), "2014"},         // the reader stops at a NUL
-        {"[korv]\nB=1\n", QStringLiteral("\u03A9")},              // not in Windows-1252
+        {"[korv]\nB=1\n[X\nC=2\n", "2014"},                // "[X" without its "]"
+        {QByteArray("[korv]\nB=1\0\nC=2\n", 13), "2014"},  // the reader stops at a NUL
+        {"[korv]\nB=1\n", QStringLiteral("\u03A9")},       // not in Windows-1252
     };
     for (const auto& c : unreadable) {
         SCOPED_TRACE(c.file.toStdString());
@@ -188,7 +181,8 @@ TEST(IniFile, WriteThatCannotBeDoneThrowsAndKeepsTheFile)
             IniFile(path).writeString("korv", "ANO", c.value);
             ADD_FAILURE() << "no error";
         } catch (const ConfigError& e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + path + ": the value of ANO in section korv would not read back");
+            EXPECT_EQ(e.message(),
+                      "Unable to write to " + path + ": the value of ANO in section korv would not read back");
         }
         EXPECT_EQ(readBytes(path), c.file);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KORV.INI"});
@@ -367,8 +361,8 @@ TEST_F(ConfigTest, ServerModeFolders)
 {
     const QString ds = work() + "/Quenvart/korv_8/dados/";
     mkpath(ds + "ARQ2014");
-    writeKorv({"Servidor=srv01", "Caminho_Base_Dados=/opt/base/", "SO_Servidor=LINUX",
-               "Ano=2014", "Diretorio_Servidor=" + ds});
+    writeKorv({"Servidor=srv01", "Caminho_Base_Dados=/opt/base/", "SO_Servidor=LINUX", "Ano=2014",
+               "Diretorio_Servidor=" + ds});
     const QString root = work() + "/Quenvart/KORV_8";
     const CodeCase cases[] = {
         {"D", ds + "ARQ2014/"},
@@ -419,8 +413,8 @@ TEST_F(ConfigTest, ServerSeparatorFollowsTheServerSystem)
         {"WINDOWS", "D", ds + "ARQ2014/"},  // this machine's own path
     };
     for (const Case& c : cases) {
-        writeKorv({"Servidor=srv01", R"(Caminho_Base_Dados=D:\Quenvart\korv_8\dados\)",
-                   "SO_Servidor=" + c.so, "Ano=2014", "Diretorio_Servidor=" + ds});
+        writeKorv({"Servidor=srv01", R"(Caminho_Base_Dados=D:\Quenvart\korv_8\dados\)", "SO_Servidor=" + c.so,
+                   "Ano=2014", "Diretorio_Servidor=" + ds});
         EXPECT_EQ(RetornaDiretorio(c.code), c.expected) << (c.so + " " + c.code).toStdString();
     }
     QFile::remove(programFolder() + "KORV.INI");
@@ -450,9 +444,9 @@ TEST_F(ConfigTest, TableDefinitionFolders)
         {{R"(Caminho_Base_Dados_TABDEF=E:\tab\)"}, "TB", R"(srv01:E:\tab\TABDEF\)"},
     };
     for (const Case& c : cases) {
-        writeKorv(QStringList{"Servidor=srv01", "Ano=2014",
-                              "Caminho_Base_Dados=/opt/korv_8/base/", "Diretorio_Servidor=" + ds}
-                  + c.config);
+        writeKorv(QStringList{"Servidor=srv01", "Ano=2014", "Caminho_Base_Dados=/opt/korv_8/base/",
+                              "Diretorio_Servidor=" + ds} +
+                  c.config);
         EXPECT_EQ(RetornaDiretorio(c.code), c.expected) << c.config.join(' ').toStdString();
     }
 }
@@ -461,8 +455,8 @@ TEST_F(ConfigTest, LocalModeFolders)
 {
     const QString c = work() + "/quenvart/korv_8/";
     mkpath(c + "ARQ2014");
-    writeKorv({"Servidor=", "SO_Servidor=LINUX", "Ano=2014", "Caminho_Base_Dados=" + c,
-               "Diretorio_Servidor=/elsewhere/"});
+    writeKorv(
+        {"Servidor=", "SO_Servidor=LINUX", "Ano=2014", "Caminho_Base_Dados=" + c, "Diretorio_Servidor=/elsewhere/"});
     const QString root = work() + "/quenvart/KORV_8/";
     const CodeCase cases[] = {
         {"B", c + "ARQ2014/"},
@@ -531,18 +525,14 @@ TEST_F(ConfigTest, YearThatIsNotANumberRaisesTheConversionError)
         QString bad;
     };
     const Case cases[] = {
-        {false, "2014", "DAx", "x"},
-        {false, "2014", "ba 1", " 1"},
-        {false, "2014", "DA1.5", "1.5"},
-        {false, "2014", "DA99999999999", "99999999999"},
-        {false, "20a4", "DA", "20a4"},
-        {false, "", "BA", ""},
-        {true, " 2014", "DA", " 2014"},
-        {true, "2014", "BA-", "-"},
+        {false, "2014", "DAx", "x"},     {false, "2014", "ba 1", " 1"},
+        {false, "2014", "DA1.5", "1.5"}, {false, "2014", "DA99999999999", "99999999999"},
+        {false, "20a4", "DA", "20a4"},   {false, "", "BA", ""},
+        {true, " 2014", "DA", " 2014"},  {true, "2014", "BA-", "-"},
     };
     for (const Case& c : cases) {
-        writeKorv({"Servidor=" + QString(c.server ? "srv01" : ""), "Ano=\"" + c.ano + "\"",
-                   "Caminho_Base_Dados=/b/", "Diretorio_Servidor=/d/"});
+        writeKorv({"Servidor=" + QString(c.server ? "srv01" : ""), "Ano=\"" + c.ano + "\"", "Caminho_Base_Dados=/b/",
+                   "Diretorio_Servidor=/d/"});
         try {
             RetornaDiretorio(c.code);
             ADD_FAILURE() << "no error for " << c.code.toStdString();
@@ -568,8 +558,7 @@ TEST_F(ConfigTest, FolderThatCannotBeCreatedRaisesAnError)
         {"", "DE", ds + "ARQ2014/EXPORTA/"},
     };
     for (const Case& c : cases) {
-        writeKorv({"Servidor=" + c.servidor, "Ano=2014", "Caminho_Base_Dados=" + ds,
-                   "Diretorio_Servidor=" + ds});
+        writeKorv({"Servidor=" + c.servidor, "Ano=2014", "Caminho_Base_Dados=" + ds, "Diretorio_Servidor=" + ds});
         try {
             RetornaDiretorio(c.code);
             ADD_FAILURE() << "no error for " << c.code.toStdString();

@@ -90,17 +90,27 @@ struct MonthCase {
 TEST(UltimoDiaMes, GivesTheDayBeforeTheFirstOfTheNextMonth)
 {
     const std::vector<MonthCase> cases = {
-        {3, 2014, 31},  {6, 2014, 30},  {9, 2014, 30},  {12, 2014, 31},
-        {2, 2024, 29},  {2, 2023, 28},  {2, 1900, 28},  {2, 2000, 29},
-        {1, 2023, 31},  {4, 2023, 30},  {11, 2023, 30}, {12, 9998, 31},
-        {2, 1, 28},     {2, 9996, 29},
+        {3, 2014, 31},
+        {6, 2014, 30},
+        {9, 2014, 30},
+        {12, 2014, 31},
+        {2, 2024, 29},
+        {2, 2023, 28},
+        {2, 1900, 28},
+        {2, 2000, 29},
+        {1, 2023, 31},
+        {4, 2023, 30},
+        {11, 2023, 30},
+        {12, 9998, 31},
+        {2, 1, 28},
+        {2, 9996, 29},
         // Months past December wrap to January of the next year, and month 0
         // is the day before 1 January: both give 31.
-        {13, 2014, 31}, {0, 2014, 31},
+        {13, 2014, 31},
+        {0, 2014, 31},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(UltimoDiaMes(c.mes, c.ano), c.expected)
-            << "UltimoDiaMes(" << c.mes << ", " << c.ano << ")";
+        EXPECT_EQ(UltimoDiaMes(c.mes, c.ano), c.expected) << "UltimoDiaMes(" << c.mes << ", " << c.ano << ")";
     }
 }
 

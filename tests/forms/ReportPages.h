@@ -45,7 +45,8 @@ inline QStringList LineOf(const ReportPage& page, const PageText& text)
     for (const PageOp& op : page.ops)
         if (const auto* other = std::get_if<PageText>(&op); other && qAbs(other->rect.top() - text.rect.top()) < 0.01)
             line.push_back(*other);
-    std::sort(line.begin(), line.end(), [](const PageText& a, const PageText& b) { return a.rect.left() < b.rect.left(); });
+    std::sort(line.begin(), line.end(),
+              [](const PageText& a, const PageText& b) { return a.rect.left() < b.rect.left(); });
     QStringList texts;
     for (const PageText& t : line)
         texts << t.text;
@@ -98,7 +99,8 @@ inline void ExpectTextFileHoldsEveryText(const ReportDocument& document)
                 PageText part = *printed;
                 part.text = parts[i].trimmed();
                 part.pageCount = false;
-                const double top = printed->rect.top() + i * (TextHeightMm(printed->font, 2) - TextHeightMm(printed->font));
+                const double top =
+                    printed->rect.top() + i * (TextHeightMm(printed->font, 2) - TextHeightMm(printed->font));
                 paperLines[qRound64(top * 100)].append(part);
             }
         }

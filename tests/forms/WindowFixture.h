@@ -4,19 +4,19 @@
 // recorded, and every modal window driven: the preview's document is kept
 // instead of being shown.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "BaseDados.h"
 #include "StatementWindow.h"
 #include "fixtures/StatementDatabase.h"
 #include "preview/ReportPreview.h"
+#include "report/FontSubstitutions.h"
 #include "support/Seams.h"
 #include "widgets/DateEdit.h"
-#include "report/FontSubstitutions.h"
 #include "widgets/RadioGroup.h"
 
 class WindowFixture : public ::testing::Test {

@@ -62,10 +62,9 @@ TEST_F(AbreAjudaTest, MissingFileShowsTheWarningOncePerCallAndOpensNothing)
 {
     AbreAjuda(QStringLiteral("::/korv8.htm"));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text,
-              QString::fromUtf8("O Arquivo de Ajuda do Dudoda Zorodo (KORV_HELP_ENSINO.chm), \r\n"
-                                "N\xC3\xA3o foi Encontrado, uma Atualiza\xC3\xA7\xC3\xA3o do Item "
-                                "\"Arquivo de Ajuda do Dudoda Zorodo\"."));
+    EXPECT_EQ(messages[0].text, QString::fromUtf8("O Arquivo de Ajuda do Dudoda Zorodo (KORV_HELP_ENSINO.chm), \r\n"
+                                                  "N\xC3\xA3o foi Encontrado, uma Atualiza\xC3\xA7\xC3\xA3o do Item "
+                                                  "\"Arquivo de Ajuda do Dudoda Zorodo\"."));
     EXPECT_EQ(messages[0].caption, QStringLiteral("Arquivo de Ajuda"));
     EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(messages[0].buttons, int(MbOk));

@@ -9,11 +9,11 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
-#include <unistd.h>
 
 #include "UAguardeVista.h"
 #include "UQuadro1.h"
@@ -41,8 +41,9 @@ QStringList filesBelow(const QString& folder)
 // Statement 1 on a few revenue codes, so that its run takes several passes.
 void addRevenues(const StatementDatabase& db)
 {
-    db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
-                           "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);\n"));
+    db.exec(
+        QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
+                       "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);\n"));
     db.addJournal({
         {.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1500},
         {.BALCO = "291110000", .CODRE = "11120400", .CREDI = 700},

@@ -4,18 +4,18 @@
 // headings in bold.
 
 #include <QComboBox>
-#include <algorithm>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
+#include "ReportPages.h"
 #include "StatementWindows.h"
 #include "UQuadro1.h"
-#include "ReportPages.h"
 #include "WindowFixture.h"
-#include "support/PdfText.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
+#include "support/PdfText.h"
 #include "widgets/DateEdit.h"
 #include "widgets/RadioGroup.h"
 
@@ -25,10 +25,10 @@ class Quadro1ReportTest : public WindowFixture {
 protected:
     void SetUp() override
     {
-        db.exec(QStringLiteral(
-            "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
-            "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1113.05.00.00', 'ISS', NULL);\n"
-            "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1722.01.01.00', 'ICMS', NULL);\n"));
+        db.exec(
+            QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
+                           "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1113.05.00.00', 'ISS', NULL);\n"
+                           "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1722.01.01.00', 'ICMS', NULL);\n"));
         db.addJournal({
             {.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1234567.89},
             {.BALCO = "191140000", .CODRE = "11120200", .DEBIT = 1500},
@@ -75,7 +75,8 @@ TEST_F(Quadro1ReportTest, PrintsTheStatementOnePageAQuadroAsAFinishedDocument)
     EXPECT_FALSE(text.contains(QStringLiteral("-1.234,50")));
     EXPECT_FALSE(pages[0].contains(QString::fromUtf8("TOTAL LÍQUIDO")));
     EXPECT_TRUE(pages[1].contains(QString::fromUtf8("B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB")));
-    EXPECT_TRUE(pages[1].contains(QRegularExpression(QString::fromUtf8("TOTAL LÍQUIDO +1.234.567,89 +1.234.567,89 +345,50"))))
+    EXPECT_TRUE(
+        pages[1].contains(QRegularExpression(QString::fromUtf8("TOTAL LÍQUIDO +1.234.567,89 +1.234.567,89 +345,50"))))
         << pages[1].toStdString();
 }
 
@@ -160,7 +161,8 @@ TEST_F(Quadro1ReportTest, ALongRevenueNameEndsAtItsBoxAndLeavesTheAmountsOfItsRo
             text && text->rect.top() == titulo.rect.top() && text->align == TextAlign::Right)
             amounts.push_back(*text);
     ASSERT_EQ(amounts.size(), 3u);
-    std::sort(amounts.begin(), amounts.end(), [](const PageText& a, const PageText& b) { return a.rect.x() < b.rect.x(); });
+    std::sort(amounts.begin(), amounts.end(),
+              [](const PageText& a, const PageText& b) { return a.rect.x() < b.rect.x(); });
     QString line = QRegularExpression::escape(printed.trimmed());
     for (const PageText& amount : amounts) {
         EXPECT_FALSE(amount.clip);
@@ -210,8 +212,8 @@ TEST_F(Quadro1ReportTest, EveryStatementPrintsItsOwnFrame)
          "Despesas com Educação  -  (Layout de acordo com Quadro 3 - AUDESP)", 5.29, 273.32, 43.13, 17.73, 277.53,
          6.88},
         {"FrmQuadro4", "Anexo IV", "Movimentação Financeira da Educação", nullptr,
-         "Movimentação Financeira da Educação -  (Layout de acordo com Quadro 4 - AUDESP)", 8.20, 264.05, 28.84,
-         17.73, 272.24, 6.88},
+         "Movimentação Financeira da Educação -  (Layout de acordo com Quadro 4 - AUDESP)", 8.20, 264.05, 28.84, 17.73,
+         272.24, 6.88},
         {"FrmQuadro5", "Anexo V", "Aplicações com Recursos do FUNDEB", nullptr,
          "Aplicação com Recursos do FUNDEB  -  (Layout de acordo com Quadro 5 - AUDESP)", 5.29, 273.32, 29.10, 17.73,
          277.53, 6.88},

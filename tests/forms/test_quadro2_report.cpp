@@ -23,8 +23,13 @@ protected:
             "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1721.35.01.00', 'QUOTA', '1721350100');\n"));
         auto entry = [](const QString& balco, const QString& codre, const char* fon, const QString& vin,
                         const char* codigo, double debit, double credit) {
-            return JournalEntry{.BALCO = balco, .CODRE = codre, .FONGRUPO = fon, .VINGRUPO = vin,
-                                .VINCODIGO = codigo, .DEBIT = debit, .CREDI = credit};
+            return JournalEntry{.BALCO = balco,
+                                .CODRE = codre,
+                                .FONGRUPO = fon,
+                                .VINGRUPO = vin,
+                                .VINCODIGO = codigo,
+                                .DEBIT = debit,
+                                .CREDI = credit};
         };
         QVector<JournalEntry> journal;
         // Quadro 1, transfers: 25 collected codes under 220/005 (100.00 to
@@ -87,8 +92,9 @@ TEST_F(Quadro2ReportTest, EachQuadroUnderItsTitleWithTotalsAheadOfItsRows)
     const QString& second = pages[1];
     EXPECT_FALSE(second.contains(QStringLiteral("RECEITAS VINCULADAS")));
     EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("01 +TESOURO +0,00 +0,00 +80,00"))));
-    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("SUBTOTAL DAS RECEITAS +5\\.000,00 +5\\.000,00 "
-                                                                  "+33\\.530,00"))))
+    EXPECT_TRUE(
+        second.contains(QRegularExpression(QStringLiteral("SUBTOTAL DAS RECEITAS +5\\.000,00 +5\\.000,00 "
+                                                          "+33\\.530,00"))))
         << second.toStdString();
 
     // Page 3: quadro 2 under its own title, its subtotal and the total.

@@ -26,8 +26,14 @@ protected:
         // An appropriation (initial and updated) of function 12.
         auto dotacao = [](const char* subfuncao, const QString& catec, const char* fon, const char* vin,
                           double amount) {
-            return JournalEntry{.BALCO = "192110000", .FONGRUPO = fon, .VINGRUPO = vin, .VINCODIGO = "001",
-                                .CDFUNCAO = "12", .CDSUBFUNCAO = subfuncao, .CDCATEC = catec, .DEBIT = amount};
+            return JournalEntry{.BALCO = "192110000",
+                                .FONGRUPO = fon,
+                                .VINGRUPO = vin,
+                                .VINCODIGO = "001",
+                                .CDFUNCAO = "12",
+                                .CDSUBFUNCAO = subfuncao,
+                                .CDCATEC = catec,
+                                .DEBIT = amount};
         };
         QVector<JournalEntry> journal;
         // Line 1: 33 categories of 361 / 01 / 220-001 (10.00 to 330.00), one
@@ -83,8 +89,9 @@ TEST_F(Quadro3ReportTest, HeadsOnEveryPageAndTotalsAheadOfTheirRows)
     EXPECT_TRUE(third.contains(QRegularExpression(QString::fromUtf8(
         "FUNÇÃO: 12 - EDUCAÇÃO / SUBFUNÇÕES ATÍPICAS DE EDUCAÇÃO +100,00 +100,00 +0,00 +0,00 +0,00"))))
         << third.toStdString();
-    EXPECT_TRUE(third.contains(QRegularExpression(QStringLiteral("TOTAL: +7\\.210,00 +7\\.210,00 +0,00 +0,00 "
-                                                                 "+0,00"))))
+    EXPECT_TRUE(
+        third.contains(QRegularExpression(QStringLiteral("TOTAL: +7\\.210,00 +7\\.210,00 +0,00 +0,00 "
+                                                         "+0,00"))))
         << third.toStdString();
 }
 

@@ -25,25 +25,33 @@ protected:
         for (int i = 100; i <= 144; ++i)
             accounts << QStringLiteral("0%1").arg(i);
         for (const QString& conta : accounts)
-            script += QStringLiteral("insert into DESCON (CONTA, BANCO, AGENCIA, RECUR, FONGRUPO, VINGRUPO, "
-                                     "VINCODIGO) values ('%1', '001', '1234', 'CONTA %1', '02', '220', '001');\n")
+            script += QStringLiteral(
+                          "insert into DESCON (CONTA, BANCO, AGENCIA, RECUR, FONGRUPO, VINGRUPO, "
+                          "VINCODIGO) values ('%1', '001', '1234', 'CONTA %1', '02', '220', '001');\n")
                           .arg(conta);
         db.exec(script);
 
         auto bank = [](int ug, const QString& conta, int ie, double debit, double credit) {
-            return JournalEntry{.BALCO = "111120100", .IE = ie, .UG = ug, .CONTA = conta, .DEBIT = debit,
-                                .CREDI = credit};
+            return JournalEntry{
+                .BALCO = "111120100", .IE = ie, .UG = ug, .CONTA = conta, .DEBIT = debit, .CREDI = credit};
         };
         auto cash = [](int ug, double debit, double credit) {
-            return JournalEntry{.BALCO = "111110100", .IE = 1, .UG = ug, .VINGRUPO = "220", .VINCODIGO = "001",
-                                .DEBIT = debit, .CREDI = credit};
+            return JournalEntry{.BALCO = "111110100",
+                                .IE = 1,
+                                .UG = ug,
+                                .VINGRUPO = "220",
+                                .VINCODIGO = "001",
+                                .DEBIT = debit,
+                                .CREDI = credit};
         };
         QVector<JournalEntry> journal{
             cash(1, 100, 0),
             // A credit balance brought forward, then entries and exits.
-            bank(1, "0001", 2, 0, 40), bank(1, "0001", 5, 500, 100),
+            bank(1, "0001", 2, 0, 40),
+            bank(1, "0001", 5, 500, 100),
             cash(2, 0, 8),  // the other unit's cash: a credit balance
-            bank(2, "0200", 1, 1000, 0), bank(2, "0200", 5, 200, 50),
+            bank(2, "0200", 1, 1000, 0),
+            bank(2, "0200", 5, 200, 50),
         };
         for (int i = 100; i <= 144; ++i)
             journal << bank(1, QStringLiteral("0%1").arg(i), 1, 10, 0);
@@ -65,10 +73,10 @@ TEST_F(Quadro4ReportTest, EachUnitsSectionsOnPagesOfTheirOwnWithTheirTotals)
     for (int page = 0; page < 6; ++page) {
         SCOPED_TRACE(page + 1);
         const QString& text = pages[page];
-        for (const char* expected : {"Anexo IV", "Movimentação Financeira da Educação", "Classificação Contábil",
-                                     "Domicílio Bancário", "Saldo Ex. Anterior", "Movimento até o Trimestre",
-                                     "Saldo Atual", "Saldo D/", "Valor D/", "Entradas", "Saídas",
-                                     "(Layout de acordo com Quadro 4 - AUDESP) - Planilha - Versão 2011-2)"})
+        for (const char* expected :
+             {"Anexo IV", "Movimentação Financeira da Educação", "Classificação Contábil", "Domicílio Bancário",
+              "Saldo Ex. Anterior", "Movimento até o Trimestre", "Saldo Atual", "Saldo D/", "Valor D/", "Entradas",
+              "Saídas", "(Layout de acordo com Quadro 4 - AUDESP) - Planilha - Versão 2011-2)"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(text.contains(QStringLiteral("Página %1 de 6").arg(page + 1)));
         // The section heading on each of its pages, with the captions of the section.
@@ -119,7 +127,7 @@ TEST_F(Quadro4ReportTest, EachUnitsSectionsOnPagesOfTheirOwnWithTheirTotals)
     };
     const double row = topOf(0, "CAIXA") - topOf(0, "DISPONIBILIDADES");
     EXPECT_GT(row, 3.0);
-    EXPECT_NEAR(topOf(0, "Órgão:") - topOf(0, "ÓRGÃOS DA"), row, 0.01);          // the line's heading hidden
+    EXPECT_NEAR(topOf(0, "Órgão:") - topOf(0, "ÓRGÃOS DA"), row, 0.01);         // the line's heading hidden
     EXPECT_NEAR(topOf(0, "DISPONIBILIDADES") - topOf(0, "Órgão:"), row, 0.01);  // the source group's hidden
     EXPECT_NEAR(topOf(2, "Órgão:") - topOf(2, "DO EXERC"), row, 0.01);
     EXPECT_NEAR(topOf(2, "DO EXERC"), topOf(0, "ÓRGÃOS DA"), 0.01);  // the administration's hidden

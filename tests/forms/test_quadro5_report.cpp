@@ -117,8 +117,8 @@ TEST_F(FundReportTest, Statement5PrintsTheTwoBoxesAndTheExpenseTableUnderThem)
 
     // The table: centred amounts, "0.00 %" percentages, Null cells blank,
     // sub-headings only over the deductions.
-    EXPECT_TRUE(text.contains(PdfLine({"TOTAL", "800,00", "66,67 %", "983,33", "98,33 %", "333,33", "33,33 %",
-                                       "250,00", "25,00 %"})));
+    EXPECT_TRUE(text.contains(
+        PdfLine({"TOTAL", "800,00", "66,67 %", "983,33", "98,33 %", "333,33", "33,33 %", "250,00", "25,00 %"})));
     EXPECT_TRUE(text.contains(PdfLine({"(-) Desp.c/ Aposent. (3.1.90.01.00)", "50,00", "5,00 %", "0,00"})));
     EXPECT_EQ(textOf(page, QStringLiteral("983,33")).align, TextAlign::Center);
     EXPECT_EQ(textOf(page, QStringLiteral("98,33 %")).align, TextAlign::Right);
@@ -169,8 +169,8 @@ TEST_F(FundReportTest, Statement51PrintsBoxAThenTheTableThenBoxC)
     EXPECT_TRUE(text.contains(PdfLine({"SALDO PENDENTE DE APLICAÇÃO", "7.000,00"})));
     EXPECT_TRUE(textOf(page, QStringLiteral("7.000,00")).font.bold);
 
-    EXPECT_TRUE(text.contains(PdfLine({"TOTAL", "3.400,00", "34,00 %", "3.500,00", "35,00 %", "1.200,00", "12,00 %",
-                                       "800,00", "8,00 %"})));
+    EXPECT_TRUE(text.contains(
+        PdfLine({"TOTAL", "3.400,00", "34,00 %", "3.500,00", "35,00 %", "1.200,00", "12,00 %", "800,00", "8,00 %"})));
     EXPECT_TRUE(text.contains(PdfLine({"(-) Desp.c/ Pensões (3.1.90.03.00)", "200,00", "2,00 %", "200,00"})));
     // Every SUBGRUPO break prints its heading, the empty ones as a rule.
     EXPECT_EQ(rulesFrom(page, 5.291), 4);
@@ -196,7 +196,8 @@ TEST_F(FundReportTest, TheHeadlessReportsLayOutWhatThePrintsShow)
     const StatementPeriod period{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1};
     for (const auto& [numero, printed] : {std::pair{"5", printed5}, {"5.1", printed51}}) {
         SCOPED_TRACE(numero);
-        const std::unique_ptr<StatementReport> report = CreateHeadlessStatementReport(*FindStatementRun(QString::fromLatin1(numero)));
+        const std::unique_ptr<StatementReport> report =
+            CreateHeadlessStatementReport(*FindStatementRun(QString::fromLatin1(numero)));
         ASSERT_TRUE(report);
         FindStatementRun(QString::fromLatin1(numero))->run(report->runDataSets(), period);
         EXPECT_EQ(report->layOut(StatementReportParameters(period)), printed);

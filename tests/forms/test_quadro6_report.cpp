@@ -40,8 +40,9 @@ TEST_F(Quadro6ReportTest, PrintsTheBoxesAndTheExpenseTableWithItsGroupTotals)
           "APLICAÇÃO MÍNIMA CONSTITUCIONAL", "TOTAL (25%)", "DESPESAS PRÓPRIAS EM EDUCAÇÃO", "Dotação Atualizada",
           "DESPESAS TOTAIS", "DEDUÇÕES", "DESPESAS LÍQUIDAS"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_TRUE(text.contains(PdfLine({"Aplicação dos Recursos Próprios em Ensino", "-", "(Layout de acordo com Quadro 6",
-                                       "-", "AUDESP)", "-", "Planilha", "-", "Versão", "2011-2)"})));
+    EXPECT_TRUE(
+        text.contains(PdfLine({"Aplicação dos Recursos Próprios em Ensino", "-", "(Layout de acordo com Quadro 6", "-",
+                               "AUDESP)", "-", "Planilha", "-", "Versão", "2011-2)"})));
 
     // The revenue box prints no minus sign; the retention enters the net
     // revenue with its sign (1600.00 - 80.00, 1050.45 - 60.03).

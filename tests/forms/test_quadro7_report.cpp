@@ -36,16 +36,29 @@ protected:
             // Cash without a source group: 5.00 available.
             {.BALCO = "111110100", .IE = 1, .UG = 1, .VINGRUPO = "220", .VINCODIGO = "001", .DEBIT = 5},
             // An expense without revenue: 40.00 left to commit below zero.
-            {.BALCO = "292130100", .FONGRUPO = "01", .VINGRUPO = "210", .VINCODIGO = "001", .CDFUNCAO = "12",
-             .CDSUBFUNCAO = "361", .CREDI = 40},
-            {.BALCO = "191140000", .CODRE = "17213500", .FONGRUPO = "02", .VINGRUPO = "251", .VINCODIGO = "005",
+            {.BALCO = "292130100",
+             .FONGRUPO = "01",
+             .VINGRUPO = "210",
+             .VINCODIGO = "001",
+             .CDFUNCAO = "12",
+             .CDSUBFUNCAO = "361",
+             .CREDI = 40},
+            {.BALCO = "191140000",
+             .CODRE = "17213500",
+             .FONGRUPO = "02",
+             .VINGRUPO = "251",
+             .VINCODIGO = "005",
              .DEBIT = 7},
         };
         // Forty revenue codes of one tie code, 1.00 to 40.00: 820.00 in
         // rows that run over two pages.
         for (int i = 1; i <= 40; ++i)
-            journal.append({.BALCO = "191140000", .CODRE = QStringLiteral("1721%1").arg(i, 4, 10, QLatin1Char('0')),
-                            .FONGRUPO = "05", .VINGRUPO = "220", .VINCODIGO = "001", .DEBIT = double(i)});
+            journal.append({.BALCO = "191140000",
+                            .CODRE = QStringLiteral("1721%1").arg(i, 4, 10, QLatin1Char('0')),
+                            .FONGRUPO = "05",
+                            .VINGRUPO = "220",
+                            .VINCODIGO = "001",
+                            .DEBIT = double(i)});
         db.addJournal(journal);
     }
 
@@ -68,8 +81,8 @@ TEST_F(Quadro7ReportTest, GroupsGoOnWithTheirHeadsAndFullTotalsOnTheNextPage)
 
     // Source group 05 and its tie code 220 001 (ARRECADADO, SALDO_ANT,
     // SOMAF, EMPENHADO, SOMAH, LIQUIDADO, SOMAJ, PAGO, SOMAL, DISPONIVEL).
-    const QStringList total820 = {"820,00", "0,00", "820,00", "0,00", "820,00", "0,00", "820,00", "0,00", "820,00",
-                                  "0,00"};
+    const QStringList total820 = {"820,00", "0,00",   "820,00", "0,00",   "820,00",
+                                  "0,00",   "820,00", "0,00",   "820,00", "0,00"};
     for (int page = 0; page < 2; ++page) {
         SCOPED_TRACE(page + 1);
         const QString& onPage = pages[page];
@@ -86,11 +99,10 @@ TEST_F(Quadro7ReportTest, GroupsGoOnWithTheirHeadsAndFullTotalsOnTheNextPage)
     // The rows before source group 05: the empty source group first, then 01
     // with its negative amounts, then 02.
     const QString& first = pages[0];
-    const qsizetype empty = first.indexOf(PdfLine({"220", "001", "MERENDA", "0,00", "0,00", "0,00", "0,00", "0,00",
-                                                "0,00", "0,00", "0,00", "0,00", "5,00"}));
-    const qsizetype tesouro =
-        first.indexOf(PdfLine({"01", "TESOURO", "0,00", "0,00", "0,00", "40,00", "-40,00", "0,00", "0,00", "0,00",
-                            "0,00", "0,00"}));
+    const qsizetype empty = first.indexOf(PdfLine(
+        {"220", "001", "MERENDA", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "5,00"}));
+    const qsizetype tesouro = first.indexOf(
+        PdfLine({"01", "TESOURO", "0,00", "0,00", "0,00", "40,00", "-40,00", "0,00", "0,00", "0,00", "0,00", "0,00"}));
     const qsizetype estado = first.indexOf(PdfLine({"02", "ESTADO", "7,00"}));
     EXPECT_GE(empty, 0);
     EXPECT_GT(tesouro, empty);
@@ -99,8 +111,8 @@ TEST_F(Quadro7ReportTest, GroupsGoOnWithTheirHeadsAndFullTotalsOnTheNextPage)
     EXPECT_FALSE(pages[1].contains(PdfLine({"02", "ESTADO"})));  // its group ended on page 1
     EXPECT_TRUE(pages[1].contains(PdfLine({"05", "220", "001", "-", "APLICAÇÃO", "40,00"})));
     EXPECT_FALSE(first.contains(QStringLiteral("TOTAL:")));
-    EXPECT_TRUE(pages[1].contains(PdfLine({"TOTAL:", "827,00", "0,00", "827,00", "40,00", "787,00", "0,00", "827,00",
-                                        "0,00", "827,00", "5,00"})))
+    EXPECT_TRUE(pages[1].contains(
+        PdfLine({"TOTAL:", "827,00", "0,00", "827,00", "40,00", "787,00", "0,00", "827,00", "0,00", "827,00", "5,00"})))
         << pages[1].toStdString();
 }
 
@@ -129,12 +141,23 @@ TEST_F(Quadro7ReportTest, AmountHeadsPrintWholeInTheHeadersTypeSizeAboveTheRule)
         double columnLeft;
         bool blankAfter;  // the head ends in a blank
     } heads[] = {
-        {"Arrecadação", 81.23, false}, {"Exercício", 81.23, false}, {"Exerc.", 100.81, false},
-        {"Anteriores", 100.81, false}, {"Total", 120.39, false},    {"Despesa", 139.97, false},
-        {"Empenhada", 139.97, false},  {"A", 159.54, false},        {"Empenhar", 159.54, false},
-        {"Despesa", 179.12, false},    {"Liquidada", 179.12, false}, {"A", 198.70, false},
-        {"Liquidar", 198.70, false},   {"Paga", 218.28, false},     {"a", 238.13, true},
-        {"Pagar", 238.13, false},      {"Disponibilidade", 257.97, false},
+        {"Arrecadação", 81.23, false},
+        {"Exercício", 81.23, false},
+        {"Exerc.", 100.81, false},
+        {"Anteriores", 100.81, false},
+        {"Total", 120.39, false},
+        {"Despesa", 139.97, false},
+        {"Empenhada", 139.97, false},
+        {"A", 159.54, false},
+        {"Empenhar", 159.54, false},
+        {"Despesa", 179.12, false},
+        {"Liquidada", 179.12, false},
+        {"A", 198.70, false},
+        {"Liquidar", 198.70, false},
+        {"Paga", 218.28, false},
+        {"a", 238.13, true},
+        {"Pagar", 238.13, false},
+        {"Disponibilidade", 257.97, false},
     };
     for (const auto& head : heads) {
         SCOPED_TRACE(std::string(head.word) + " at " + std::to_string(head.columnLeft));
@@ -164,8 +187,12 @@ protected:
             "insert into VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) values ('220', '001', 'MERENDA');\n"));
         QVector<JournalEntry> journal;
         for (int i = 1; i <= 31; ++i)
-            journal.append({.BALCO = "191140000", .CODRE = QStringLiteral("1721%1").arg(i, 4, 10, QLatin1Char('0')),
-                            .FONGRUPO = "05", .VINGRUPO = "220", .VINCODIGO = "001", .DEBIT = double(i)});
+            journal.append({.BALCO = "191140000",
+                            .CODRE = QStringLiteral("1721%1").arg(i, 4, 10, QLatin1Char('0')),
+                            .FONGRUPO = "05",
+                            .VINGRUPO = "220",
+                            .VINCODIGO = "001",
+                            .DEBIT = double(i)});
         db.addJournal(journal);
     }
 };
@@ -184,8 +211,8 @@ TEST_F(Quadro7GrandTotalTest, AGrandTotalStartingAPagePrintsUnderTheColumnHeads)
     ASSERT_TRUE(PdfWordsReading(second, QString::fromUtf8("APLICAÇÃO")).isEmpty());  // no row: the total starts it
     const QList<PdfWord> total = PdfWordsReading(second, QStringLiteral("TOTAL:"));
     ASSERT_EQ(total.size(), 1);
-    for (const char* head : {"VINCULAÇÃO", "DISPONIBILIDADES", "Fonte", "Recurso", "Arrecadação", "Anteriores",
-                             "Total", "Empenhada", "Liquidar", "Disponibilidade"}) {
+    for (const char* head : {"VINCULAÇÃO", "DISPONIBILIDADES", "Fonte", "Recurso", "Arrecadação", "Anteriores", "Total",
+                             "Empenhada", "Liquidar", "Disponibilidade"}) {
         SCOPED_TRACE(head);
         const QList<PdfWord> found = PdfWordsReading(second, QString::fromUtf8(head));
         ASSERT_EQ(found.size(), 1);
@@ -195,8 +222,11 @@ TEST_F(Quadro7GrandTotalTest, AGrandTotalStartingAPagePrintsUnderTheColumnHeads)
     // The groups ended on the first page: their headers do not come back.
     EXPECT_TRUE(PdfWordsReading(second, QStringLiteral("UNIAO")).isEmpty());
     EXPECT_TRUE(PdfWordsReading(second, QStringLiteral("MERENDA")).isEmpty());
-    EXPECT_TRUE(PdfText(pdf).split(QLatin1Char('\f')).value(1).contains(
-        PdfLine({"TOTAL:", "496,00", "0,00", "496,00", "0,00", "496,00", "0,00", "496,00", "0,00", "496,00", "0,00"})));
+    EXPECT_TRUE(PdfText(pdf)
+                    .split(QLatin1Char('\f'))
+                    .value(1)
+                    .contains(PdfLine({"TOTAL:", "496,00", "0,00", "496,00", "0,00", "496,00", "0,00", "496,00", "0,00",
+                                       "496,00", "0,00"})));
 }
 
 }  // namespace

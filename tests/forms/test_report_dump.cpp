@@ -27,7 +27,8 @@ class ReportDumpTest : public WindowFixture {
 protected:
     void SetUp() override
     {
-        db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"));
+        db.exec(
+            QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"));
         db.addJournal({
             {.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1234567.89},
             {.BALCO = "191140000", .CODRE = "11120200", .DEBIT = 1500},
@@ -169,8 +170,8 @@ TEST_F(ReportDumpTest, TheDatasetFilesAndTheReportAreWrittenAllOrNone)
         const char* blocked;  // a folder in the way of this file
         QString report;
     } cases[] = {
-        {"report.png", out.filePath(QStringLiteral("report.png"))},    // the report's first file
-        {"report_2.png", out.filePath(QStringLiteral("report.png"))},  // its second page
+        {"report.png", out.filePath(QStringLiteral("report.png"))},     // the report's first file
+        {"report_2.png", out.filePath(QStringLiteral("report.png"))},   // its second page
         {nullptr, out.filePath(QStringLiteral("missing/report.pdf"))},  // no such folder
     };
     for (const auto& c : cases) {
@@ -198,8 +199,8 @@ TEST_F(ReportDumpTest, TheDatasetFilesAndTheReportAreWrittenAllOrNone)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("new"))));
 
-    const DumpResult written = dump({QStringLiteral("--out"), data, QStringLiteral("--report"),
-                                     out.filePath(QStringLiteral("report.png"))});
+    const DumpResult written =
+        dump({QStringLiteral("--out"), data, QStringLiteral("--report"), out.filePath(QStringLiteral("report.png"))});
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
     QFile fresh(json);
     ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));

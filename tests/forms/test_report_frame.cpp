@@ -15,12 +15,16 @@ namespace {
 class ReportFrameTest : public WindowFixture {
 protected:
     // One journal row late in the year, so that any quarter may be printed.
-    void SetUp() override { db.addJournal({{.BALCO = "111110100", .DATAE = QStringLiteral("31.12.2014"), .DEBIT = 1}}); }
+    void SetUp() override
+    {
+        db.addJournal({{.BALCO = "111110100", .DATAE = QStringLiteral("31.12.2014"), .DEBIT = 1}});
+    }
 };
 
 int rulesBetween(const QList<double>& rules, double top, double bottom)
 {
-    return static_cast<int>(std::count_if(rules.cbegin(), rules.cend(), [&](double y) { return y > top && y < bottom; }));
+    return static_cast<int>(
+        std::count_if(rules.cbegin(), rules.cend(), [&](double y) { return y > top && y < bottom; }));
 }
 
 TEST_F(ReportFrameTest, SecondTitleLinesAndTheRulesOfTheTitleBlock)
@@ -70,7 +74,8 @@ TEST_F(ReportFrameTest, SecondTitleLinesAndTheRulesOfTheTitleBlock)
             EXPECT_NEAR(second.top(), kMargin + c.secondTop, 0.4);
         }
         if (c.lowerRule > 0.0) {
-            const auto lower = std::find_if(rules.cbegin(), rules.cend(), [&](double y) { return y > second.bottom(); });
+            const auto lower =
+                std::find_if(rules.cbegin(), rules.cend(), [&](double y) { return y > second.bottom(); });
             ASSERT_NE(lower, rules.cend());
             EXPECT_NEAR(*lower, kMargin + c.lowerRule, 0.2);
         }

@@ -5,14 +5,15 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
+#include "ProgramFolder.h"
 #include "ReportPages.h"
 #include "StatementWindows.h"
 #include "UAguardeVista.h"
@@ -22,9 +23,8 @@
 #include "UQuadro2.h"
 #include "WindowFixture.h"
 #include "fixtures/FixtureDatabase.h"
-#include "ProgramFolder.h"
-#include "widgets/DesktopServices.h"
 #include "widgets/DateEdit.h"
+#include "widgets/DesktopServices.h"
 #include "widgets/RadioGroup.h"
 
 namespace {
@@ -51,21 +51,56 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         const char* helpTopic;
     };
     const Case cases[] = {
-        {"FrmQuadro1", "QUADRO 1", "Receitas de Impostos\nBase de Cálculo para Aplicação no Ensino", {"cdsQ1"}, false, "IDH_Topic2130.htm"},
-        {"FrmQuadro2", "QUADRO 2", "Relatório das Receitas Vinculadas de Educação", {"cdsQ2"}, false, "IDH_Topic10.htm"},
-        {"FrmQuadro3", "QUADRO 3",
+        {"FrmQuadro1",
+         "QUADRO 1",
+         "Receitas de Impostos\nBase de Cálculo para Aplicação no Ensino",
+         {"cdsQ1"},
+         false,
+         "IDH_Topic2130.htm"},
+        {"FrmQuadro2",
+         "QUADRO 2",
+         "Relatório das Receitas Vinculadas de Educação",
+         {"cdsQ2"},
+         false,
+         "IDH_Topic10.htm"},
+        {"FrmQuadro3",
+         "QUADRO 3",
          "Despesas com Educação\nDespesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB\n"
          "do Exercício e de Exercícios Anteriores",
-         {"cdsQ3"}, false, "IDH_Topic20.htm"},
+         {"cdsQ3"},
+         false,
+         "IDH_Topic20.htm"},
         {"FrmQuadro4", "QUADRO 4", "Movimentação Financeira da Educação", {"cdsQ4"}, false, "IDH_Topic30.htm"},
-        {"FrmQuadro5", "QUADRO 5", "Aplicações com Recursos do FUNDEB", {"cdsQ5A", "cdsQ5B", "cdsQ5C"}, true, "IDH_Topic40.htm"},
-        {"FrmQuadro51", "QUADRO 5.1", "Aplicações com Recursos do FUNDEF\nSaldo de Exercícios Anteriores",
-         {"cdsQ51A", "cdsQ51B", "cdsQ51C"}, true, "IDH_Topic50.htm"},
-        {"FrmQuadro6", "QUADRO 6", "Aplicação dos Recursos Próprios em Ensino", {"cdsQ6A", "cdsQ6B", "cdsQ6C"}, true,
+        {"FrmQuadro5",
+         "QUADRO 5",
+         "Aplicações com Recursos do FUNDEB",
+         {"cdsQ5A", "cdsQ5B", "cdsQ5C"},
+         true,
+         "IDH_Topic40.htm"},
+        {"FrmQuadro51",
+         "QUADRO 5.1",
+         "Aplicações com Recursos do FUNDEF\nSaldo de Exercícios Anteriores",
+         {"cdsQ51A", "cdsQ51B", "cdsQ51C"},
+         true,
+         "IDH_Topic50.htm"},
+        {"FrmQuadro6",
+         "QUADRO 6",
+         "Aplicação dos Recursos Próprios em Ensino",
+         {"cdsQ6A", "cdsQ6B", "cdsQ6C"},
+         true,
          "IDH_Topic60.htm"},
-        {"FrmQuadro7", "QUADRO 7", "Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF", {"cdsQ7"}, true, "IDH_Topic70.htm"},
-        {"FrmQuadro9", "QUADRO 9", "Quadro Resumo da Aplicação em Educação\nReceitas e Aplicações Mínimas",
-         {"cdsQ9A1", "cdsQ9A2", "cdsQ9B"}, true, "IDH_Topic80.htm"},
+        {"FrmQuadro7",
+         "QUADRO 7",
+         "Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF",
+         {"cdsQ7"},
+         true,
+         "IDH_Topic70.htm"},
+        {"FrmQuadro9",
+         "QUADRO 9",
+         "Quadro Resumo da Aplicação em Educação\nReceitas e Aplicações Mínimas",
+         {"cdsQ9A1", "cdsQ9A2", "cdsQ9B"},
+         true,
+         "IDH_Topic80.htm"},
     };
     // The hidden help button opens the window's own topic of the help file.
     QFile helpFile(ProgramFolder() + QStringLiteral("KORV_HELP_ENSINO.chm"));
@@ -152,8 +187,8 @@ TEST_F(StatementWindowTest, ControlsTextsAndTabOrder)
     EXPECT_EQ(window.btncancel->text(), "Sair");
 
     showActive(window);
-    const QList<QWidget*> order = {window.cbMesRef, window.evDataIni, window.evDataFim, window.grUnid->button(0),
-                                   window.btncancel, window.BtnImprimir};
+    const QList<QWidget*> order = {window.cbMesRef,          window.evDataIni, window.evDataFim,
+                                   window.grUnid->button(0), window.btncancel, window.BtnImprimir};
     window.cbMesRef->setFocus();
     for (int i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -277,9 +312,9 @@ TEST_F(StatementWindowTest, AnImpossibleDateIsNamedWithWhatWasTypedAndTakesTheFo
         {"31/02/2014", "31/03/2014", inicial.arg("31/02/2014"), false},
         {"01/01/2014", "31/02/2014", final.arg("31/02/2014"), true},
         {"01/01/2014", "31/13/2014", final.arg("31/13/2014"), true},
-        {"01/07", "31/03/2014", inicial.arg("01/07/0000"), false},  // typed in part
+        {"01/07", "31/03/2014", inicial.arg("01/07/0000"), false},       // typed in part
         {"30/02/2014", "31/04/2014", inicial.arg("30/02/2014"), false},  // the start first
-        {"", "31/02/2014", final.arg("31/02/2014"), true},  // the impossible one before the missing one
+        {"", "31/02/2014", final.arg("31/02/2014"), true},               // the impossible one before the missing one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.inicio) + " - " + c.fim);
@@ -303,7 +338,7 @@ TEST_F(StatementWindowTest, PeriodEndInTheFiscalYearAndJournalCheckComparingMont
     struct Case {
         const char* lastEntry;  // nullptr: empty journal
         QDate end;
-        QString refusal;        // empty: accepted
+        QString refusal;  // empty: accepted
     };
     const Case cases[] = {
         {nullptr, QDate(2014, 3, 31), kDiario},
@@ -324,8 +359,8 @@ TEST_F(StatementWindowTest, PeriodEndInTheFiscalYearAndJournalCheckComparingMont
         SCOPED_TRACE(c.lastEntry ? c.lastEntry : "(empty)");
         db.exec(QStringLiteral("delete from CONDIA_TCE;"));
         if (c.lastEntry)
-            db.addJournal({{.BALCO = "191140000", .DATAE = QString::fromLatin1(c.lastEntry), .CODRE = "11120200",
-                            .DEBIT = 10}});
+            db.addJournal(
+                {{.BALCO = "191140000", .DATAE = QString::fromLatin1(c.lastEntry), .CODRE = "11120200", .DEBIT = 10}});
         TFrmQuadro2 window;
         showActive(window);
         setPeriod(window, QDate(2014, 1, 1), c.end);
@@ -396,8 +431,9 @@ TEST_F(StatementWindowServerTest, ARevenueRowAnotherUserHoldsEndsTheWaitWithAMes
 {
     if (qEnvironmentVariableIsEmpty("KORV_TEST_SERVER"))
         GTEST_SKIP() << "no Firebird server started for this run";
-    db.exec(QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
-                           "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);"));
+    db.exec(
+        QStringLiteral("insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
+                       "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);"));
     db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
     // The program's transactions wait about half a minute for a held row;
     // this test waits two seconds.

@@ -2,10 +2,10 @@
 // A file's bytes read and written whole, for tests that set up or look at
 // files on disk.
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <gtest/gtest.h>
 
 // The file's bytes; empty when it cannot be read.
 inline QByteArray readBytes(const QString& path)

@@ -3,8 +3,8 @@
 // write past it fails with EFBIG, as a write to a full disk fails with
 // ENOSPC (SIGXFSZ, which would end the program, is ignored meanwhile).
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 class FileSizeLimit {
 public:

@@ -72,8 +72,8 @@ struct PdfWord {
 // The words of every page, page by page, top to bottom as pdftotext reads them.
 inline QList<QList<PdfWord>> PdfWords(const QString& path)
 {
-    const QString html = QString::fromUtf8(pdftext_detail::run(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    const QString html = QString::fromUtf8(
+        pdftext_detail::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
     constexpr double kMmPerPoint = 25.4 / 72.0;
     static const QRegularExpression tag(QStringLiteral(
         R"re(<page [^>]*>|<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
@@ -113,10 +113,10 @@ inline QList<double> PdfRules(const QString& path, int page, double minLength = 
 {
     constexpr double kDpi = 200.0;
     constexpr double kMmPerDot = 25.4 / kDpi;
-    const QByteArray pgm = pdftext_detail::run(
-        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                     QString::number(page), path});
+    const QByteArray pgm =
+        pdftext_detail::run(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-f"),
+                             QString::number(page), QStringLiteral("-l"), QString::number(page), path});
     const QImage image = QImage::fromData(pgm, "PGM").convertToFormat(QImage::Format_Grayscale8);
     EXPECT_FALSE(image.isNull()) << "pdftoppm drew nothing of page " << page;
     QList<double> rules;

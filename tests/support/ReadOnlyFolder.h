@@ -21,7 +21,10 @@ public:
                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                   QFileDevice::ExeOther);
     }
-    ~ReadOnlyFolder() { QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    ~ReadOnlyFolder()
+    {
+        QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 
     QString filePath(const QString& name) const { return folder_.filePath(name); }
     QStringList entries() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }

@@ -1,8 +1,8 @@
 #include "TestProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
 #include "firebird/Win1252.h"

@@ -24,7 +24,8 @@ const QString kBase = QStringLiteral(
     "         LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES"
     "         LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP"
     "         LEFT JOIN TABCATEC T     ON T.CATEC     = COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)"
-    "         LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))"
+    "         LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT "
+    "FROM 4 FOR 3))"
     "     WHERE (NOT P.BALCO IS NULL) ");
 const QString kGroupOrder = QStringLiteral("        GROUP BY 1,2,3,4,5,6,7,8,9        ORDER BY 1,2,3,5,6,8");
 
@@ -51,20 +52,21 @@ TEST(JournalLookup, EveryFilterInItsOrderWithItsParameters)
     filter.vinCodigo = QStringLiteral("001");
     const JournalLookupQuery query = JournalLookupSql(filter);
     EXPECT_EQ(query.sql,
-              kBase + QStringLiteral(
-                          " AND (P.BALCO LIKE CAST(? AS VARCHAR(255))) "
-                          " AND (P.DATAE >= ? AND P.DATAE <= ?)"
-                          " AND (((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= "
-                          "CAST(? AS BIGINT))   AND  (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 "
-                          "FOR 3)) <= CAST(? AS BIGINT)))) "
-                          " AND (E.CATEC LIKE CAST(? AS VARCHAR(255))) "
-                          " AND (P.FONGRUPO LIKE CAST(? AS VARCHAR(255))) "
-                          " AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) =  CAST(? AS "
-                          "BIGINT)) "
-                          " AND (P.VINGRUPO LIKE CAST(? AS VARCHAR(255))) "
-                          " AND (P.VINCODIGO LIKE CAST(? AS VARCHAR(255))) ") +
+              kBase +
+                  QStringLiteral(
+                      " AND (P.BALCO LIKE CAST(? AS VARCHAR(255))) "
+                      " AND (P.DATAE >= ? AND P.DATAE <= ?)"
+                      " AND (((COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) >= "
+                      "CAST(? AS BIGINT))   AND  (COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 "
+                      "FOR 3)) <= CAST(? AS BIGINT)))) "
+                      " AND (E.CATEC LIKE CAST(? AS VARCHAR(255))) "
+                      " AND (P.FONGRUPO LIKE CAST(? AS VARCHAR(255))) "
+                      " AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) =  CAST(? AS "
+                      "BIGINT)) "
+                      " AND (P.VINGRUPO LIKE CAST(? AS VARCHAR(255))) "
+                      " AND (P.VINCODIGO LIKE CAST(? AS VARCHAR(255))) ") +
                   kGroupOrder);
-    const QVariantList expected = {QStringLiteral("2921%"), QDate(2014, 1, 1), QDate(2014, 3, 31),
+    const QVariantList expected = {QStringLiteral("2921%"), QDate(2014, 1, 1),     QDate(2014, 3, 31),
                                    QStringLiteral("361"),   QStringLiteral("368"), QStringLiteral("3190%"),
                                    QStringLiteral("01%"),   QStringLiteral("12"),  QStringLiteral("220%"),
                                    QStringLiteral("001%")};

@@ -26,15 +26,15 @@ protected:
             "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1721.01.02.00', 'FPM', NULL);\n"
             "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1722.01.01.00', 'ICMS', NULL);\n"));
         db.addJournal({
-            {.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1004},  // IPTU initial forecast
-            {.BALCO = "291120000", .CODRE = "11120200", .CREDI = 200},   // IPTU forecast update
-            {.BALCO = "291110000", .CODRE = "11130500", .CREDI = 1004},  // ISS initial forecast
+            {.BALCO = "291110000", .CODRE = "11120200", .CREDI = 1004},              // IPTU initial forecast
+            {.BALCO = "291120000", .CODRE = "11120200", .CREDI = 200},               // IPTU forecast update
+            {.BALCO = "291110000", .CODRE = "11130500", .CREDI = 1004},              // ISS initial forecast
             {.BALCO = "191140000", .CODRE = "11120200", .DEBIT = 150, .CREDI = 50},  // IPTU collected
             {.BALCO = "191140000", .CODRE = "11139900", .DEBIT = 70},  // collected only: a later pass's key
             {.BALCO = "191140000", .DATAE = "01.04.2014", .CODRE = "11120200", .DEBIT = 999},  // after the end
-            {.BALCO = "291110000", .CODRE = "19113800", .CREDI = 40},  // fines: 1911 counts...
-            {.BALCO = "291110000", .CODRE = "19113500", .CREDI = 33},  // ...but not 191135
-            {.BALCO = "191140000", .CODRE = "19311100", .DEBIT = 25},  // active debt collected
+            {.BALCO = "291110000", .CODRE = "19113800", .CREDI = 40},                          // fines: 1911 counts...
+            {.BALCO = "291110000", .CODRE = "19113500", .CREDI = 33},                          // ...but not 191135
+            {.BALCO = "191140000", .CODRE = "19311100", .DEBIT = 25},                          // active debt collected
             {.BALCO = "291130000", .CODRE = "17210102", .CREDI = 300},  // deduction: quadro 2 forecasts only
             {.BALCO = "191140000", .CODRE = "17220101", .DEBIT = 500},  // state transfer collected
             {.BALCO = "191150000", .CODRE = "17220101", .DEBIT = 80},   // its deduction collected

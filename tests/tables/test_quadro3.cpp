@@ -34,16 +34,26 @@ TEST(Quadro3Test, BuildsBothLinesFromTheJournal)
 
     // An expense of function 12 with its own codes.
     const auto own = [](const char* balco, const char* subfuncao, double debit, double credit) {
-        return JournalEntry{.BALCO = balco, .FONGRUPO = "01", .CDFUNCAO = "12", .CDSUBFUNCAO = subfuncao,
-                            .CDCATEC = "3.1.90.11.00", .DEBIT = debit, .CREDI = credit};
+        return JournalEntry{.BALCO = balco,
+                            .FONGRUPO = "01",
+                            .CDFUNCAO = "12",
+                            .CDSUBFUNCAO = subfuncao,
+                            .CDCATEC = "3.1.90.11.00",
+                            .DEBIT = debit,
+                            .CREDI = credit};
     };
-    JournalEntry fromAppropriation{.BALCO = "192110000", .FONGRUPO = "02", .VINGRUPO = "220", .VINCODIGO = "001",
-                                   .FICHA_DES = 7, .DEBIT = 50};
+    JournalEntry fromAppropriation{
+        .BALCO = "192110000", .FONGRUPO = "02", .VINGRUPO = "220", .VINCODIGO = "001", .FICHA_DES = 7, .DEBIT = 50};
     JournalEntry fromCommitment{.BALCO = "292130100", .FONGRUPO = "01", .PKEMP = 9, .CREDI = 70};
     // Function and subfunction from the appropriation, category from the
     // commitment.
-    JournalEntry fromBoth{.BALCO = "193130102", .FONGRUPO = "02", .VINGRUPO = "220", .VINCODIGO = "001",
-                          .FICHA_DES = 7, .PKEMP = 9, .DEBIT = 40};
+    JournalEntry fromBoth{.BALCO = "193130102",
+                          .FONGRUPO = "02",
+                          .VINGRUPO = "220",
+                          .VINCODIGO = "001",
+                          .FICHA_DES = 7,
+                          .PKEMP = 9,
+                          .DEBIT = 40};
     JournalEntry sourceGroup9 = own("192110000", "361", 999, 0);
     sourceGroup9.FONGRUPO = "91";
     JournalEntry noSourceGroup = own("192110000", "361", 998, 0);
@@ -58,10 +68,18 @@ TEST(Quadro3Test, BuildsBothLinesFromTheJournal)
         own("292130100", "361", 0, 800),   // committed
         own("292130200", "361", 0, 500),   // liquidated, and committed through 29213%
         own("193130102", "361", 300, 0),   // paid
-        fromAppropriation, fromCommitment, fromBoth,
-        sourceGroup9, noSourceGroup, otherFunction, afterEnd, own("192110000", "369", 5, 0),
+        fromAppropriation,
+        fromCommitment,
+        fromBoth,
+        sourceGroup9,
+        noSourceGroup,
+        otherFunction,
+        afterEnd,
+        own("192110000", "369", 5, 0),
         // Line 2: 122 and 306; 181 only in the execution passes.
-        own("192110000", "122", 400, 0), own("192110000", "181", 600, 0), own("292130100", "181", 0, 90),
+        own("192110000", "122", 400, 0),
+        own("192110000", "181", 600, 0),
+        own("292130100", "181", 0, 90),
         own("193130102", "306", 25, 0),
     });
 

@@ -4,8 +4,8 @@
 // caption), the expense table from statement 3 with its percentages, the net
 // rows from stored values and rows 40 to 42 on their own base.
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro5.h"
@@ -33,13 +33,12 @@ protected:
 TEST_F(Quadro5Test, ComputesTheThreeSectionsFromStatements1To3)
 {
     run();
-    EXPECT_EQ(TableRows(cdsQ5A),
-              QStringList({
-                  "1 | RECEITAS DO FUNDEB | RECEITAS | Receitas de Transferências | 1000 | 800",
-                  "2 | RECEITAS DO FUNDEB | RECEITAS | Receitas de Aplic. Financeiras | 200 | 200",
-                  "4 | APLICAÇÕES MÍNIMAS OBRIGATÓRIAS | APLICAÇÕES | TOTAL | 1200 | 1000",
-                  "5 | APLICAÇÕES MÍNIMAS OBRIGATÓRIAS | APLICAÇÕES | MAGISTÉRIO (60%) | 720 | 600",
-              }));
+    EXPECT_EQ(TableRows(cdsQ5A), QStringList({
+                                     "1 | RECEITAS DO FUNDEB | RECEITAS | Receitas de Transferências | 1000 | 800",
+                                     "2 | RECEITAS DO FUNDEB | RECEITAS | Receitas de Aplic. Financeiras | 200 | 200",
+                                     "4 | APLICAÇÕES MÍNIMAS OBRIGATÓRIAS | APLICAÇÕES | TOTAL | 1200 | 1000",
+                                     "5 | APLICAÇÕES MÍNIMAS OBRIGATÓRIAS | APLICAÇÕES | MAGISTÉRIO (60%) | 720 | 600",
+                                 }));
     EXPECT_EQ(UClasseEnsinoQuadro5::TotalPrevAtual, 1200);
     EXPECT_EQ(UClasseEnsinoQuadro5::TotalAcumulado, 1000);
     EXPECT_EQ(UClasseEnsinoQuadro5::TotalAcumuladoExercicio, 1000);
@@ -59,25 +58,26 @@ TEST_F(Quadro5Test, ComputesTheThreeSectionsFromStatements1To3)
     // above them (983.33 - 50 - 33.33 = 900).
     const QString exercicio =
         "DESPESAS LÍQUIDAS - PERCENTUAL DE APLICAÇÃO CONSIDERADAS SOMENTE AS RECEITAS DO EXERCÍCIO";
-    EXPECT_EQ(TableRows(cdsQ5C),
-              QStringList({
-                  "5 | 1 | DESPESAS TOTAIS |  | TOTAL | 800 | 66.67 | 983.33 | 98.33 | 333.33 | 33.33 | 250 | 25",
-                  "5 | 2 | DESPESAS TOTAIS |  | MAGISTÉRIO | 500 | 41.67 | 750 | 75 | 300 | 30 | 250 | 25",
-                  "5 | 3 | DESPESAS TOTAIS |  | OUTRAS | 300 | 25 | 233.33 | 23.33 | 33.33 | 3.33 | 0 | 0",
-                  "5 | 10 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 50 | 5 | 0 | 0 "
-                  "| 0 | 0",
-                  "5 | 11 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 0 | 0 | 0 | 0 | 0 "
-                  "| 0",
-                  "5 | 20 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 0 | 0 | 0 | 0 | 0 | 0",
-                  "5 | 21 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 33.33 | 3.33 | 33.33 | "
-                  "3.33 | 0 | 0",
-                  "5 | 30 | DESPESAS LÍQUIDAS |  | TOTAL | null | null | 900 | 90 | 300 | 30 | 250 | 25",
-                  "5 | 31 | DESPESAS LÍQUIDAS |  | MAGISTÉRIO | null | null | 700 | 70 | 300 | 30 | 250 | 25",
-                  "5 | 32 | DESPESAS LÍQUIDAS |  | OUTRAS | null | null | 200 | 20 | 0 | 0 | 0 | 0",
-                  "5 | 40 | " + exercicio + " |  | TOTAL | null | null | 900 | 90 | 300 | 30 | 250 | 25",
-                  "5 | 41 | " + exercicio + " |  | MAGISTÉRIO | null | null | 700 | 70 | 300 | 30 | 250 | 25",
-                  "5 | 42 | " + exercicio + " |  | OUTRAS | null | null | 200 | 20 | 0 | 0 | 0 | 0",
-              }));
+    EXPECT_EQ(
+        TableRows(cdsQ5C),
+        QStringList({
+            "5 | 1 | DESPESAS TOTAIS |  | TOTAL | 800 | 66.67 | 983.33 | 98.33 | 333.33 | 33.33 | 250 | 25",
+            "5 | 2 | DESPESAS TOTAIS |  | MAGISTÉRIO | 500 | 41.67 | 750 | 75 | 300 | 30 | 250 | 25",
+            "5 | 3 | DESPESAS TOTAIS |  | OUTRAS | 300 | 25 | 233.33 | 23.33 | 33.33 | 3.33 | 0 | 0",
+            "5 | 10 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 50 | 5 | 0 | 0 "
+            "| 0 | 0",
+            "5 | 11 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 0 | 0 | 0 | 0 | 0 "
+            "| 0",
+            "5 | 20 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 0 | 0 | 0 | 0 | 0 | 0",
+            "5 | 21 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 33.33 | 3.33 | 33.33 | "
+            "3.33 | 0 | 0",
+            "5 | 30 | DESPESAS LÍQUIDAS |  | TOTAL | null | null | 900 | 90 | 300 | 30 | 250 | 25",
+            "5 | 31 | DESPESAS LÍQUIDAS |  | MAGISTÉRIO | null | null | 700 | 70 | 300 | 30 | 250 | 25",
+            "5 | 32 | DESPESAS LÍQUIDAS |  | OUTRAS | null | null | 200 | 20 | 0 | 0 | 0 | 0",
+            "5 | 40 | " + exercicio + " |  | TOTAL | null | null | 900 | 90 | 300 | 30 | 250 | 25",
+            "5 | 41 | " + exercicio + " |  | MAGISTÉRIO | null | null | 700 | 70 | 300 | 30 | 250 | 25",
+            "5 | 42 | " + exercicio + " |  | OUTRAS | null | null | 200 | 20 | 0 | 0 | 0 | 0",
+        }));
 
     // Only section B writes its layout file, with no rows.
     const QString folder = db.dataFolder();

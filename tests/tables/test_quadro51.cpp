@@ -4,8 +4,8 @@
 // every percentage over section A's total, the net rows and the balance still
 // pending; and a fiscal year that is not four digits.
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro51.h"
@@ -40,22 +40,23 @@ TEST_F(Quadro51Test, ComputesTheThreeSections)
     EXPECT_EQ(UClasseEnsinoQuadro51::TotalReceitas, 10000);
 
     // Every percentage over 10000, the budget's included.
-    EXPECT_EQ(TableRows(cdsQ51B),
-              QStringList({
-                  "5 | 1 | APLICAÇÃO NO EXERCÍCIO |  | TOTAL | 3400 | 34 | 3500 | 35 | 1200 | 12 | 800 | 8",
-                  "5 | 2 | APLICAÇÃO NO EXERCÍCIO |  | MAGISTÉRIO | 2000 | 20 | 2800 | 28 | 1000 | 10 | 800 | 8",
-                  "5 | 3 | APLICAÇÃO NO EXERCÍCIO |  | OUTRAS | 1400 | 14 | 700 | 7 | 200 | 2 | 0 | 0",
-                  "5 | 10 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 300 | 3 | 0 | 0 "
-                  "| 0 | 0",
-                  "5 | 11 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 0 | 0 | 0 | 0 | 0 "
-                  "| 0",
-                  "5 | 20 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 0 | 0 | 0 | 0 | 0 | 0",
-                  "5 | 21 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 200 | 2 | 200 | 2 | 0 "
-                  "| 0",
-                  "5 | 30 | DESPESAS LÍQUIDAS |  | TOTAL | null | null | 3000 | 30 | 1000 | 10 | 800 | 8",
-                  "5 | 31 | DESPESAS LÍQUIDAS |  | MAGISTÉRIO | null | null | 2500 | 25 | 1000 | 10 | 800 | 8",
-                  "5 | 32 | DESPESAS LÍQUIDAS |  | OUTRAS | null | null | 500 | 5 | 0 | 0 | 0 | 0",
-              }));
+    EXPECT_EQ(
+        TableRows(cdsQ51B),
+        QStringList({
+            "5 | 1 | APLICAÇÃO NO EXERCÍCIO |  | TOTAL | 3400 | 34 | 3500 | 35 | 1200 | 12 | 800 | 8",
+            "5 | 2 | APLICAÇÃO NO EXERCÍCIO |  | MAGISTÉRIO | 2000 | 20 | 2800 | 28 | 1000 | 10 | 800 | 8",
+            "5 | 3 | APLICAÇÃO NO EXERCÍCIO |  | OUTRAS | 1400 | 14 | 700 | 7 | 200 | 2 | 0 | 0",
+            "5 | 10 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 300 | 3 | 0 | 0 "
+            "| 0 | 0",
+            "5 | 11 | DEDUÇÕES | MAGISTÉRIO | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 0 | 0 | 0 | 0 | 0 "
+            "| 0",
+            "5 | 20 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Aposent. (3.1.90.01.00) | null | null | 0 | 0 | 0 | 0 | 0 | 0",
+            "5 | 21 | DEDUÇÕES | OUTRAS | (-) Desp.c/ Pensões (3.1.90.03.00) | null | null | 200 | 2 | 200 | 2 | 0 "
+            "| 0",
+            "5 | 30 | DESPESAS LÍQUIDAS |  | TOTAL | null | null | 3000 | 30 | 1000 | 10 | 800 | 8",
+            "5 | 31 | DESPESAS LÍQUIDAS |  | MAGISTÉRIO | null | null | 2500 | 25 | 1000 | 10 | 800 | 8",
+            "5 | 32 | DESPESAS LÍQUIDAS |  | OUTRAS | null | null | 500 | 5 | 0 | 0 | 0 | 0",
+        }));
     EXPECT_EQ(UClasseEnsinoQuadro51::TotalAplicado, 3000);
     // What was there to apply less the net committed expense.
     EXPECT_EQ(TableRows(cdsQ51C), QStringList({"1 | SALDO PENDENTE DE APLICAÇÃO | 7000"}));
@@ -86,7 +87,8 @@ TEST_F(Quadro51Test, TheTotalAddsTheRoundedBalanceToTheIncomeAsSummed)
 
     // The balance follows the fiscal year only, not the period.
     run({QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 1, 15), 1});
-    EXPECT_EQ(TableRows(cdsQ51A).value(0), QString::fromUtf8("1 | SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES | 9004.5"));
+    EXPECT_EQ(TableRows(cdsQ51A).value(0),
+              QString::fromUtf8("1 | SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES | 9004.5"));
 }
 
 TEST_F(Quadro51Test, NothingToApplyLeavesThePercentagesNull)
@@ -96,7 +98,9 @@ TEST_F(Quadro51Test, NothingToApplyLeavesThePercentagesNull)
     EXPECT_EQ(UClasseEnsinoQuadro51::TotalReceitas, 0);
     const QStringList rows = TableRows(cdsQ51B);
     ASSERT_EQ(rows.size(), 10);
-    EXPECT_EQ(rows[0], QString::fromUtf8("5 | 1 | APLICAÇÃO NO EXERCÍCIO |  | TOTAL | 3400 | null | 3500 | null | 1200 | null | 800 | null"));
+    EXPECT_EQ(rows[0],
+              QString::fromUtf8(
+                  "5 | 1 | APLICAÇÃO NO EXERCÍCIO |  | TOTAL | 3400 | null | 3500 | null | 1200 | null | 800 | null"));
     EXPECT_EQ(TableRows(cdsQ51C), QStringList({"1 | SALDO PENDENTE DE APLICAÇÃO | -3000"}));
 }
 

@@ -5,13 +5,13 @@
 // retained and not applied by each branch, the net rows from one snapshot,
 // and the zero journal.
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "StatementRun.h"
-#include "fixtures/SummaryJournal.h"
 #include "UClasseEnsinoQuadro5.h"
 #include "UClasseEnsinoQuadro6.h"
+#include "fixtures/SummaryJournal.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -78,14 +78,20 @@ TEST_F(Quadro6Test, WithoutAGainTheRetainedAndNotAppliedIsWhatWasReceivedLessWha
     AddSummaryJournal(db);
     // 55.00 received, 60.03 retained: a loss. Only the committed 50.00 is
     // below what was received.
-    db.addJournal({{.BALCO = "191140000", .CODRE = "17240100", .FONGRUPO = "02", .VINGRUPO = "261",
-                    .VINCODIGO = "000", .CREDI = 45}});
+    db.addJournal({{.BALCO = "191140000",
+                    .CODRE = "17240100",
+                    .FONGRUPO = "02",
+                    .VINGRUPO = "261",
+                    .VINCODIGO = "000",
+                    .CREDI = 45}});
     run();
     QStringList expected = kDespesas;
-    expected[5] = "6 | 25 | DEDUÇÕES | FUNDEB RETIDO E NÃO APLICADO NO RETORNO | FUNDEB RETIDO E NÃO APLICADO NO "
-                  "RETORNO | null | null | 5 | 0.48 | 0 | 0 | 0 | 0";
-    expected[8] = "6 | 32 | DESPESAS LÍQUIDAS | TOTAL | RETENÇÃO AO FUNDEB | null | null | 55.03 | 5.24 | 60.03 | 5.71 | "
-                  "60.03 | 5.71";
+    expected[5] =
+        "6 | 25 | DEDUÇÕES | FUNDEB RETIDO E NÃO APLICADO NO RETORNO | FUNDEB RETIDO E NÃO APLICADO NO "
+        "RETORNO | null | null | 5 | 0.48 | 0 | 0 | 0 | 0";
+    expected[8] =
+        "6 | 32 | DESPESAS LÍQUIDAS | TOTAL | RETENÇÃO AO FUNDEB | null | null | 55.03 | 5.24 | 60.03 | 5.71 | "
+        "60.03 | 5.71";
     EXPECT_EQ(TableRows(cdsQ6C), expected);
 }
 
@@ -97,12 +103,15 @@ TEST_F(Quadro6Test, AnEmptyJournalGivesZerosAndNoPercentages)
                                               "Até Período (Arrec.) | 0 | 0"}));
     const QStringList rows = TableRows(cdsQ6C);
     ASSERT_EQ(rows.size(), 9);
-    EXPECT_EQ(rows[0].toStdString(), "6 | 2 | DESPESAS TOTAIS | TOTAL | EDUCAÇÃO INFANTIL | 0 | null | 0 | null | 0 | null | 0 | null");
+    EXPECT_EQ(rows[0].toStdString(),
+              "6 | 2 | DESPESAS TOTAIS | TOTAL | EDUCAÇÃO INFANTIL | 0 | null | 0 | null | 0 | null | 0 | null");
     // No difference takes the received branch, and 0 is not above 0.
-    EXPECT_EQ(rows[5].toStdString(), "6 | 25 | DEDUÇÕES | FUNDEB RETIDO E NÃO APLICADO NO RETORNO | FUNDEB RETIDO E NÃO APLICADO NO "
-                       "RETORNO | null | null | 0 | null | 0 | null | 0 | null");
-    EXPECT_EQ(rows[8].toStdString(), "6 | 32 | DESPESAS LÍQUIDAS | TOTAL | RETENÇÃO AO FUNDEB | null | null | 0 | null | 0 | null | "
-                       "0 | null");
+    EXPECT_EQ(rows[5].toStdString(),
+              "6 | 25 | DEDUÇÕES | FUNDEB RETIDO E NÃO APLICADO NO RETORNO | FUNDEB RETIDO E NÃO APLICADO NO "
+              "RETORNO | null | null | 0 | null | 0 | null | 0 | null");
+    EXPECT_EQ(rows[8].toStdString(),
+              "6 | 32 | DESPESAS LÍQUIDAS | TOTAL | RETENÇÃO AO FUNDEB | null | null | 0 | null | 0 | null | "
+              "0 | null");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // window's stored calculated fields and order, and statement 2's whole table
 // in its layout file.
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro7.h"
@@ -32,13 +32,19 @@ protected:
             "insert into DESCON (CONTA, BANCO, AGENCIA, RECUR, FONGRUPO, VINGRUPO, VINCODIGO) values "
             "('0001', '001', '1234', 'MOVIMENTO', '05', '220', '001');\n"));
         const auto collected = [](const char* codre, const char* fon, const char* vin, const char* cod, double v) {
-            return JournalEntry{.BALCO = "191140000", .CODRE = codre, .FONGRUPO = fon, .VINGRUPO = vin,
-                                .VINCODIGO = cod, .DEBIT = v};
+            return JournalEntry{
+                .BALCO = "191140000", .CODRE = codre, .FONGRUPO = fon, .VINGRUPO = vin, .VINCODIGO = cod, .DEBIT = v};
         };
-        const auto expense = [](const char* balco, const char* fon, const char* vin, const char* sub,
-                                const char* catec, double debit, double credit) {
-            return JournalEntry{.BALCO = balco, .FONGRUPO = fon, .VINGRUPO = vin, .VINCODIGO = "001",
-                                .CDFUNCAO = "12", .CDSUBFUNCAO = sub, .CDCATEC = catec, .DEBIT = debit,
+        const auto expense = [](const char* balco, const char* fon, const char* vin, const char* sub, const char* catec,
+                                double debit, double credit) {
+            return JournalEntry{.BALCO = balco,
+                                .FONGRUPO = fon,
+                                .VINGRUPO = vin,
+                                .VINCODIGO = "001",
+                                .CDFUNCAO = "12",
+                                .CDSUBFUNCAO = sub,
+                                .CDCATEC = catec,
+                                .DEBIT = debit,
                                 .CREDI = credit};
         };
         db.addJournal({
@@ -51,9 +57,19 @@ protected:
             collected("17213500", "02", "251", "005", 10.10),
             // Step 2, statement 4's line 7: a previous years' balance of 60,
             // of which 15 left (the 45 left is step 4's).
-            {.BALCO = "193290100", .IE = 1, .UG = 1, .FONGRUPO = "91", .VINGRUPO = "220", .VINCODIGO = "001",
+            {.BALCO = "193290100",
+             .IE = 1,
+             .UG = 1,
+             .FONGRUPO = "91",
+             .VINGRUPO = "220",
+             .VINCODIGO = "001",
              .DEBIT = 60},
-            {.BALCO = "193290100", .IE = 9, .UG = 1, .FONGRUPO = "91", .VINGRUPO = "220", .VINCODIGO = "001",
+            {.BALCO = "193290100",
+             .IE = 9,
+             .UG = 1,
+             .FONGRUPO = "91",
+             .VINGRUPO = "220",
+             .VINCODIGO = "001",
              .CREDI = 15},
             // Step 3, statement 3: 0.10 and 0.20 committed under two
             // categories of one key; 0.20 paid; an expense whose key has no
@@ -147,8 +163,9 @@ TEST(Quadro7KeyTest, AnEmptyAndANullSourceGroupAreOneKey)
     // in section 1 (no source group) and again in line 6 (the register's,
     // empty); both balances of 7.00 meet in one row.
     StatementDatabase db;
-    db.exec(QStringLiteral("insert into DESCON (CONTA, BANCO, AGENCIA, RECUR, FONGRUPO, VINGRUPO, VINCODIGO) values "
-                           "('0009', '001', '1', 'CONVENIO', NULL, '220', '002');\n"));
+    db.exec(
+        QStringLiteral("insert into DESCON (CONTA, BANCO, AGENCIA, RECUR, FONGRUPO, VINGRUPO, VINCODIGO) values "
+                       "('0009', '001', '1', 'CONVENIO', NULL, '220', '002');\n"));
     db.addJournal({{.BALCO = "111120100", .IE = 2, .UG = 1, .CONTA = "0009", .DEBIT = 7}});
     DataSet T;
     TEnsinoQ7::GeraQuadro(T, {QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 3, 31), 1});

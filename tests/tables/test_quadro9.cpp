@@ -3,12 +3,12 @@
 // applications from statements 6, 5, 5.1 and 7 with the tied resources'
 // percentages over section A's total, and the zero journal.
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "StatementRun.h"
-#include "fixtures/SummaryJournal.h"
 #include "UClasseEnsinoQuadro9.h"
+#include "fixtures/SummaryJournal.h"
 #include "support/QStringPrinter.h"
 
 namespace {

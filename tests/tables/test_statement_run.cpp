@@ -3,8 +3,8 @@
 // revenue-table update, a run that fails halfway, and composition on a
 // temporary dataset.
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "BaseDadosConfig.h"
 #include "ProgramFolder.h"
@@ -110,18 +110,18 @@ TEST_F(StatementRunTest, TheJournalCheckComparesMonthsOnly)
 
 TEST_F(StatementRunTest, TheRevenueUpdateRewritesOnlyDottedCodes)
 {
-    db.exec(QStringLiteral(
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00.00', NULL);\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1113.05.01.02', '9');\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1722.01.01.00', '1722010100');\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('11139900', '1113990000');\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112-03-00-00', NULL);\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.0A.00.00', 'X');\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00', 'Y');\n"));
+    db.exec(
+        QStringLiteral("insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00.00', NULL);\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('1113.05.01.02', '9');\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('1722.01.01.00', '1722010100');\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('11139900', '1113990000');\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('1112-03-00-00', NULL);\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.0A.00.00', 'X');\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00', 'Y');\n"));
     UpdateRevenueCodes();
-    EXPECT_EQ(db.revenueNumbers(), QStringList({"1112-03-00-00=", "1112.02.00=Y", "1112.02.00.00=1112020000",
-                                             "1112.0A.00.00=X", "1113.05.01.02=1113050102",
-                                             "11139900=1113990000", "1722.01.01.00=1722010100"}));
+    EXPECT_EQ(db.revenueNumbers(),
+              QStringList({"1112-03-00-00=", "1112.02.00=Y", "1112.02.00.00=1112020000", "1112.0A.00.00=X",
+                           "1113.05.01.02=1113050102", "11139900=1113990000", "1722.01.01.00=1722010100"}));
     EXPECT_FALSE(dm->Conexao.inTransaction());
 }
 
@@ -129,10 +129,10 @@ TEST_F(StatementRunTest, AFailedRevenueUpdateChangesNothing)
 {
     // The rebuilt number of the first code is already held by another row:
     // the unique key refuses it, and the row updated before is rolled back.
-    db.exec(QStringLiteral(
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1113.05.00.00', NULL);\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00.00', NULL);\n"
-        "insert into RECTAB (CODRE, CODRENUMERO) values ('OUTRO', '1112020000');\n"));
+    db.exec(
+        QStringLiteral("insert into RECTAB (CODRE, CODRENUMERO) values ('1113.05.00.00', NULL);\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('1112.02.00.00', NULL);\n"
+                       "insert into RECTAB (CODRE, CODRENUMERO) values ('OUTRO', '1112020000');\n"));
     const QStringList before = db.revenueNumbers();
     EXPECT_THROW(UpdateRevenueCodes(), DatabaseError);
     EXPECT_FALSE(dm->Conexao.inTransaction());

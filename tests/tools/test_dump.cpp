@@ -5,11 +5,11 @@
 // rolled back and nothing written; SIGTERM also ends a run whose server
 // stopped answering, within 5 s.
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -28,12 +28,12 @@ void createYear(const QString& path)
 {
     SqlConnection db;
     CreateFixtureDatabase(db, path);
-    RunSqlScript(db, QStringLiteral(
-        "insert into CADCLI (CGC, CLNT1, ENDERE, MEXER) values ('1', 'PREFEITURA', 'RUA', '2014');\n"
-        "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
-        "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);\n"
-        "insert into CONDIA_TCE (BALCO, DATAE, MES, CODRE, DEBIT, CREDI) "
-        "values ('291110000', '15.03.2014', 3, '11120200', 0, 1500);\n"));
+    RunSqlScript(
+        db, QStringLiteral("insert into CADCLI (CGC, CLNT1, ENDERE, MEXER) values ('1', 'PREFEITURA', 'RUA', '2014');\n"
+                           "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.02.00.00', 'IPTU', NULL);\n"
+                           "insert into RECTAB (CODRE, NOMRE, CODRENUMERO) values ('1112.04.00.00', 'IRRF', NULL);\n"
+                           "insert into CONDIA_TCE (BALCO, DATAE, MES, CODRE, DEBIT, CREDI) "
+                           "values ('291110000', '15.03.2014', 3, '11120200', 0, 1500);\n"));
 }
 
 QString query(SqlConnection& db, const QString& sql)
@@ -118,9 +118,13 @@ TEST(Dump, RefusesWhatItCannotRunOrWriteWithItsOwnReason)
         // Each option takes its own kind of file.
         {{QStringLiteral("--database"), ini}, QStringLiteral("31.03.2014"), {}, 2, QStringLiteral("KORV<year>.FDB")},
         {{QStringLiteral("--ini"), database}, QStringLiteral("31.03.2014"), {}, 2, QStringLiteral("*.ini")},
-        {{QStringLiteral("--ini"), badYear}, QStringLiteral("31.03.2014"), {}, 1,
+        {{QStringLiteral("--ini"), badYear},
+         QStringLiteral("31.03.2014"),
+         {},
+         1,
          QString::fromUtf8("A chave ano da seção [KORV] do arquivo de configuração KORV.INI (%1) não contém um ano "
-                           "válido").arg(badYear)},
+                           "válido")
+             .arg(badYear)},
         // An output folder that cannot be made: the system's reason for it.
         {byDatabase, QStringLiteral("31.03.2014"), aFile + QStringLiteral("/out"), 1,
          QStringLiteral("Not a directory")},
@@ -203,7 +207,8 @@ TEST(Dump, ASignalEndsARunWaitingInTheDatabase)
         EXPECT_LT(clock.elapsed(), 10000);
         EXPECT_EQ(dump.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(dump.exitCode(), 128 + signal);
-        EXPECT_EQ(QString::fromUtf8(dump.readAllStandardError()).trimmed(), QStringLiteral("korv_dump: ended by a signal"));
+        EXPECT_EQ(QString::fromUtf8(dump.readAllStandardError()).trimmed(),
+                  QStringLiteral("korv_dump: ended by a signal"));
         EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
         EXPECT_FALSE(QFile::exists(out));
 

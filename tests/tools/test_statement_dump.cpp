@@ -2,11 +2,11 @@
 // stored calculated fields in the window's order, and statement 9's two
 // columns as the filtered views its report reads.
 
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include "fixtures/SummaryJournal.h"
 #include "support/TestProgramFolder.h"
@@ -58,14 +58,13 @@ TEST_F(StatementDumpTest, StatementSevenCarriesItsCalculatedFieldsInTheWindowsOr
     for (const QJsonValue& field : dataSets[0].value(QStringLiteral("fields")).toArray())
         fields << field.toString();
     EXPECT_EQ(fields.mid(13).join(QLatin1Char(',')), QStringLiteral("DISPONIVEL,SOMAF,SOMAH,SOMAJ,SOMAL"));
-    EXPECT_EQ(rows(dataSets[0]),
-              QStringList({
-                  QString::fromUtf8(R"([0,1,"APLICAÇÃO",null,null,"220","001","MERENDA",0,0,0,0,0,5,0,0,0,0])"),
-                  QString::fromUtf8(
-                      R"([0,1,"APLICAÇÃO","05","UNIAO","220","001","MERENDA",80,0,35,10,4,0,80,45,70,76])"),
-                  QString::fromUtf8(
-                      R"([0,1,"APLICAÇÃO","91","EXERC ANT","220","001","MERENDA",0,20,0,0,0,20,20,20,20,20])"),
-              }));
+    EXPECT_EQ(
+        rows(dataSets[0]),
+        QStringList({
+            QString::fromUtf8(R"([0,1,"APLICAÇÃO",null,null,"220","001","MERENDA",0,0,0,0,0,5,0,0,0,0])"),
+            QString::fromUtf8(R"([0,1,"APLICAÇÃO","05","UNIAO","220","001","MERENDA",80,0,35,10,4,0,80,45,70,76])"),
+            QString::fromUtf8(R"([0,1,"APLICAÇÃO","91","EXERC ANT","220","001","MERENDA",0,20,0,0,0,20,20,20,20,20])"),
+        }));
 }
 
 TEST_F(StatementDumpTest, StatementNineWritesBothColumnsAsTheReportReadsThem)
@@ -81,9 +80,11 @@ TEST_F(StatementDumpTest, StatementNineWritesBothColumnsAsTheReportReadsThem)
     };
     EXPECT_EQ(seqs(dataSets[0]), QList<int>({1, 2, 3, 4, 5, 10, 11, 12, 20, 21}));
     EXPECT_EQ(seqs(dataSets[1]), QList<int>({30, 31, 32, 40, 41, 50, 51, 52, 53, 54}));
-    EXPECT_EQ(rows(dataSets[0]).at(2), QString::fromUtf8(R"([0,3,"RECEITAS DE IMPOSTOS","Total da Receita de Impostos","1.050,45"])"));
+    EXPECT_EQ(rows(dataSets[0]).at(2),
+              QString::fromUtf8(R"([0,3,"RECEITAS DE IMPOSTOS","Total da Receita de Impostos","1.050,45"])"));
     EXPECT_EQ(rows(dataSets[1]).at(8),
-              QString::fromUtf8(R"([0,53,"RECURSOS VINCULADOS","APLICAÇÃO TOTAL DE 100% Eventual saldo não aplicado",null])"));
+              QString::fromUtf8(
+                  R"([0,53,"RECURSOS VINCULADOS","APLICAÇÃO TOTAL DE 100% Eventual saldo não aplicado",null])"));
     EXPECT_EQ(seqs(dataSets[2]), QList<int>({1, 2, 3, 3, 4, 5, 6}));  // ORDEM
 }
 

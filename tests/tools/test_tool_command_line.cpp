@@ -2,8 +2,8 @@
 // output and exits 0; an option a tool does not know is refused with exit 2;
 // what a tool writes to the standard error carries no bare carriage return.
 
-#include <QProcess>
 #include <gtest/gtest.h>
+#include <QProcess>
 
 #include "support/TestProgramFolder.h"
 
@@ -61,8 +61,9 @@ TEST(ToolCommandLine, HelpListsEveryOptionOfEachToolAndExitsZero)
         SCOPED_TRACE(c.tool);
         const ToolRun unknown = run(QString::fromLatin1(c.tool), {QStringLiteral("--no-such-option")});
         EXPECT_EQ(unknown.exitCode, 2);
-        EXPECT_TRUE(unknown.error.contains(QString::fromLatin1(c.tool) +
-                                           QStringLiteral(": Unknown option 'no-such-option'. (--help lists the options)\n")))
+        EXPECT_TRUE(
+            unknown.error.contains(QString::fromLatin1(c.tool) +
+                                   QStringLiteral(": Unknown option 'no-such-option'. (--help lists the options)\n")))
             << unknown.error.toStdString();
         EXPECT_TRUE(unknown.out.isEmpty());
     }
@@ -73,15 +74,16 @@ TEST(ToolCommandLine, HelpListsEveryOptionOfEachToolAndExitsZero)
 // the rest of the message would overwrite its start.
 TEST(ToolCommandLine, ErrorsReachTheTerminalWithoutABareCarriageReturn)
 {
-    const ToolRun result = run(QStringLiteral("korv_dump"),
-                           {QStringLiteral("--database"), QStringLiteral("/nowhere/KORV2014.FDB"),
-                            QStringLiteral("--statement"), QStringLiteral("1"), QStringLiteral("--end"),
-                            QStringLiteral("31.03.2014"), QStringLiteral("--report"),
-                            QStringLiteral("Quadro 1\r\nde 2014\r.odt")});
+    const ToolRun result =
+        run(QStringLiteral("korv_dump"),
+            {QStringLiteral("--database"), QStringLiteral("/nowhere/KORV2014.FDB"), QStringLiteral("--statement"),
+             QStringLiteral("1"), QStringLiteral("--end"), QStringLiteral("31.03.2014"), QStringLiteral("--report"),
+             QStringLiteral("Quadro 1\r\nde 2014\r.odt")});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(result.error.contains(QLatin1Char('\r'))) << result.error.toStdString();
-    EXPECT_TRUE(result.error.contains(QStringLiteral("korv_dump: --report: no report format for the file "
-                                                     "Quadro 1\nde 2014\n.odt (known: ")))
+    EXPECT_TRUE(
+        result.error.contains(QStringLiteral("korv_dump: --report: no report format for the file "
+                                             "Quadro 1\nde 2014\n.odt (known: ")))
         << result.error.toStdString();
 }
 

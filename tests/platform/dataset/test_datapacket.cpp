@@ -104,7 +104,8 @@ TEST(DataPacket, LeavesOutTheCharactersXmlCannotCarry)
         add(ds, 1, c.stored, 1.0);
         const QString path = dir.filePath(QStringLiteral("TREMALVORINEQ2.XML"));
         ASSERT_NO_THROW(ds.saveToFile(path));
-        EXPECT_EQ(readPacket(path).last(), QStringLiteral("ROW QUADRO=1 TITULO=") + c.read + QStringLiteral(" VALOR=1"));
+        EXPECT_EQ(readPacket(path).last(),
+                  QStringLiteral("ROW QUADRO=1 TITULO=") + c.read + QStringLiteral(" VALOR=1"));
     }
     // A writer that gives up names the file and the reason, never Qt's
     // "Unknown error" of a device without an error of its own.

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "dataset/DataSet.h"
 
 namespace {
@@ -34,8 +33,8 @@ QStringList walk(DataSet& ds)
 {
     QStringList rows;
     for (ds.first(); !ds.eof(); ds.next())
-        rows << ds.fieldByName(QStringLiteral("QUADRO")).asString() + QLatin1Char('/')
-                + ds.fieldByName(QStringLiteral("RECEITA")).asString();
+        rows << ds.fieldByName(QStringLiteral("QUADRO")).asString() + QLatin1Char('/') +
+                    ds.fieldByName(QStringLiteral("RECEITA")).asString();
     return rows;
 }
 
@@ -51,10 +50,10 @@ TEST(DataSet, AppendedRowsStartNullAndStoreConvertedValues)
     ds.append();
     EXPECT_TRUE(ds.editing());
     EXPECT_TRUE(ds.fieldByName(QStringLiteral("VALOR")).isNull());
-    ds.setFieldValue(QStringLiteral("quadro"), QStringLiteral("0061"));     // text to integer
-    ds.setFieldValue(QStringLiteral("NOME"), QStringLiteral("ABCDEFGH"));    // cut to 5
-    ds.setFieldValue(QStringLiteral("VALOR"), QStringLiteral("1234,56"));    // text to float
-    ds.setFieldValue(QStringLiteral("RECEITA"), 11120100);                  // number to text
+    ds.setFieldValue(QStringLiteral("quadro"), QStringLiteral("0061"));    // text to integer
+    ds.setFieldValue(QStringLiteral("NOME"), QStringLiteral("ABCDEFGH"));  // cut to 5
+    ds.setFieldValue(QStringLiteral("VALOR"), QStringLiteral("1234,56"));  // text to float
+    ds.setFieldValue(QStringLiteral("RECEITA"), 11120100);                 // number to text
     EXPECT_THROW(ds.setFieldValue(QStringLiteral("QUADRO"), QStringLiteral("6a")), DataSetError);
     EXPECT_THROW(ds.setFieldValue(QStringLiteral("VALOR"), QStringLiteral("x")), DataSetError);
     EXPECT_THROW(ds.setFieldValue(QStringLiteral("NADA"), 1), DataSetError);
@@ -71,7 +70,7 @@ TEST(DataSet, AppendedRowsStartNullAndStoreConvertedValues)
     ds.post();
     EXPECT_EQ(ds.recordCount(), 2);
     EXPECT_EQ(ds.fieldByName(QStringLiteral("NOME")).asString(), QString());  // Null reads as ""
-    EXPECT_EQ(ds.fieldByName(QStringLiteral("VALOR")).asFloat(), 0.0);      // and as 0
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("VALOR")).asFloat(), 0.0);        // and as 0
     ds.edit();
     ds.setFieldValue(QStringLiteral("VALOR"), 2.5);
     ds.setFieldValue(QStringLiteral("VALOR"), QVariant());  // back to Null
@@ -165,26 +164,25 @@ TEST(DataSet, LocateComparesKeysAsTheyAreStored)
     } cases[] = {
         {{1, QStringLiteral("11120100")}, "IPTU"},
         {{2, QStringLiteral("11120100")}, "Q2"},
-        {{QStringLiteral("02"), QStringLiteral("11120100")}, "Q2"},   // integer key compared as a number
-        {{1, QStringLiteral("111201009999")}, "IPTU"},                 // cut to the field's width first
-        {{1, QStringLiteral("1112")}, "ISS"},                          // whole values, not prefixes
+        {{QStringLiteral("02"), QStringLiteral("11120100")}, "Q2"},  // integer key compared as a number
+        {{1, QStringLiteral("111201009999")}, "IPTU"},               // cut to the field's width first
+        {{1, QStringLiteral("1112")}, "ISS"},                        // whole values, not prefixes
         {{1, QStringLiteral("111")}, nullptr},
         {{1, QStringLiteral("1112 ")}, nullptr},
-        {{1, QString()}, "NULL"},                                      // Null equals the empty text
+        {{1, QString()}, "NULL"},  // Null equals the empty text
         {{1, QVariant()}, "NULL"},
         {{3, QStringLiteral("1112")}, nullptr},
-        {{QString(), QStringLiteral("1112")}, "NOQ"},                   // Null integer: the empty text
-        {{0, QStringLiteral("1112")}, nullptr},                        // and not 0
+        {{QString(), QStringLiteral("1112")}, "NOQ"},  // Null integer: the empty text
+        {{0, QStringLiteral("1112")}, nullptr},        // and not 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.values[0].toString() + QLatin1Char(';') + c.values[1].toString()).toStdString());
         ds.setRecNo(0);
         EXPECT_EQ(ds.locate(keys, c.values), c.found != nullptr);
         // Not found: the current row stays where it was.
-        EXPECT_EQ(ds.fieldByName(QStringLiteral("NOME")).asString(),
-                  QString::fromLatin1(c.found ? c.found : "IPTU"));
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("NOME")).asString(), QString::fromLatin1(c.found ? c.found : "IPTU"));
     }
-    EXPECT_THROW(ds.locate(keys, {1}), DataSetError);                 // one value per key
+    EXPECT_THROW(ds.locate(keys, {1}), DataSetError);  // one value per key
     EXPECT_THROW(ds.locate(QStringLiteral("NADA"), {1}), DataSetError);
     EXPECT_THROW(ds.locate(keys, {QStringLiteral("x"), QStringLiteral("1")}), DataSetError);
 }
@@ -232,13 +230,13 @@ TEST(DataSet, LocateFindsTheFirstVisibleRowInTheCurrentOrder)
     add(ds, 3, QStringLiteral("X"), QStringLiteral("third"));
     const auto found = [&ds]() {
         return ds.locate(QStringLiteral("RECEITA"), {QStringLiteral("X")})
-            ? ds.fieldByName(QStringLiteral("NOME")).asString() + QLatin1Char('@') + QString::number(ds.recNo())
-            : QStringLiteral("none");
+                   ? ds.fieldByName(QStringLiteral("NOME")).asString() + QLatin1Char('@') + QString::number(ds.recNo())
+                   : QStringLiteral("none");
     };
     EXPECT_EQ(found(), QStringLiteral("first@0"));
     ds.setIndexFieldNames(QStringLiteral("QUADRO"));
     EXPECT_EQ(found(), QStringLiteral("secnd@0"));
-    add(ds, 0, QStringLiteral("X"), QStringLiteral("new"));   // goes before every row
+    add(ds, 0, QStringLiteral("X"), QStringLiteral("new"));    // goes before every row
     add(ds, 2, QStringLiteral("X"), QStringLiteral("after"));  // after "first", its equal
     EXPECT_EQ(found(), QStringLiteral("new@0"));
     ASSERT_TRUE(ds.locate(QStringLiteral("NOME"), {QStringLiteral("after")}));
@@ -394,8 +392,8 @@ TEST(DataSet, CalculationHandlerSetsStoredFieldsOnEveryPost)
     ds.addField(soma);
     ds.createDataSet();
     ds.setOnCalcFields([](DataSet& d) {
-        d.setFieldValue(QStringLiteral("SOMAF"), d.fieldByName(QStringLiteral("SALDO_ANT")).asFloat()
-                                                     + d.fieldByName(QStringLiteral("ARRECADADO")).asFloat());
+        d.setFieldValue(QStringLiteral("SOMAF"), d.fieldByName(QStringLiteral("SALDO_ANT")).asFloat() +
+                                                     d.fieldByName(QStringLiteral("ARRECADADO")).asFloat());
     });
     ds.append();
     ds.setFieldValue(QStringLiteral("SALDO_ANT"), 1.5);

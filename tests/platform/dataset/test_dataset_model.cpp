@@ -1,10 +1,10 @@
 // The item model a grid shows an in-memory table through, and the sum of a
 // field over the table's rows.
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QDate>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include "dataset/DataSetModel.h"
 #include "support/QStringPrinter.h"

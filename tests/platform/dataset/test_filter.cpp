@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* const kFields[] = {"NOME", "QUADRO", "SEQ", "FONGRUPO", "VINGRUPO", "VINCODIGO", "SUBFUNCAO", "CATEC",
-                               "TITULO"};
+const char* const kFields[] = {"NOME",      "QUADRO",    "SEQ",   "FONGRUPO", "VINGRUPO",
+                               "VINCODIGO", "SUBFUNCAO", "CATEC", "TITULO"};
 
 void define(DataSet& ds)
 {
@@ -126,8 +126,8 @@ TEST_F(FilterTest, ChainsOfAnyLengthSelectLikeShortOnes)
     EXPECT_EQ(visible(ds, chain(QStringLiteral("(SEQ = 3 OR NOT QUADRO = 2 AND SEQ = 0)"), "AND", n,
                                 QStringLiteral("CATEC = ''"))),
               "r3");
-    EXPECT_EQ(visible(ds, QString(255 * 2, QLatin1Char('N')).replace(QStringLiteral("NN"), QStringLiteral("NOT "))
-                              + QStringLiteral("SEQ = 7")),
+    EXPECT_EQ(visible(ds, QString(255 * 2, QLatin1Char('N')).replace(QStringLiteral("NN"), QStringLiteral("NOT ")) +
+                              QStringLiteral("SEQ = 7")),
               "r1 r2 r3 r5 r6 r7");
     EXPECT_THROW(FilterExpression(QStringLiteral("NOT ").repeated(n) + QStringLiteral("SEQ = 7")), DataSetError);
 }
@@ -148,33 +148,32 @@ TEST(FilterErrors, NameTheTextAndThePosition)
 {
     QVector<FieldDef> fields;
     for (const char* name : kFields)
-        fields.append({QString::fromLatin1(name),
-                       qstrcmp(name, "SEQ") == 0 || qstrcmp(name, "QUADRO") == 0 ? FieldType::Integer
-                                                                                 : FieldType::String,
-                       20});
+        fields.append(
+            {QString::fromLatin1(name),
+             qstrcmp(name, "SEQ") == 0 || qstrcmp(name, "QUADRO") == 0 ? FieldType::Integer : FieldType::String, 20});
     const struct {
         const char* filter;
         int position;
     } cases[] = {
-        {"SEQ = ", 7},                 // constant missing at the end
-        {"SEQ 5", 5},                  // no operator
+        {"SEQ = ", 7},  // constant missing at the end
+        {"SEQ 5", 5},   // no operator
         {"SEQ == 5", 6},
-        {"(SEQ = 1", 9},               // unclosed parenthesis
-        {"SEQ = 1)", 8},               // stray parenthesis
-        {"SEQ = 1 SEQ = 2", 9},        // two conditions without AND/OR
+        {"(SEQ = 1", 9},         // unclosed parenthesis
+        {"SEQ = 1)", 8},         // stray parenthesis
+        {"SEQ = 1 SEQ = 2", 9},  // two conditions without AND/OR
         {"SEQ = 1 AND", 12},
         {"AND SEQ = 1", 1},
         {"()", 2},
-        {"CATEC = 'abc", 9},           // text without its closing apostrophe
-        {"SEQ = 1 & SEQ = 2", 9},      // unknown character
+        {"CATEC = 'abc", 9},       // text without its closing apostrophe
+        {"SEQ = 1 & SEQ = 2", 9},  // unknown character
         {"SEQ = \"1\"", 7},
-        {"NADA = 1", 1},               // unknown field
-        {"SEQ = 'x'", 7},              // not a number for an integer field
-        {"SEQ LIKE '1%'", 10},         // patterns need a text field
+        {"NADA = 1", 1},        // unknown field
+        {"SEQ = 'x'", 7},       // not a number for an integer field
+        {"SEQ LIKE '1%'", 10},  // patterns need a text field
         {"SEQ = '6*'", 7},
-        {"CATEC = 5", 9},              // a text field needs a text constant
+        {"CATEC = 5", 9},  // a text field needs a text constant
         {"CATEC LIKE 5", 12},
-        {"CATEC > '3*'", 9},           // a prefix only with = or <>
+        {"CATEC > '3*'", 9},  // a prefix only with = or <>
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -194,7 +193,8 @@ TEST(FilterErrors, NameTheTextAndThePosition)
         ADD_FAILURE() << "accepted";
     } catch (const DataSetError& e) {
         EXPECT_EQ(e.message(),
-                  QStringLiteral("Error in the filter expression \"NOME LIKE '%1' AND\" at position 19: field name expected"));
+                  QStringLiteral(
+                      "Error in the filter expression \"NOME LIKE '%1' AND\" at position 19: field name expected"));
     }
     // Nesting deep enough to exhaust the stack is refused, not a crash.
     EXPECT_THROW(FilterExpression(QString(100000, QLatin1Char('(')) + QStringLiteral("SEQ = 1")), DataSetError);
@@ -228,7 +228,7 @@ protected:
         const QVariantList subfunctions{"361", "365", "122", "367"};
         const QVariantList ties{"200", "211", "221", "251", "253", "260", "261", "263", "264", "000", "2"};
         const QVariantList categories{"3.1.90.11.00", "3.1.90.13.01", "3.3.90.39.00", "3.1.90.91.01",
-                                      "3.1.90.01.00", QVariant(), "4.1.90.03.00"};
+                                      "3.1.90.01.00", QVariant(),     "4.1.90.03.00"};
         const QVariantList codes{"000", "001"};
         int n = 0;
         for (const auto& f : sources)
@@ -283,7 +283,8 @@ TEST_F(StatementFilterTest, BudgetAndExecutionFiltersAreTheUnionsTheirPartsDescr
         "    (FONGRUPO = '02' OR FONGRUPO = '05') AND (SUBFUNCAO = '361' OR SUBFUNCAO = '365' OR SUBFUNCAO = '366' OR "
         "SUBFUNCAO = '367' OR SUBFUNCAO = '368') AND (CATEC = '3.1.90.11*' OR CATEC = '3.1.90.13*') ";
     const char* f4 =
-        "    (FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '261') AND (SUBFUNCAO = '361' OR SUBFUNCAO = '365' OR "
+        "    (FONGRUPO = '02' OR FONGRUPO = '05') AND (VINGRUPO = '261') AND (SUBFUNCAO = '361' OR SUBFUNCAO = '365' "
+        "OR "
         "SUBFUNCAO = '366' OR SUBFUNCAO = '367' OR SUBFUNCAO = '368') AND (CATEC LIKE '_.1.%') AND (NOT CATEC LIKE "
         "'_._.__.91%') ";
     const char* f5 =
@@ -304,14 +305,17 @@ TEST_F(StatementFilterTest, BudgetAndExecutionFiltersAreTheUnionsTheirPartsDescr
     // category whose second part is 1 and whose fourth does not begin with 91.
     EXPECT_EQ(exec4, rowsWhere([](auto f) {
                   const QStringList parts = f("CATEC").split(QLatin1Char('.'));
-                  return (f("FONGRUPO") == QLatin1String("02") || f("FONGRUPO") == QLatin1String("05"))
-                      && f("VINGRUPO") == QLatin1String("261")
-                      && QStringList({"361", "365", "366", "367", "368"}).contains(f("SUBFUNCAO"))
-                      && parts.size() > 3 && parts[1] == QLatin1String("1") && !parts[3].startsWith(QLatin1String("91"));
+                  return (f("FONGRUPO") == QLatin1String("02") || f("FONGRUPO") == QLatin1String("05")) &&
+                         f("VINGRUPO") == QLatin1String("261") &&
+                         QStringList({"361", "365", "366", "367", "368"}).contains(f("SUBFUNCAO")) &&
+                         parts.size() > 3 && parts[1] == QLatin1String("1") &&
+                         !parts[3].startsWith(QLatin1String("91"));
               }));
     // F5 keeps the rows without a category (Null compares as the empty text).
-    EXPECT_TRUE(rowsWhere([](auto f) { return f("CATEC").isEmpty() && f("FONGRUPO") == QLatin1String("02")
-                                               && f("SUBFUNCAO") == QLatin1String("361"); })
+    EXPECT_TRUE(rowsWhere([](auto f) {
+                    return f("CATEC").isEmpty() && f("FONGRUPO") == QLatin1String("02") &&
+                           f("SUBFUNCAO") == QLatin1String("361");
+                })
                     .subtract(budget5)
                     .isEmpty());
 }
@@ -326,9 +330,9 @@ TEST_F(StatementFilterTest, TiedResourceFiltersSelectTheListedTieGroups)
         " VINGRUPO = '230' OR VINGRUPO = '240' OR VINGRUPO = '25*' OR VINGRUPO = '26*') AND  (VINCODIGO <> '000') ";
     const QSet<QString> expected = rowsWhere([](auto f) {
         const QString v = f("VINGRUPO");
-        return (QStringList({"200", "210", "220", "230", "240"}).contains(v) || v.startsWith(QLatin1String("25"))
-                || v.startsWith(QLatin1String("26")))
-            && f("VINCODIGO") != QLatin1String("000");
+        return (QStringList({"200", "210", "220", "230", "240"}).contains(v) || v.startsWith(QLatin1String("25")) ||
+                v.startsWith(QLatin1String("26"))) &&
+               f("VINCODIGO") != QLatin1String("000");
     });
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(rows(step3), expected);

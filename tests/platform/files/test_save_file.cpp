@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +26,8 @@
 #include "report/ReportArchive.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
-#include "report/ReportFill.h"
 #include "report/ReportFiles.h"
+#include "report/ReportFill.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
@@ -58,17 +58,21 @@ protected:
 TEST_F(FullDisk, EveryWriterReportsTheCauseAndKeepsTheOldFileWhole)
 {
     const ReportDocument document = FillReport(sample.report);
-    const QByteArray ini = "[KORV]\nano=2014\nCaminho_Base_Dados=/srv/korv/\nTERMINAL_SERVICES=N\n"
-                           "[OUTRO]\nchave=valor\n[TREMALVORINE]\nQUADRO2=1\n";
+    const QByteArray ini =
+        "[KORV]\nano=2014\nCaminho_Base_Dados=/srv/korv/\nTERMINAL_SERVICES=N\n"
+        "[OUTRO]\nchave=valor\n[TREMALVORINE]\nQUADRO2=1\n";
     struct Case {
-        QString name;        // the file, holding `old` before
+        QString name;  // the file, holding `old` before
         QByteArray old;
         std::function<QString(const QString& path)> write;  // answers the failure reported
     };
     std::vector<Case> cases{
         {QStringLiteral("KORV.INI"), ini,
          [](const QString& path) {
-             return failureOf([&] { IniFile(path).writeString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QStringLiteral("2")); });
+             return failureOf([&] {
+                 IniFile(path).writeString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"),
+                                           QStringLiteral("2"));
+             });
          }},
         {QStringLiteral("small.txt"), "old small file",
          [](const QString& path) { return SaveFileAtomically(path, QByteArray(200, 'n')); }},
@@ -87,7 +91,8 @@ TEST_F(FullDisk, EveryWriterReportsTheCauseAndKeepsTheOldFileWhole)
          [](const QString& path) {
              FileSet files;
              const QByteArray bytes(500, 'j');
-             const QString failure = files.add(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+             const QString failure =
+                 files.add(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
              return failure.isEmpty() ? files.commit() : failure;
          }},
         {QStringLiteral("TREMALVORINEQ2.XML"), "<old packet/>",
@@ -106,9 +111,9 @@ TEST_F(FullDisk, EveryWriterReportsTheCauseAndKeepsTheOldFileWhole)
          }},
     };
     for (const ReportExporter* format : ReportFileFormats()) {
-        cases.push_back({QStringLiteral("Report.") + format->suffix(), "old report", [format, &document](const QString& path) {
-                             return failureOf([&] { format->write(document, path); });
-                         }});
+        cases.push_back(
+            {QStringLiteral("Report.") + format->suffix(), "old report",
+             [format, &document](const QString& path) { return failureOf([&] { format->write(document, path); }); }});
     }
 
     const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
@@ -189,7 +194,8 @@ TEST(FileSetCommit, AKillAtAnyStepLeavesEveryNameWholeAndTheNextCommitClearsWhat
             const QString report = QDir(folder).filePath(QStringLiteral("r.png"));
             for (const QString& name : runFiles(2) + QStringList{QStringLiteral("new.txt")}) {
                 const QByteArray bytes = "new " + name.toUtf8();
-                files.add(QDir(folder).filePath(name), [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+                files.add(QDir(folder).filePath(name),
+                          [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
             }
             RemoveOlderPageFiles(files, report, 2);
             return files.commit().isEmpty() ? 1 : 2;  // the commit ended before the step
@@ -202,8 +208,8 @@ TEST(FileSetCommit, AKillAtAnyStepLeavesEveryNameWholeAndTheNextCommitClearsWhat
         // removed one may be missing.
         for (const QString& name : runFiles(4) + QStringList{QStringLiteral("new.txt")}) {
             const QString path = QDir(folder).filePath(name);
-            const bool may = name == QStringLiteral("new.txt") || name.startsWith(QStringLiteral("r_3"))
-                             || name.startsWith(QStringLiteral("r_4"));
+            const bool may = name == QStringLiteral("new.txt") || name.startsWith(QStringLiteral("r_3")) ||
+                             name.startsWith(QStringLiteral("r_4"));
             if (!QFile::exists(path)) {
                 EXPECT_TRUE(may) << name.toStdString() << " missing";
                 continue;
@@ -213,7 +219,8 @@ TEST(FileSetCommit, AKillAtAnyStepLeavesEveryNameWholeAndTheNextCommitClearsWhat
                 << name.toStdString() << ": " << bytes.toStdString();
         }
         // The next commit into the folder takes away what the killed one left.
-        ASSERT_EQ(SaveFileAtomically(QDir(folder).filePath(QStringLiteral("other.txt")), QByteArray("other")), QString());
+        ASSERT_EQ(SaveFileAtomically(QDir(folder).filePath(QStringLiteral("other.txt")), QByteArray("other")),
+                  QString());
         for (const QString& name : entries(folder))
             EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
     }
@@ -273,7 +280,8 @@ TEST(FileSetCommit, TwoProgramsCommittingIntoOneFolderAtOnceEachLeaveAWholeSet)
         commitRun(folder, 4, "after");
         ADD_FAILURE() << "committed into a held folder";
     } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("another program is writing into"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("another program is writing into")))
+            << e.message().toStdString();
     }
     SetFolderLockWait(std::chrono::milliseconds(30000));
     ::close(held);

@@ -1,11 +1,11 @@
 // The database driver against real Firebird databases (embedded engine, and
 // a server on 127.0.0.1 when the test script has started one).
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "firebird/DatabaseError.h"
@@ -58,12 +58,12 @@ TEST_F(DriverTest, Win1252TextRoundTripsThroughQString)
 
 TEST_F(DriverTest, ValuesAndNullsReadByType)
 {
-    db.execute(QStringLiteral(
-        "create table V (I integer, S smallint, L bigint, N numeric(15,2), N4 numeric(18,4), "
-        "D double precision, DT date, TS timestamp, T varchar(10), C char(5), BL blob sub_type 0)"));
-    db.execute(QStringLiteral(
-        "insert into V values (-7, 12, 9007199254740993, 1234567.89, -0.0001, 2.5, '29.02.2024', "
-        "'31.12.2014 23:59:58', 'abc', 'ab', x'00FF10')"));
+    db.execute(
+        QStringLiteral("create table V (I integer, S smallint, L bigint, N numeric(15,2), N4 numeric(18,4), "
+                       "D double precision, DT date, TS timestamp, T varchar(10), C char(5), BL blob sub_type 0)"));
+    db.execute(
+        QStringLiteral("insert into V values (-7, 12, 9007199254740993, 1234567.89, -0.0001, 2.5, '29.02.2024', "
+                       "'31.12.2014 23:59:58', 'abc', 'ab', x'00FF10')"));
     db.execute(QStringLiteral("insert into V (I) values (null)"));
 
     SqlQuery q(&db);
@@ -75,7 +75,7 @@ TEST_F(DriverTest, ValuesAndNullsReadByType)
     EXPECT_EQ(q.fieldByName("L").asInteger(), 9007199254740993LL);
     EXPECT_EQ(q.fieldByName("N").def().type, FieldType::Bcd);
     EXPECT_EQ(q.fieldByName("N").value().toLongLong(), 123456789);  // scaled, not yet a double
-    EXPECT_EQ(q.fieldByName("N").asFloat(), 1234567.89);             // the nearest double, exactly
+    EXPECT_EQ(q.fieldByName("N").asFloat(), 1234567.89);            // the nearest double, exactly
     EXPECT_EQ(q.fieldByName("N4").asFloat(), -0.0001);
     EXPECT_EQ(q.fieldByName("D").asFloat(), 2.5);
     EXPECT_EQ(q.fieldByName("DT").asDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
@@ -184,7 +184,8 @@ TEST_F(DriverTest, CursorsTakeParameterValuesThatNeverBecomeSql)
     EXPECT_EQ(keys(QStringLiteral("D between ? and ?"), {QDate(2014, 1, 10), QDate(2014, 1, 30)}),
               QStringList{QStringLiteral("O'B")});
     // Texts cast to numbers compare as numbers: 99 < 361.
-    EXPECT_EQ(keys(QStringLiteral("N >= cast(? as bigint)"), {QStringLiteral("100")}), QStringList{QStringLiteral("O'B")});
+    EXPECT_EQ(keys(QStringLiteral("N >= cast(? as bigint)"), {QStringLiteral("100")}),
+              QStringList{QStringLiteral("O'B")});
     // A value longer than its column's text needs a cast to a wider type.
     EXPECT_THROW(keys(QStringLiteral("K like ?"), {QStringLiteral("ABCDE%")}), DatabaseError);
     const QString like = QStringLiteral("K like cast(? as varchar(255))");
@@ -280,11 +281,15 @@ TEST_F(DriverTest, FailuresAndEarlyEndsLeaveNothingBehind)
     const std::function<void()> failures[] = {
         [&] { db.openCursor(QStringLiteral("update R set X = X")); },  // returns no rows
         [&] { db.openCursor(QStringLiteral("select * from NOT_THERE")); },
-        [&] { db.openCursor(QStringLiteral("select * from R where X = ?"), {qint64(1), qint64(2)}); },
+        [&] {
+            db.openCursor(QStringLiteral("select * from R where X = ?"), {qint64(1), qint64(2)});
+        },
         [&] { db.execute(QStringLiteral("insert into R (X) values (null)")); },
         [&] { db.prepare(QStringLiteral("insert into NOT_THERE values (?)")); },
         [&] { db.prepare(QStringLiteral("insert into R (X) values (?)")).execute({QVariant()}); },
-        [&] { db.prepare(QStringLiteral("insert into R (X) values (?)")).execute({qint64(1), qint64(2)}); },
+        [&] {
+            db.prepare(QStringLiteral("insert into R (X) values (?)")).execute({qint64(1), qint64(2)});
+        },
     };
     for (const auto& failure : failures)
         EXPECT_THROW(failure(), DatabaseError);

@@ -2,9 +2,9 @@
 // a quarter of the memory, never below the engine's default; through a
 // server the server's own. Read back from the engine (MON$DATABASE).
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "firebird/PageCache.h"
 #include "firebird/SqlQuery.h"
@@ -42,9 +42,12 @@ TEST(PageCacheRule, TheWholeDatabaseWithinTheBudgetNeverBelowTheDefault)
 TEST(PageCacheRule, OnlyAFileWithoutHostIsOpenedByTheEmbeddedEngine)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"/data/ARQ2014/KORV2014.FDB", true}, {"C:\\KORV\\KORV2014.FDB", true},
-        {"KORV2014.FDB", true},               {"server:/data/KORV2014.FDB", false},
-        {"127.0.0.1/3051:/data/x.fdb", false}, {"server:C:\\KORV\\KORV2014.FDB", false},
+        {"/data/ARQ2014/KORV2014.FDB", true},
+        {"C:\\KORV\\KORV2014.FDB", true},
+        {"KORV2014.FDB", true},
+        {"server:/data/KORV2014.FDB", false},
+        {"127.0.0.1/3051:/data/x.fdb", false},
+        {"server:C:\\KORV\\KORV2014.FDB", false},
         {"inet://server/data/x.fdb", false},
     };
     for (const auto& [database, local] : cases)
@@ -74,9 +77,9 @@ protected:
         create.createDatabase(4096);
         create.execute(QStringLiteral("create table B (S varchar(4000))"));
         // Text that record compression cannot shrink: about a page a row.
-        create.execute(QStringLiteral(
-            "execute block as declare i integer = 0; begin while (i < 2600) do begin "
-            "insert into B values (lpad('', 4000, uuid_to_char(gen_uuid()))); i = i + 1; end end"));
+        create.execute(
+            QStringLiteral("execute block as declare i integer = 0; begin while (i < 2600) do begin "
+                           "insert into B values (lpad('', 4000, uuid_to_char(gen_uuid()))); i = i + 1; end end"));
         create.close();
         pages = QFileInfo(path).size() / 4096;
         ASSERT_GT(pages, 2500);

@@ -20,8 +20,7 @@ TEST(Win1252, MapsTheRangeWhereItDiffersFromLatin1)
         {0x85, 0x2026},  // ellipsis
         {0x9F, 0x0178},  // Y with diaeresis
         {0xE7, 0x00E7},  // c cedilla: Latin-1 from 0xA0 on
-        {0xE3, 0x00E3},
-        {0x41, 0x0041},
+        {0xE3, 0x00E3}, {0x41, 0x0041},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.byte));

@@ -16,7 +16,6 @@
 #include "support/ScopedEnvironment.h"
 #include "support/Seams.h"
 
-
 // A forked child sees what other threads of the parent held as unreachable:
 // in a sanitized build the leak check at its exit() would report that as the
 // child's exit status, so it is off in the children these tests make.
@@ -65,8 +64,8 @@ QList<QProcess*> RunningComposers()
     return QCoreApplication::instance()->findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-const QString SaveAdvice = QStringLiteral(
-    " Ou grave o relatório com \"Salvar em arquivo\" e anexe o arquivo à mensagem à mão.\n\nDetalhe: ");
+const QString SaveAdvice =
+    QStringLiteral(" Ou grave o relatório com \"Salvar em arquivo\" e anexe o arquivo à mensagem à mão.\n\nDetalhe: ");
 
 }  // namespace
 
@@ -83,19 +82,23 @@ TEST(SendReportByMail, AComposerThatCannotTakeTheReportIsToldAndItsCopyRemoved)
         QString message;     // what the user is told, up to the system's detail; empty: nothing
         QString detail;      // the detail, when it is the program's
     } cases[] = {
-        {"no xdg-email", nullptr,
+        {"no xdg-email",
+         nullptr,
          "Não foi possível entregar o relatório a um programa de e-mail: o programa xdg-email, que abre o programa "
          "de e-mail do computador, não foi encontrado.\n\nPeça ao administrador que instale o pacote xdg-utils e um "
-         "programa de e-mail." + SaveAdvice,
+         "programa de e-mail." +
+             SaveAdvice,
          {}},
         {"no mail program", "exit 3",
          "Não foi possível entregar o relatório a um programa de e-mail: nenhum programa de e-mail está instalado ou "
          "definido como o padrão.\n\nInstale um programa de e-mail (por exemplo, o Thunderbird) e defina-o como o "
-         "programa de e-mail padrão do computador." + SaveAdvice,
+         "programa de e-mail padrão do computador." +
+             SaveAdvice,
          "xdg-email terminou com o código 3"},
         {"the mail program fails", "exit 4",
          "Não foi possível entregar o relatório a um programa de e-mail: o programa de e-mail não pôde ser "
-         "aberto.\n\nVerifique o programa de e-mail padrão do computador." + SaveAdvice,
+         "aberto.\n\nVerifique o programa de e-mail padrão do computador." +
+             SaveAdvice,
          "xdg-email terminou com o código 4"},
         {"handed over", "exit 0", {}, {}},
         {"a mail program in the foreground", "exec /bin/sleep 6", {}, {}},
@@ -108,8 +111,8 @@ TEST(SendReportByMail, AComposerThatCannotTakeTheReportIsToldAndItsCopyRemoved)
         if (test.script) {
             QFile composer(programs.filePath(QStringLiteral("xdg-email")));
             ASSERT_TRUE(composer.open(QIODevice::WriteOnly));
-            composer.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(arguments) + "'\n" +
-                           test.script + "\n");
+            composer.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(arguments) + "'\n" + test.script +
+                           "\n");
             composer.close();
             composer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }

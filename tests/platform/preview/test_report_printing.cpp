@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "platform/report/ReportTestTables.h"
-#include "report/ReportError.h"
 #include "preview/ReportPreview.h"
 #include "preview/ReportPrintSystem.h"
 #include "preview/ReportPrinting.h"
+#include "report/ReportError.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
@@ -45,8 +45,8 @@ public:
     }
 
     Failure failure = Failure::None;
-    QStringList pages;           // the texts of each page handed over
-    QStringList optionsHanded;   // the job options handed over with them
+    QStringList pages;          // the texts of each page handed over
+    QStringList optionsHanded;  // the job options handed over with them
     bool handedOver = false;
 
     // Paint engine.
@@ -91,24 +91,15 @@ public:
     int metric(QPaintDevice::PaintDeviceMetric metric) const override
     {
         switch (metric) {
-        case QPaintDevice::PdmWidth:
-            return 842;  // A4 landscape at 72 dots per inch
-        case QPaintDevice::PdmHeight:
-            return 595;
-        case QPaintDevice::PdmWidthMM:
-            return 297;
-        case QPaintDevice::PdmHeightMM:
-            return 210;
-        case QPaintDevice::PdmDevicePixelRatio:
-            return 1;
-        case QPaintDevice::PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        case QPaintDevice::PdmDepth:
-            return 32;
-        case QPaintDevice::PdmNumColors:
-            return INT_MAX;
-        default:
-            return 72;  // the resolutions
+        case QPaintDevice::PdmWidth: return 842;  // A4 landscape at 72 dots per inch
+        case QPaintDevice::PdmHeight: return 595;
+        case QPaintDevice::PdmWidthMM: return 297;
+        case QPaintDevice::PdmHeightMM: return 210;
+        case QPaintDevice::PdmDevicePixelRatio: return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        case QPaintDevice::PdmDepth: return 32;
+        case QPaintDevice::PdmNumColors: return INT_MAX;
+        default: return 72;  // the resolutions
         }
     }
     QPrinter::PrinterState printerState() const override { return state_; }
@@ -209,8 +200,15 @@ TEST(PrintReport, HandsThePrintSystemExactlyTheChosenPagesAndNothingThatPicksAga
         {"odd pages from 2 to 4", QPrinter::PageRange, "2-4", {"page-set", "even"}, {"p3"}, {}},
         {"even pages", QPrinter::AllPages, {}, {"page-set", "even"}, {"p2", "p4"}, {}},
         {"3 copies, made by the print system", QPrinter::PageRange, "2,4", {"page-ranges", "2,4"}, {"p2", "p4"}, {}, 3},
-        {"2 copies not collated, drawn by the program", QPrinter::PageRange, "2,4", {}, {"p2", "p2", "p4", "p4"}, {},
-         2, false, false},
+        {"2 copies not collated, drawn by the program",
+         QPrinter::PageRange,
+         "2,4",
+         {},
+         {"p2", "p2", "p4", "p4"},
+         {},
+         2,
+         false,
+         false},
         {"last page first", QPrinter::PageRange, "1-2", {}, {"p2", "p1"}, {}, 1, true, true, true},
     };
     const ReportDocument document = FourPages();
@@ -235,12 +233,12 @@ TEST(PrintReport, HandsThePrintSystemExactlyTheChosenPagesAndNothingThatPicksAga
 
 namespace {
 
-const QString PrinterAdvice =
-    QStringLiteral("\n\nVerifique se a impressora está ligada, conectada e pronta, e se o serviço de impressão (CUPS) "
-                   "está em funcionamento; depois imprima de novo.");
-const QString FileAdvice =
-    QStringLiteral("\n\nVerifique se a pasta do arquivo existe, se você pode gravar nela e se há espaço livre no disco, "
-                   "ou escolha outro arquivo.");
+const QString PrinterAdvice = QStringLiteral(
+    "\n\nVerifique se a impressora está ligada, conectada e pronta, e se o serviço de impressão (CUPS) "
+    "está em funcionamento; depois imprima de novo.");
+const QString FileAdvice = QStringLiteral(
+    "\n\nVerifique se a pasta do arquivo existe, se você pode gravar nela e se há espaço livre no disco, "
+    "ou escolha outro arquivo.");
 
 }  // namespace
 
@@ -254,18 +252,31 @@ TEST(PrintReport, AFailedJobIsAnErrorNamingThePrinterTheCauseAndWhatToCheck)
         PrintRefusal refusal;  // the print system's answer
         QString message;
     } cases[] = {
-        {"printer does not start", RecordingEngine::Failure::AtBegin, {}, {},
+        {"printer does not start",
+         RecordingEngine::Failure::AtBegin,
+         {},
+         {},
          "Não foi possível imprimir em \"Recorder\": a impressora não pôde ser iniciada." + PrinterAdvice},
-        {"job fails", RecordingEngine::Failure::AtEnd, {}, {},
+        {"job fails",
+         RecordingEngine::Failure::AtEnd,
+         {},
+         {},
          "Não foi possível imprimir em \"Recorder\": o trabalho de impressão falhou." + PrinterAdvice},
-        {"print system does not answer", RecordingEngine::Failure::None, {},
+        {"print system does not answer",
+         RecordingEngine::Failure::None,
+         {},
          {"o sistema de impressão não respondeu", "No such file or directory"},
          "Não foi possível imprimir em \"Recorder\": o sistema de impressão não respondeu." + PrinterAdvice +
              "\n\nDetalhe: No such file or directory"},
-        {"print system refuses, without a text of its own", RecordingEngine::Failure::None, {},
+        {"print system refuses, without a text of its own",
+         RecordingEngine::Failure::None,
+         {},
          {"o sistema de impressão recusou o trabalho", {}},
          "Não foi possível imprimir em \"Recorder\": o sistema de impressão recusou o trabalho." + PrinterAdvice},
-        {"no chosen page in the report", RecordingEngine::Failure::None, "6-7", {},
+        {"no chosen page in the report",
+         RecordingEngine::Failure::None,
+         "6-7",
+         {},
          "Não foi possível imprimir em \"Recorder\": nenhuma das páginas escolhidas está no relatório, que tem 4 "
          "página(s)."},
     };
@@ -404,17 +415,23 @@ TEST(PrintReport, WithoutAPrinterTheUserIsToldAndAPrintToAFileSaysWhereItWent)
     const struct {
         const char* name;
         bool printers;
-        int answer;      // to the question whether to print to a file
-        bool accept;     // the print dialog's answer
-        QString file;    // the file set in the dialog; empty: the one proposed
+        int answer;    // to the question whether to print to a file
+        bool accept;   // the print dialog's answer
+        QString file;  // the file set in the dialog; empty: the one proposed
         QStringList shown;
-        QString written;      // the file printed; empty: none
+        QString written;       // the file printed; empty: none
         QString nextProposal;  // the file the next save or print proposes
     } cases[] = {
         {"no printer, no file wanted", false, MbNo, true, {}, {noPrinter}, {}, proposed},
         {"no printer, the file proposed", false, MbYes, true, {}, {noPrinter, written(proposed)}, proposed, proposed},
         {"a printer, the dialog cancelled", true, MbYes, false, {}, {}, {}, proposed},
-        {"a printer, a file chosen elsewhere", true, MbYes, true, chosen, {written(chosen)}, chosen,
+        {"a printer, a file chosen elsewhere",
+         true,
+         MbYes,
+         true,
+         chosen,
+         {written(chosen)},
+         chosen,
          elsewhere.filePath(QStringLiteral("Report.pdf"))},
     };
     for (const auto& test : cases) {

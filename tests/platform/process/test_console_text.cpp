@@ -37,9 +37,9 @@ TEST(ConsoleText, MessagesReachTheTerminalWithLineFeedsOnly)
          "tente novamente em alguns instantes!",
          "korv_dump: Outro usuário está alterando a tabela de receitas neste momento. Nenhuma alteração foi feita, \n"
          "tente novamente em alguns instantes!\n"},
-        {"a\r\nb", "korv_dump: a\nb\n"},          // CR LF: one line feed
+        {"a\r\nb", "korv_dump: a\nb\n"},              // CR LF: one line feed
         {"a\r\rb\n\nc", "korv_dump: a\n\nb\n\nc\n"},  // each CR a line, line feeds kept
-        {"\n\r", "korv_dump: \n\n\n"},             // LF CR is two breaks
+        {"\n\r", "korv_dump: \n\n\n"},                // LF CR is two breaks
         {"sem quebras", "korv_dump: sem quebras\n"},
     };
     for (const auto& c : cases) {

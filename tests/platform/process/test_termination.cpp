@@ -5,19 +5,19 @@
 // server that stopped answering. The database client never shuts itself
 // down on such a signal.
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <ibase.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <dlfcn.h>
-#include <ibase.h>
 #include <thread>
-#include <unistd.h>
 
 #include "firebird/DatabaseError.h"
 #include "firebird/QueryPrefetch.h"
@@ -29,8 +29,8 @@
 namespace {
 
 // Far more rows than any test waits for: only a cancel ends it soon.
-const QString kEndlessCount = QStringLiteral(
-    "select count(*) from RDB$TYPES a, RDB$TYPES b, RDB$TYPES c, RDB$TYPES d, RDB$TYPES e");
+const QString kEndlessCount =
+    QStringLiteral("select count(*) from RDB$TYPES a, RDB$TYPES b, RDB$TYPES c, RDB$TYPES d, RDB$TYPES e");
 
 int rowsOf(SqlConnection& db, const QString& table)
 {
@@ -140,8 +140,8 @@ TEST(ServerStopsAnswering, EveryAttachmentsReadEndsSoonAfterTheSignal)
         QStringLiteral("select a.RDB$TYPE_NAME from RDB$TYPES a, RDB$TYPES b, RDB$TYPES c, RDB$TYPES d");
     QueryPrefetch prefetch(own, 2);
     // The asking thread reads the first itself; each worker one of the others.
-    prefetch.submit({{rows, 0, 1}, {rows + QStringLiteral(" where 1 = 1"), 1, 1},
-                     {rows + QStringLiteral(" where 2 = 2"), 2, 1}});
+    prefetch.submit(
+        {{rows, 0, 1}, {rows + QStringLiteral(" where 1 = 1"), 1, 1}, {rows + QStringLiteral(" where 2 = 2"), 2, 1}});
     QElapsedTimer clock;
     clock.start();
     while (prefetch.statistics().workers < 2 && clock.elapsed() < 30000)

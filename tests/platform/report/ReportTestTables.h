@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "dataset/DataSet.h"
+#include "report/FontSubstitutions.h"
 #include "report/ReportDocument.h"
 #include "support/QStringPrinter.h"
-#include "report/FontSubstitutions.h"
 
 // A table with the given fields and rows, open, on its first row.
 inline std::unique_ptr<DataSet> MakeTable(const QList<FieldDef>& fields, const QList<QVector<QVariant>>& rows)

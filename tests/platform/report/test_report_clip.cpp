@@ -148,7 +148,8 @@ TEST_F(ReportClip, PdfTextOfACutNameLeavesTheAmountsOfItsRowReadable)
     PdfExporter().write(document, path);
     const QString text = PdfText(path);
     const QString printed = document.printedText(FindTexts(document, longName()).last().text, 0);
-    EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(printed) + QStringLiteral(" +1.234.567,89"))))
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QRegularExpression::escape(printed) + QStringLiteral(" +1.234.567,89"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("99.999.999.999,99")));
 }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,8 +101,8 @@ TEST_F(ReportExport, HtmlWritesAPageAFileLinkedBothWaysWithTheLogoBeside)
 
 TEST_F(ReportExport, XhtmlIsWellFormedXmlWithEveryTextEscaped)
 {
-    document.pages[0].ops.append(PageText{QRectF(20, 190, 100, 4), QStringLiteral("A & B <C> \"D\" 'E' \x01 F"),
-                                          ReportFont{}, TextAlign::Left});
+    document.pages[0].ops.append(
+        PageText{QRectF(20, 190, 100, 4), QStringLiteral("A & B <C> \"D\" 'E' \x01 F"), ReportFont{}, TextAlign::Left});
     exporterFor(QStringLiteral("xhtml")).write(document, path(QStringLiteral("Report.xhtml")));
     EXPECT_EQ(files(), QStringList({"Report.xhtml", "Report_2.xhtml", "Report_img1.png"}));
 
@@ -120,7 +120,7 @@ TEST_F(ReportExport, XhtmlIsWellFormedXmlWithEveryTextEscaped)
         }
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
         EXPECT_EQ(links, name == QStringLiteral("Report.xhtml") ? QStringList{"Report_2.xhtml >>"}
-                                                                 : QStringList{"Report.xhtml <<"});
+                                                                : QStringList{"Report.xhtml <<"});
         if (name == QStringLiteral("Report.xhtml")) {
             EXPECT_TRUE(texts.contains(QStringLiteral("A & B <C> \"D\" 'E' \uFFFD F")));
         }
@@ -165,7 +165,7 @@ TEST_F(ReportExport, RtfHasASectionAPageWithTextsInFramesAndTheLogo)
     EXPECT_TRUE(rtf.contains("\\pvpg\\phpg\\posx1440\\posy"));
     EXPECT_TRUE(rtf.contains("Discrimina\\u231\\'e7\\u227\\'e3o\\par}"));
     EXPECT_EQ(count("\\\\pngblip\\\\picw68\\\\pich51\\\\picwgoal1020\\\\pichgoal765"), 2);  // the logo at 96 dpi
-    EXPECT_GE(count("shapeType\\}\\{\\\\sv 20\\}"), 4);  // the rules
+    EXPECT_GE(count("shapeType\\}\\{\\\\sv 20\\}"), 4);                                     // the rules
 }
 
 TEST_F(ReportExport, SpreadsheetWritesAmountsAsNumbersShownByTheirPattern)
@@ -208,11 +208,12 @@ TEST_F(ReportExport, SpreadsheetColumnsAreAsWideAsTheirWidestCell)
     ReportDocument page;
     page.pages.append(ReportPage{{
         PageText{QRectF(0.0, 10.0, 100.0, 3.0), QStringLiteral("Receitas de Impostos e Transferências   "), font,
-                 TextAlign::Left},                                                       // A: 37 characters shown
+                 TextAlign::Left},  // A: 37 characters shown
         PageText{QRectF(0.0, 20.0, 100.0, 3.0), QStringLiteral("TOTAL GERAL"), bold, TextAlign::Left},  // A
-        amount(150.0, 10.0, QStringLiteral("122.900.000,00"), 122900000.0),             // K: 14 characters
-        amount(150.0, 20.0, QStringLiteral("5,00"), 5.0),                                // K
-        PageText{QRectF(186.5, 10.0, 4.0, 3.0), QStringLiteral("C"), font, TextAlign::Left},  // L: narrower than the grid
+        amount(150.0, 10.0, QStringLiteral("122.900.000,00"), 122900000.0),  // K: 14 characters
+        amount(150.0, 20.0, QStringLiteral("5,00"), 5.0),                    // K
+        PageText{QRectF(186.5, 10.0, 4.0, 3.0), QStringLiteral("C"), font,
+                 TextAlign::Left},  // L: narrower than the grid
     }});
     const QString file = path(QStringLiteral("Widths.xlsx"));
     exporterFor(QStringLiteral("xlsx")).write(page, file);
@@ -245,8 +246,8 @@ TEST_F(ReportExport, SpreadsheetGivesANumberACellOfItsOwn)
     balance.value = -5000.0;
     balance.pattern = QStringLiteral("#,0.00;#,0.00");
     ReportDocument page;
-    page.pages.append(ReportPage{{balance, PageText{QRectF(198.5, 20.0, 4.0, 3.0), QStringLiteral("C"), font,
-                                                    TextAlign::Right}}});
+    page.pages.append(
+        ReportPage{{balance, PageText{QRectF(198.5, 20.0, 4.0, 3.0), QStringLiteral("C"), font, TextAlign::Right}}});
     const QString file = path(QStringLiteral("Side.xlsx"));
     exporterFor(QStringLiteral("xlsx")).write(page, file);
     const QString sheet = QString::fromUtf8(unzipped(file, "xl/worksheets/sheet1.xml"));
@@ -318,7 +319,8 @@ TEST_F(ReportExport, TextKeepsDenseRowsApartAndNumbersWhole)
     }});
     const QStringList lines = ReportAsText(dense).split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 7);
-    EXPECT_TRUE(lines[5].contains(QRegularExpression(QStringLiteral("^ +A NAME [A-Z ]+ 123\\.456\\.789,01 2\\.222\\.222,22$"))))
+    EXPECT_TRUE(
+        lines[5].contains(QRegularExpression(QStringLiteral("^ +A NAME [A-Z ]+ 123\\.456\\.789,01 2\\.222\\.222,22$"))))
         << lines[5].toStdString();
     EXPECT_TRUE(lines[6].contains(QRegularExpression(QStringLiteral("^ +NEXT ROW +3,50$")))) << lines[6].toStdString();
 }
@@ -337,7 +339,8 @@ TEST_F(ReportExport, EveryFormatFailsIntoAReadOnlyFolderAndLeavesNothing)
 
 TEST_F(ReportExport, OneStreamFormatsReportAFullDisk)
 {
-    for (const QString& suffix : {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("xlsx"), QStringLiteral("txt")}) {
+    for (const QString& suffix :
+         {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("xlsx"), QStringLiteral("txt")}) {
         SCOPED_TRACE(suffix.toStdString());
         EXPECT_THROW(exporterFor(suffix).write(document, QStringLiteral("/dev/full")), ReportError);
     }
@@ -383,8 +386,15 @@ TEST_F(ReportExport, AShorterReportTakesTheOlderPagesAndImagesOfItsNameAway)
         const QString target = path(QStringLiteral("r.") + suffix);
         exporterFor(suffix).write(document, target);
         // Beside them, files of other names and patterns, which stay.
-        const QStringList others{"r_02." + suffix, "r_x." + suffix, "rr_2." + suffix, "r_2." + suffix + ".bak",
-                                 "r_2.pdf", "s_2." + suffix, "r_img.png", "r_img01.png", "r_3"};
+        const QStringList others{"r_02." + suffix,
+                                 "r_x." + suffix,
+                                 "rr_2." + suffix,
+                                 "r_2." + suffix + ".bak",
+                                 "r_2.pdf",
+                                 "s_2." + suffix,
+                                 "r_img.png",
+                                 "r_img01.png",
+                                 "r_3"};
         for (const QString& other : others) {
             QFile file(path(other));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -15,7 +15,7 @@ namespace {
 constexpr double kMargin = 6.35;
 constexpr double kHeader = 20.0;
 constexpr double kFooter = 10.0;
-constexpr double kBodyTop = kMargin + kHeader;           // 26.35
+constexpr double kBodyTop = kMargin + kHeader;            // 26.35
 constexpr double kFooterTop = 210.0 - kMargin - kFooter;  // 193.65
 
 // A report with a 20 mm page header ("TITLE") and a 10 mm page footer with
@@ -41,7 +41,8 @@ QList<QVector<QVariant>> numberedRows(int count, const QString& group = QStringL
 struct GroupedReport {
     GroupedReport(const QList<QVector<QVariant>>& rows, double headerHeight, double detailHeight)
         : table(MakeTable({TextField("GRP"), TextField("NAME"), FloatField("VAL")}, rows)),
-          report(table.get()), group(report.addGroup(QStringLiteral("GRP")))
+          report(table.get()),
+          group(report.addGroup(QStringLiteral("GRP")))
     {
         addFrame(report);
         group.header().height = headerHeight;
@@ -539,9 +540,13 @@ TEST_F(ReportFill, ParametersPrintAfterTheCaptionsThatNameThemAndLeaveTheDefinit
         QStringList header, footer, box;
     } cases[] = {
         {{{QStringLiteral("Periodo"), QStringLiteral("1/2014")}, {QStringLiteral("Versao"), QStringLiteral(" - V2")}},
-         {QStringLiteral("1/2014")}, {QStringLiteral("Layout - V2")}, {QStringLiteral("Box 1/2014")}},
+         {QStringLiteral("1/2014")},
+         {QStringLiteral("Layout - V2")},
+         {QStringLiteral("Box 1/2014")}},
         {{{QStringLiteral("Periodo"), QStringLiteral("2/2014")}},
-         {QStringLiteral("2/2014")}, {QStringLiteral("Layout")}, {QStringLiteral("Box 2/2014")}},
+         {QStringLiteral("2/2014")},
+         {QStringLiteral("Layout")},
+         {QStringLiteral("Box 2/2014")}},
         {{}, {}, {QStringLiteral("Layout")}, {QStringLiteral("Box ")}},  // no value: the caption alone
     };
     for (const auto& c : cases) {

@@ -9,24 +9,24 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "ReportTestTables.h"
 #include "StatementLikeReport.h"
+#include "preview/ReportPreview.h"
+#include "preview/ReportPrintSystem.h"
 #include "report/ReportArchive.h"
 #include "report/ReportDefinition.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
 #include "report/ReportFill.h"
 #include "report/ReportPainter.h"
-#include "preview/ReportPreview.h"
-#include "preview/ReportPrintSystem.h"
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 #include "support/ScopedEnvironment.h"
@@ -68,13 +68,14 @@ TEST_F(ReportOutput, PdfHoldsTheReportAsTextReadBackWithPdftotext)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Receitas de Impostos")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("11.000,50")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234,50")));   // negative, without its sign
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234,50")));  // negative, without its sign
     EXPECT_FALSE(pages[0].contains(QStringLiteral("-1.234,50")));
     EXPECT_TRUE(pages[0].contains(PageCountText(1, 2)));
     // Null amounts print blank; the handler's font style lasts per row.
     const QString heading = pages[0].split(QLatin1Char('\n')).filter(QStringLiteral("A) RECEITAS")).value(0);
     EXPECT_EQ(heading.trimmed(), QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"));
-    EXPECT_TRUE(FindTexts(document, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"))[0].text.font.bold);
+    EXPECT_TRUE(
+        FindTexts(document, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"))[0].text.font.bold);
     EXPECT_FALSE(FindTexts(document, QStringLiteral("           Receita 0"))[0].text.font.bold);
     EXPECT_FALSE(FindTexts(document, QStringLiteral("0,50"))[0].text.font.bold);
     EXPECT_TRUE(FindTexts(document, QStringLiteral("987.654,32"))[0].text.font.bold);
@@ -112,9 +113,9 @@ TEST_F(ReportOutput, PagesDrawRulesInPointsAndUnclippedTextsPastTheirBox)
     const QString text = QStringLiteral("WWWWWWWWWW");
     ReportDocument drawn;
     drawn.paperSize = QSizeF(120.0, 60.0);
-    drawn.pages.append(ReportPage{{PageLine{QLineF(10.0, 40.0, 100.0, 40.0), 0.75},
-                                   PageLine{QLineF(10.0, 50.0, 100.0, 50.0), 1.5},
-                                   PageText{QRectF(10.0, 10.0, 1.0, 4.0), text, font, TextAlign::Left}}});
+    drawn.pages.append(
+        ReportPage{{PageLine{QLineF(10.0, 40.0, 100.0, 40.0), 0.75}, PageLine{QLineF(10.0, 50.0, 100.0, 50.0), 1.5},
+                    PageText{QRectF(10.0, 10.0, 1.0, 4.0), text, font, TextAlign::Left}}});
     constexpr double dpi = 600.0;
     const auto px = [](double mm) { return qRound(mm * dpi / 25.4); };
     const QImage image = RenderReportPage(drawn, 0, dpi);
@@ -163,8 +164,8 @@ TEST_F(ReportOutput, ArchiveReadsBackTheSamePagesAndRefusesOtherFiles)
     const QByteArray bytes = file.readAll();
     const QString cut = folder.filePath(QStringLiteral("cut.raf"));
     const QString other = folder.filePath(QStringLiteral("other.raf"));
-    for (const auto& [name, content] : {std::pair{cut, bytes.left(bytes.size() / 2)},
-                                        std::pair{other, QByteArray("%PDF-1.4 not an archive")}}) {
+    for (const auto& [name, content] :
+         {std::pair{cut, bytes.left(bytes.size() / 2)}, std::pair{other, QByteArray("%PDF-1.4 not an archive")}}) {
         QFile out(name);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(content);
@@ -254,8 +255,9 @@ TEST_F(ReportOutput, PreviewSavesThroughTheSaveDialogInTheFolderLastSavedIn)
     answer = SaveFileChoice{};
     ReportPreview(document).saveToFile();
 
-    EXPECT_EQ(proposed, QStringList({documents + "/Report.pdf", documents + "/Report.pdf", folder.path() + "/Report.pdf",
-                                     other.path() + "/ReportArchive.raf", folder.path() + "/Report.pdf"}));
+    EXPECT_EQ(proposed,
+              QStringList({documents + "/Report.pdf", documents + "/Report.pdf", folder.path() + "/Report.pdf",
+                           other.path() + "/ReportArchive.raf", folder.path() + "/Report.pdf"}));
     EXPECT_EQ(firstFilters[0], QStringLiteral("Arquivo PDF (*.pdf)"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);  // saved.pdf, kept.raf
     EXPECT_TRUE(QDir(documents).isEmpty());

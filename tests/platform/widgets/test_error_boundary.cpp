@@ -1,10 +1,10 @@
 // The error boundary of the event handlers and the group bar.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "support/Seams.h"
@@ -62,8 +62,8 @@ TEST(GroupBar, ExclusiveGroupsOpenOneAtATime)
     second->setOpen(false);
     bar.show();
     const auto clickCaption = [](GroupBarGroup* group) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(group->captionLabel(), &release);
     };
     clickCaption(second);

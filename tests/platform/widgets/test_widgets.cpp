@@ -1,6 +1,7 @@
 // The date edit, the radio group and the link label, driven through keys and
 // mouse clicks as a user would.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "support/QStringPrinter.h"
 #include "support/Seams.h"
@@ -30,7 +30,8 @@ class Window {
 public:
     template <class... Args>
     explicit Window(Args&&... args)
-        : before(new QLineEdit(&window)), widget(new Widget(std::forward<Args>(args)..., &window)),
+        : before(new QLineEdit(&window)),
+          widget(new Widget(std::forward<Args>(args)..., &window)),
           after(new QPushButton(QStringLiteral("OK"), &window))
     {
         auto* layout = new QHBoxLayout(&window);
@@ -85,7 +86,7 @@ TEST(DateEdit, TypedDigitsFillTheMaskAndOnlyRealDatesHaveADate)
         {"29022016", "29/02/2016", QDate(2016, 2, 29)},
         {"31022014", "31/02/2014", QDate()},
         {"29022014", "29/02/2014", QDate()},
-        {"0107", "01/07/0000", QDate()},  // half typed
+        {"0107", "01/07/0000", QDate()},             // half typed
         {"01072", "01/07/2000", QDate(2000, 7, 1)},  // the date is what the field shows
         {"10", "10/00/0000", QDate()},
         {"01132014", "01/13/2014", QDate()},
@@ -312,7 +313,8 @@ TEST(RadioGroup, ArrowsMoveTheChoiceAndTheGroupIsOneTabStop)
         Qt::Key key;
         int chosen;
     };
-    for (const Step& step : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Down, 3}, Step{Qt::Key_Left, 2}, Step{Qt::Key_Up, 0}}) {
+    for (const Step& step :
+         {Step{Qt::Key_Right, 1}, Step{Qt::Key_Down, 3}, Step{Qt::Key_Left, 2}, Step{Qt::Key_Up, 0}}) {
         QTest::keyClick(QApplication::focusWidget(), step.key);
         EXPECT_EQ(group->itemIndex(), step.chosen) << step.key;
         EXPECT_TRUE(group->button(step.chosen)->hasFocus()) << step.key;
@@ -349,7 +351,8 @@ private:
 
 TEST(LinkLabel, LeftClickInsideOpensTheAddressEvenWithoutABrowser)
 {
-    const QUrl address(QStringLiteral("https://example.org/sites/default/files/demonstrativos_-_ensino_-_versao_2012.xls"));
+    const QUrl address(
+        QStringLiteral("https://example.org/sites/default/files/demonstrativos_-_ensino_-_versao_2012.xls"));
     for (bool accepted : {true, false}) {
         SCOPED_TRACE(accepted);
         MessageRecorder messages;
