@@ -34,7 +34,7 @@
 #include "StatementReports.h"
 #include "StatementRun.h"
 #include "ToolCommandLine.h"
-#include "files/SaveFile.h"
+#include "files/FileSet.h"
 #include "firebird/SqlConnection.h"
 #include "process/ConsoleText.h"
 #include "process/Termination.h"

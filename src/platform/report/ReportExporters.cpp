@@ -10,7 +10,7 @@
 #include "ReportRtfExporter.h"
 #include "ReportTextExporter.h"
 #include "ReportXlsxExporter.h"
-#include "files/SaveFile.h"
+#include "files/FileSet.h"
 
 namespace {
 constexpr int kPdfResolution = 1200;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "ReportError.h"
+#include "files/FileSet.h"
 #include "files/SaveFile.h"
 #include "process/Termination.h"
 

@@ -21,6 +21,7 @@
 
 #include "IniFile.h"
 #include "dataset/DataSet.h"
+#include "files/FileSet.h"
 #include "files/SaveFile.h"
 #include "platform/report/StatementLikeReport.h"
 #include "report/ReportArchive.h"

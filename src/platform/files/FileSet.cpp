@@ -1,0 +1,266 @@
+#include "FileSet.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "FileSystemText.h"
+#include "FolderLock.h"
+#include "SideFiles.h"
+#include "TemporaryDevice.h"
+
+using namespace files;
+
+namespace {
+
+std::function<void(int)> stepHook;
+
+bool isDevice(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
+// Why writing to `file` failed: the device's own error or, when the device
+// has none (the writer gave up on what it was given), says so.
+QString writeFailure(const QFileDevice& file)
+{
+    return file.error() != QFileDevice::NoError ? file.errorString() : encodingFailure();
+}
+
+// Writes, flushes and looks at the device's error before anything closes
+// it: closing forgets an earlier write error.
+QString writeAndFlush(QFile& file, const std::function<bool(QIODevice&)>& write)
+{
+    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError)
+        return writeFailure(file);
+    return QString();
+}
+
+QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    return writeAndFlush(file, write);
+}
+
+// The file a path names, its symbolic links followed (the link stays and the
+// file it points to is replaced), as an absolute path.
+QString finalTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+void stepDone(int& step)
+{
+    if (stepHook)
+        stepHook(++step);
+}
+
+}  // namespace
+
+// A file written and waiting for the commit: the temporary file stays open
+// and locked until then, which tells a cleanup that a live program owns it.
+struct FileSet::Pending {
+    Pending() = default;
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+    ~Pending()
+    {
+        if (!temp.isEmpty())
+            ::unlink(temp.constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    QString target;
+    QByteArray temp;  // emptied once renamed over the target
+    int fd = -1;
+};
+
+struct FileSet::Removal {
+    QString folder;
+    std::function<bool(const QString&)> match;
+};
+
+FileSet::FileSet() = default;
+FileSet::~FileSet() = default;  // the temporary files go with their owners
+
+QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    const QString target = finalTarget(path);
+    std::erase_if(pending_, [&](const std::unique_ptr<Pending>& p) { return p->target == target; });
+    if (isDevice(target))
+        return writeDirectly(target, write);
+    const QFileInfo info(target);
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path));
+    // A file made read-only is not replaced; one that another run's commit
+    // removed meanwhile is simply no longer there.
+    if (info.exists() && ::access(native(target).constData(), W_OK) != 0 && errno != ENOENT)
+        return systemError(errno);
+
+    auto pending = std::make_unique<Pending>();
+    pending->target = target;
+    for (;;) {
+        QByteArray name = sideName(target, QByteArray(kRandomLength, 'X'), "tmp");
+        const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+        if (fd < 0)
+            return systemError(errno);
+        // Locked at once; a cleanup that took it away in between leaves it
+        // with no name, and another is made.
+        struct stat created {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink > 0) {
+            pending->temp = name;
+            pending->fd = fd;
+            break;
+        }
+        ::close(fd);
+    }
+
+    TemporaryDevice file(pending->fd);
+    const bool written = write(file);
+    if (!file.flushAll() || !written)
+        return file.failure().isEmpty() ? encodingFailure() : file.failure();
+    // Some file systems tell of a full disk only when the file reaches it.
+    if (::fsync(pending->fd) != 0)
+        return systemError(errno);
+    struct stat old {};
+    const mode_t mode = ::stat(native(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644;
+    ::fchmod(pending->fd, mode);
+    pending_.push_back(std::move(pending));
+    return QString();
+}
+
+void FileSet::removeWhere(const QString& folder, std::function<bool(const QString& name)> match)
+{
+    removals_.push_back(Removal{QDir(folder).absolutePath(), std::move(match)});
+}
+
+QString FileSet::commit()
+{
+    // Every folder the set changes is held for the commit, in one order so
+    // that two sets never wait on each other.
+    QStringList folders;
+    for (const std::unique_ptr<Pending>& p : pending_)
+        folders.append(QFileInfo(p->target).absolutePath());
+    for (const Removal& removal : removals_)
+        folders.append(removal.folder);
+    folders.sort();
+    folders.removeDuplicates();
+    std::vector<std::unique_ptr<FolderLock>> locks;
+    for (const QString& folder : folders) {
+        locks.push_back(std::make_unique<FolderLock>());
+        if (const QString failure = locks.back()->take(folder); !failure.isEmpty())
+            return failure;
+    }
+    for (const QString& folder : folders)
+        removeLeftovers(folder);
+
+    // The files to remove, as the folders stand now.
+    QStringList removed;
+    for (const Removal& removal : removals_) {
+        const QDir folder(removal.folder);
+        for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString path = folder.filePath(entry);
+            const bool target = std::any_of(pending_.begin(), pending_.end(),
+                                            [&](const std::unique_ptr<Pending>& p) { return p->target == path; });
+            if (!target && !removed.contains(path) && removal.match(entry))
+                removed.append(path);
+        }
+    }
+
+    // Each old file is kept under a second name, then the new file is
+    // renamed over it (or the name removed); a failure puts every old file
+    // back.
+    struct Step {
+        QString path;
+        QByteArray aside;      // the old file's second name; empty when there was none
+        bool changed = false;  // the name now holds the new file, or none
+    };
+    std::vector<Step> done;
+    int step = 0;
+    auto undo = [&] {
+        for (auto s = done.rbegin(); s != done.rend(); ++s) {
+            if (!s->aside.isEmpty())
+                s->changed ? ::rename(s->aside.constData(), native(s->path).constData())
+                           : ::unlink(s->aside.constData());
+            else if (s->changed)
+                ::unlink(native(s->path).constData());
+        }
+    };
+    auto keep = [&](const QString& path) {
+        done.push_back(Step{path, QByteArray(), false});
+        struct stat old {};
+        if (::lstat(native(path).constData(), &old) != 0)
+            return QString();
+        const QString failure = keepAside(path, done.back().aside);
+        if (!failure.isEmpty()) {
+            done.back().aside.clear();
+            return failure;
+        }
+        stepDone(step);
+        return QString();
+    };
+    for (const std::unique_ptr<Pending>& p : pending_) {
+        const QString target = QDir::toNativeSeparators(p->target);
+        if (const QString failure = keep(p->target); !failure.isEmpty()) {
+            undo();
+            return QStringLiteral("%1 cannot be replaced: %2").arg(target, failure);
+        }
+        if (::rename(p->temp.constData(), native(p->target).constData()) != 0) {
+            const QString failure = systemError(errno);
+            undo();
+            return QStringLiteral("%1 cannot be written: %2").arg(target, failure);
+        }
+        p->temp.clear();
+        done.back().changed = true;
+        stepDone(step);
+    }
+    for (const QString& path : removed) {
+        if (const QString failure = keep(path); !failure.isEmpty()) {
+            undo();
+            return QStringLiteral("%1 cannot be removed: %2").arg(QDir::toNativeSeparators(path), failure);
+        }
+        if (done.back().aside.isEmpty()) {  // gone already
+            done.pop_back();
+            continue;
+        }
+        if (::unlink(native(path).constData()) != 0) {
+            const QString failure = systemError(errno);
+            undo();
+            return QStringLiteral("%1 cannot be removed: %2").arg(QDir::toNativeSeparators(path), failure);
+        }
+        done.back().changed = true;
+        stepDone(step);
+    }
+    for (const std::unique_ptr<FolderLock>& lock : locks)
+        lock->sync();
+    stepDone(step);
+    for (const Step& s : done) {
+        if (!s.aside.isEmpty()) {
+            ::unlink(s.aside.constData());
+            stepDone(step);
+        }
+    }
+    pending_.clear();
+    removals_.clear();
+    return QString();
+}
+
+void SetCommitStepHook(std::function<void(int step)> hook)
+{
+    stepHook = std::move(hook);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Several files written as one, the one writer of every file the program
+// makes: each file is written into a temporary file in the target's folder,
+// flushed and synced to the disk, and renamed over the target only once
+// complete, so a crash or a full disk never leaves a half-written file and a
+// failed write keeps the old file as it was.
+//
+// Commits into one folder take turns (an advisory lock on the folder, waited
+// for a bounded time). A target name holds a whole file at every instant: the
+// old one is kept under a second name (a hard link) while the new one is
+// renamed over it. Temporary files and kept old files have hidden names
+// ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old"; the next commit
+// into the folder removes those that a killed program left.
+//
+// A target that exists and is not a regular file (a device such as a
+// printer port, a pipe) is written directly: it cannot be half-written, and
+// renaming a file over it would replace the device.
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// Several files written as one. Each file added is written at once into a
+// temporary file beside its target; commit() then replaces every target and
+// removes the files named for removal, all of them or, when one step fails,
+// none (the old files are put back). A set that is not committed leaves no
+// temporary file behind. A program killed in the middle of a commit leaves
+// each target with either its old or its new file, whole.
+//
+// A target that is a device is written directly when it is added, as by
+// SaveFileAtomically.
+class FileSet {
+public:
+    FileSet();
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes the file that is to replace `path`. Answers an empty text on
+    // success, otherwise why it could not be written (`write` answering
+    // false: the device's error). `write` may also throw; the file is then
+    // abandoned. A path added again replaces what was added for it before.
+    QString add(const QString& path, const std::function<bool(QIODevice&)>& write);
+
+    // Names the files of `folder` that the commit removes: those whose names
+    // `match` answers true for in the folder as it stands at the commit,
+    // targets of the set excepted.
+    void removeWhere(const QString& folder, std::function<bool(const QString& name)> match);
+
+    // Replaces the targets and removes the files named for removal; answers
+    // an empty text on success, otherwise why nothing was changed.
+    QString commit();
+
+private:
+    struct Pending;
+    struct Removal;
+    std::vector<std::unique_ptr<Pending>> pending_;
+    std::vector<Removal> removals_;
+};
+
+// For tests: how long a commit waits for another one into the same folder
+// (30 s unless set), and a call after each step by which a commit changes a
+// folder, numbered from 1.
+void SetFolderLockWait(std::chrono::milliseconds wait);
+void SetCommitStepHook(std::function<void(int step)> hook);

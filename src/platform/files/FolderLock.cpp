@@ -1,0 +1,58 @@
+#include "FolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <cerrno>
+
+#include "FileSet.h"
+#include "FileSystemText.h"
+
+namespace {
+
+std::chrono::milliseconds lockWait{30000};
+
+}  // namespace
+
+namespace files {
+
+FolderLock::~FolderLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QString FolderLock::take(const QString& folder)
+{
+    fd_ = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), systemError(errno));
+    QElapsedTimer clock;
+    clock.start();
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return QString();  // a file system without locks: commits there cannot take turns
+        if (clock.elapsed() >= lockWait.count())
+            return QStringLiteral("another program is writing into %1 and did not finish within %2 s")
+                .arg(QDir::toNativeSeparators(folder))
+                .arg(lockWait.count() / 1000.0);
+        ::usleep(50000);
+    }
+    return QString();
+}
+
+void FolderLock::sync() const
+{
+    ::fsync(fd_);
+}
+
+}  // namespace files
+
+void SetFolderLockWait(std::chrono::milliseconds wait)
+{
+    lockWait = wait;
+}

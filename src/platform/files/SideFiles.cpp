@@ -1,0 +1,149 @@
+#include "SideFiles.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "FileSystemText.h"
+
+namespace files {
+
+namespace {
+
+constexpr char kTag[] = ".korv-";
+
+const QRegularExpression& leftoverName()
+{
+    static const QRegularExpression name(
+        QStringLiteral("^\\..*\\.korv-[A-Za-z0-9]{%1}\\.(tmp|old)$").arg(kRandomLength));
+    return name;
+}
+
+QByteArray randomText()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray text(kRandomLength, '0');
+    for (char& c : text)
+        c = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
+    return text;
+}
+
+// Copies `from` to the new file `to` (for a file system without hard
+// links); `taken` tells that `to` exists already.
+QString copyFile(const QByteArray& from, const QByteArray& to, bool& taken)
+{
+    taken = false;
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return systemError(errno);
+    struct stat info {};
+    ::fstat(in, &info);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        taken = error == EEXIST;
+        return systemError(error);
+    }
+    QString failure;
+    char buffer[65536];
+    while (failure.isEmpty()) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failure = systemError(errno);
+        if (got <= 0)
+            break;
+        for (ssize_t put = 0; put < got && failure.isEmpty();) {
+            const ssize_t n = ::write(out, buffer + put, static_cast<size_t>(got - put));
+            if (n < 0 && errno != EINTR)
+                failure = systemError(errno);
+            put += std::max<ssize_t>(n, 0);
+        }
+    }
+    if (::close(out) != 0 && failure.isEmpty())
+        failure = systemError(errno);
+    ::close(in);
+    if (!failure.isEmpty())
+        ::unlink(to.constData());
+    return failure;
+}
+
+}  // namespace
+
+// Hidden names beside a target: ".<name>.korv-XXXXXX.<kind>", the file's own
+// name shortened when the whole would pass the longest name a folder holds.
+QByteArray sideName(const QString& path, const QByteArray& random, const char* kind)
+{
+    const QFileInfo info(path);
+    const QByteArray tail = kTag + random + '.' + kind;
+    QByteArray name = native(info.fileName());
+    qsizetype room = NAME_MAX - 1 - tail.size();
+    if (name.size() > room) {
+        while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
+            --room;  // never in the middle of a character
+        name.truncate(room);
+    }
+    return native(info.absolutePath()) + "/." + name + tail;
+}
+
+// files (each target already holds a whole file, old or new: the copy is
+// garbage) and temporary files that no live program holds locked.
+void removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = leftoverName().match(name);
+        if (!match.hasMatch())
+            continue;
+        const QByteArray path = native(dir.filePath(name));
+        if (match.captured(1) == QLatin1String("old")) {
+            ::unlink(path.constData());
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// Keeps the old file at `path` under a second name as well, `aside`, so that
+// it can be put back; `path` itself goes on holding it. A hard link where the
+// file system has them, else a copy.
+QString keepAside(const QString& path, QByteArray& aside)
+{
+    const QByteArray from = native(path);
+    bool copy = false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        aside = sideName(path, randomText(), "old");
+        if (!copy) {
+            if (::link(from.constData(), aside.constData()) == 0)
+                return QString();
+            if (errno == EEXIST)
+                continue;
+            copy = true;
+        }
+        bool taken = false;
+        const QString failure = copyFile(from, aside, taken);
+        if (!taken)
+            return failure;
+    }
+    return systemError(EEXIST);
+}
+
+}  // namespace files

@@ -1,0 +1,26 @@
+#pragma once
+// The hidden files a commit makes beside a target: the temporary file that
+// becomes the new one and the second name that keeps the old one until the
+// commit is through, ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old".
+
+#include <QByteArray>
+#include <QString>
+
+namespace files {
+
+constexpr int kRandomLength = 6;
+
+// The hidden name beside `path` for `random` (kRandomLength letters, or
+// "XXXXXX" for mkostemps) and `kind` ("tmp" or "old").
+QByteArray sideName(const QString& path, const QByteArray& random, const char* kind);
+
+// Removes what a killed commit left in `folder` (to be called under the
+// folder's lock): kept old files and temporary files no live program holds.
+void removeLeftovers(const QString& folder);
+
+// Keeps the old file at `path` under a second name as well, `aside`, so that
+// it can be put back; `path` itself goes on holding it. A hard link where the
+// file system has them, else a copy.
+QString keepAside(const QString& path, QByteArray& aside);
+
+}  // namespace files
