@@ -63,40 +63,61 @@ SaveFileChoice runSaveDialog(QWidget* parent, const QString& caption, const QStr
     return choice;
 }
 
-// How long a program the preview runs may take to end: xdg-email ends once
-// it has opened the mail program, or runs on while a mail program it started
-// in the foreground stays open.
-constexpr int ProgramWaitMs = 5000;
+// A program the preview started. It belongs to the application, so that it
+// runs on when the preview closes, and tells its end once, from the event
+// loop, then goes. When the application ends first, the program is killed
+// and its end is nobody's news.
+class StartedProgram : public QProcess {
+public:
+    explicit StartedProgram(ProgramEnded ended) : QProcess(QCoreApplication::instance()), ended_(std::move(ended))
+    {
+        // No pipes: a mail program started by it inherits its standard files,
+        // and must not find them closed once this process object is gone.
+        setProcessChannelMode(QProcess::ForwardedChannels);
+        setStandardInputFile(QProcess::nullDevice());
+        connect(this, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                tell({ProgramRun::End::NotStarted, 0, errorString()});
+        });
+        connect(this, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            if (status == QProcess::NormalExit)
+                tell({ProgramRun::End::Exited, exitCode, {}});
+            else
+                tell({ProgramRun::End::Exited, -1, errorString()});
+        });
+    }
+    // At the application's end: the program still running is killed, and
+    // the end this causes is not told.
+    ~StartedProgram() override
+    {
+        disconnect();
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished();
+        }
+    }
 
-ProgramRun runProgram(const QString& program, const QStringList& arguments)
+private:
+    void tell(const ProgramRun& run)
+    {
+        if (!ended_)
+            return;
+        // Queued: what is told may show a message, which must not wait inside
+        // the process object's own signal.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [ended = ended_, run] { ended(run); }, Qt::QueuedConnection);
+        ended_ = nullptr;
+        deleteLater();
+    }
+
+    ProgramEnded ended_;
+};
+
+void startProgram(const QString& program, const QStringList& arguments, ProgramEnded ended)
 {
-    if (seams().runProgram)
-        return seams().runProgram(program, arguments);
-    // Owned by the application, so that a program still running after the
-    // wait runs on; the process object goes when the program ends.
-    auto* process = new QProcess(QCoreApplication::instance());
-    // No pipes: a mail program started by it inherits its standard files,
-    // and must not find them closed once this process object is gone.
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->start(program, arguments);
-    ProgramRun run;
-    if (!process->waitForStarted()) {
-        run.error = process->errorString();
-        delete process;
-        return run;
-    }
-    if (!process->waitForFinished(ProgramWaitMs)) {
-        run.end = ProgramRun::End::StillRunning;
-        return run;
-    }
-    run.end = ProgramRun::End::Exited;
-    run.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    if (process->exitStatus() != QProcess::NormalExit)
-        run.error = process->errorString();
-    delete process;
-    return run;
+    if (seams().startProgram)
+        return seams().startProgram(program, arguments, std::move(ended));
+    (new StartedProgram(std::move(ended)))->start(program, arguments);
 }
 
 // The folders of the report copies handed to mail programs during the run:
@@ -113,6 +134,12 @@ public:
             QDir(folder).removeRecursively();
     }
     void keep(const QString& folder) { folders_.append(folder); }
+    // The mail program did not get the copy: it goes at once.
+    void remove(const QString& folder)
+    {
+        folders_.removeOne(folder);
+        QDir(folder).removeRecursively();
+    }
 
 private:
     QStringList folders_;
@@ -134,6 +161,32 @@ MailCopies& mailCopies()
     if (!detail.isEmpty())
         text += QStringLiteral("\n\nDetalhe: ") + detail;
     throw ReportError(text);
+}
+
+// Throws ReportError when the composer's end says the mail program did not
+// get the report; `found`: whether the composer was on the path.
+void judgeComposer(const QString& composer, bool found, const ProgramRun& run)
+{
+    switch (run.end) {
+    case ProgramRun::End::NotStarted:
+        failMail(
+            QStringLiteral("o programa %1, que abre o programa de e-mail do computador, %2")
+                .arg(composer, found ? QStringLiteral("não pôde ser iniciado") : QStringLiteral("não foi encontrado")),
+            QStringLiteral("Peça ao administrador que instale o pacote xdg-utils e um programa de e-mail."), run.error);
+    case ProgramRun::End::Exited:
+        if (run.exitCode == 0)
+            return;
+        // xdg-email's code 3: no way to open a mail message was found.
+        if (run.exitCode == 3)
+            failMail(QStringLiteral("nenhum programa de e-mail está instalado ou definido como o padrão"),
+                     QStringLiteral("Instale um programa de e-mail (por exemplo, o Thunderbird) e defina-o como "
+                                    "o programa de e-mail padrão do computador."),
+                     QStringLiteral("%1 terminou com o código %2").arg(composer).arg(run.exitCode));
+        failMail(QStringLiteral("o programa de e-mail não pôde ser aberto"),
+                 QStringLiteral("Verifique o programa de e-mail padrão do computador."),
+                 run.error.isEmpty() ? QStringLiteral("%1 terminou com o código %2").arg(composer).arg(run.exitCode)
+                                     : run.error);
+    }
 }
 
 QString withSuffix(const QString& path, const QString& suffix)
@@ -438,7 +491,6 @@ void PreviewReport(Report& report, QWidget* parent)
 
 void SendReportByMail(const ReportDocument& document)
 {
-    // Removed at once when the mail program does not get the copy.
     QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                              .filePath(QStringLiteral("korv-report-XXXXXX")));
     if (!folder.isValid())
@@ -447,30 +499,14 @@ void SendReportByMail(const ReportDocument& document)
     const QString pdf = folder.filePath(QStringLiteral("Report.pdf"));
     PdfExporter().write(document, pdf);
     const QString composer = QStringLiteral("xdg-email");
-    const ProgramRun run = runProgram(composer, {QStringLiteral("--attach"), pdf});
-    switch (run.end) {
-    case ProgramRun::End::NotStarted:
-        failMail(QStringLiteral("o programa %1, que abre o programa de e-mail do computador, %2")
-                     .arg(composer, QStandardPaths::findExecutable(composer).isEmpty()
-                                        ? QStringLiteral("não foi encontrado")
-                                        : QStringLiteral("não pôde ser iniciado")),
-                 QStringLiteral("Peça ao administrador que instale o pacote xdg-utils e um programa de e-mail."),
-                 run.error);
-    case ProgramRun::End::Exited:
-        if (run.exitCode == 0)
-            break;
-        // xdg-email's code 3: no way to open a mail message was found.
-        if (run.exitCode == 3)
-            failMail(QStringLiteral("nenhum programa de e-mail está instalado ou definido como o padrão"),
-                     QStringLiteral("Instale um programa de e-mail (por exemplo, o Thunderbird) e defina-o como "
-                                    "o programa de e-mail padrão do computador."),
-                     QStringLiteral("%1 terminou com o código %2").arg(composer).arg(run.exitCode));
-        failMail(QStringLiteral("o programa de e-mail não pôde ser aberto"),
-                 QStringLiteral("Verifique o programa de e-mail padrão do computador."),
-                 run.error.isEmpty() ? QStringLiteral("%1 terminou com o código %2").arg(composer).arg(run.exitCode)
-                                     : run.error);
-    case ProgramRun::End::StillRunning: break;
-    }
+    // Looked up now: the path is the one the composer is started with.
+    const bool found = !QStandardPaths::findExecutable(composer).isEmpty();
+    // From here the copy is the composer's: it stays until the program ends,
+    // unless the composer fails.
     folder.setAutoRemove(false);
-    mailCopies().keep(folder.path());
+    const QString copy = folder.path();
+    mailCopies().keep(copy);
+    startProgram(composer, {QStringLiteral("--attach"), pdf}, [composer, found, copy](const ProgramRun& run) {
+        RunGuarded([&] { judgeComposer(composer, found, run); }, [&] { mailCopies().remove(copy); });
+    });
 }

@@ -22,13 +22,16 @@ struct SaveFileChoice {
     int filter = 0;  // index of the chosen filter
 };
 
-// How a program the preview ran went.
+// How a program the preview started ended.
 struct ProgramRun {
-    enum class End { NotStarted, Exited, StillRunning };
+    enum class End { NotStarted, Exited };
     End end = End::NotStarted;
     int exitCode = 0;  // when it exited (-1 when it crashed)
     QString error;     // the system's text when it did not start or crashed
 };
+
+// Told once a program the preview started has ended, or could not start.
+using ProgramEnded = std::function<void(const ProgramRun&)>;
 
 // The preview's dialogs and the programs it starts; tests replace them. The
 // preview window itself is shown through ShowModal.
@@ -39,9 +42,9 @@ struct PreviewSeams {
     // The save dialog, proposing a path and a list of filters.
     std::function<SaveFileChoice(const QString& caption, const QString& proposedPath, const QStringList& filters)>
         saveDialog;
-    // Runs a program and waits a few seconds for it to end; one still running
-    // then is left to run.
-    std::function<ProgramRun(const QString& program, const QStringList& arguments)> runProgram;
+    // Starts a program and answers at once, without waiting for it; `ended`
+    // runs later from the event loop, however long the program runs.
+    std::function<void(const QString& program, const QStringList& arguments, ProgramEnded ended)> startProgram;
 };
 
 // Replaces the seams; answers the ones that were in place.
@@ -108,9 +111,10 @@ void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr
 // Fills the report and shows it in the preview.
 void PreviewReport(Report& report, QWidget* parent = nullptr);
 
-// Writes the document as "Report.pdf" into a new temporary folder and hands
-// it to the desktop's e-mail composer (xdg-email) as an attachment. When the
-// composer cannot take it, the folder goes at once and ReportError says why
-// and what to do; otherwise the folder stays until the program ends, for the
-// mail program may read the file later.
+// Writes the document as "Report.pdf" into a new temporary folder, hands it
+// to the desktop's e-mail composer (xdg-email) as an attachment and answers
+// without waiting for it (ReportError when the copy cannot be written). When
+// the composer ends in failure, however late, the folder goes and the
+// default error message says why and what to do; otherwise the folder stays
+// until the program ends, for the mail program may read the file later.
 void SendReportByMail(const ReportDocument& document);

@@ -317,10 +317,9 @@ TEST_F(ReportOutput, MailAttachesThePdfThroughXdgEmail)
     QString program;
     QStringList arguments;
     PreviewSeams seams;
-    seams.runProgram = [&](const QString& name, const QStringList& args) {
+    seams.startProgram = [&](const QString& name, const QStringList& args, const ProgramEnded&) {
         program = name;
         arguments = args;
-        return ProgramRun{ProgramRun::End::Exited, 0, {}};
     };
     SetPreviewSeams(seams);
 
