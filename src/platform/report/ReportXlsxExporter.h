@@ -1,8 +1,10 @@
 #pragma once
 // The report as a spreadsheet (.xlsx): the texts of every page in cells, one
-// column every 16.934 mm across the paper and one row per line of text down
-// the pages; numbers written as numbers, shown by their report pattern. Each
-// column is as wide as its widest cell, and at least as the paper's.
+// row per line of text down the pages and the columns of the report's table
+// across; numbers written as numbers, shown by their report pattern. Each
+// column is as wide as its widest cell; a title, a period line or a footer
+// that reaches over several columns on the page is merged across them or
+// runs over its empty neighbours, and widens none.
 
 #include "ReportExporters.h"
 

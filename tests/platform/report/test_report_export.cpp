@@ -31,6 +31,7 @@
 #include "report/ReportRtfExporter.h"
 #include "report/ReportTextExporter.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SpreadsheetXml.h"
 
 namespace {
 
@@ -38,16 +39,6 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// One member of a zip archive, as unzip extracts it.
-QByteArray unzipped(const QString& archive, const QString& member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    if (!unzip.waitForFinished(30000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
-        ADD_FAILURE() << "unzip failed on " << archive.toStdString() << " " << member.toStdString();
-    return unzip.readAllStandardOutput();
 }
 
 const ReportExporter& exporterFor(const QString& suffix)
@@ -171,15 +162,16 @@ TEST_F(ReportExport, RtfHasASectionAPageWithTextsInFramesAndTheLogo)
 TEST_F(ReportExport, SpreadsheetWritesAmountsAsNumbersShownByTheirPattern)
 {
     exporterFor(QStringLiteral("xlsx")).write(document, path(QStringLiteral("Report.xlsx")));
-    const QString sheet = QString::fromUtf8(unzipped(path(QStringLiteral("Report.xlsx")), "xl/worksheets/sheet1.xml"));
-    const QString strings = QString::fromUtf8(unzipped(path(QStringLiteral("Report.xlsx")), "xl/sharedStrings.xml"));
-    const QString styles = QString::fromUtf8(unzipped(path(QStringLiteral("Report.xlsx")), "xl/styles.xml"));
+    const QString sheet = QString::fromUtf8(ZipMember(path(QStringLiteral("Report.xlsx")), "xl/worksheets/sheet1.xml"));
+    const QString strings = QString::fromUtf8(ZipMember(path(QStringLiteral("Report.xlsx")), "xl/sharedStrings.xml"));
+    const QString styles = QString::fromUtf8(ZipMember(path(QStringLiteral("Report.xlsx")), "xl/styles.xml"));
 
     // "11.000,50" and "1.234,50" (a negative printed without its sign) are
-    // numbers in the column of the amounts' right edge (202.15 mm: L).
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"L[0-9]+\" s=\"[0-9]+\"><v>11000.5</v></c>"))))
+    // numbers in the columns of the amounts, B and C, beside the labels' A.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B[0-9]+\" s=\"[0-9]+\"><v>11000.5</v></c>"))))
         << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"P[0-9]+\" s=\"[0-9]+\"><v>-1234.5</v></c>"))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C[0-9]+\" s=\"[0-9]+\"><v>-1234.5</v></c>"))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A[0-9]+\" s=\"[0-9]+\" t=\"s\">"))));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#,##0.00;#,##0.00\"")));
     EXPECT_TRUE(strings.contains(QStringLiteral("TOTAL LÍQUIDO")));
     EXPECT_TRUE(strings.contains(QStringLiteral("Discriminação")));
@@ -192,8 +184,8 @@ TEST_F(ReportExport, SpreadsheetWritesAmountsAsNumbersShownByTheirPattern)
 }
 
 // Each column is as wide as its widest cell, so that a spreadsheet program
-// shows "122.900.000,00" and not "####"; a column without cells keeps the
-// page grid's 16.934 mm (64 pixels: 9.14 characters).
+// shows "122.900.000,00" and not "####"; a column of narrower cells keeps the
+// spreadsheet's default width (64 pixels: 9.14 characters).
 TEST_F(ReportExport, SpreadsheetColumnsAreAsWideAsTheirWidestCell)
 {
     const ReportFont font{QStringLiteral("Arial"), 8.0};
@@ -210,50 +202,110 @@ TEST_F(ReportExport, SpreadsheetColumnsAreAsWideAsTheirWidestCell)
         PageText{QRectF(0.0, 10.0, 100.0, 3.0), QStringLiteral("Receitas de Impostos e Transferências   "), font,
                  TextAlign::Left},  // A: 37 characters shown
         PageText{QRectF(0.0, 20.0, 100.0, 3.0), QStringLiteral("TOTAL GERAL"), bold, TextAlign::Left},  // A
-        amount(150.0, 10.0, QStringLiteral("122.900.000,00"), 122900000.0),  // K: 14 characters
-        amount(150.0, 20.0, QStringLiteral("5,00"), 5.0),                    // K
+        amount(150.0, 10.0, QStringLiteral("122.900.000,00"), 122900000.0),  // B: 14 characters
+        amount(150.0, 20.0, QStringLiteral("5,00"), 5.0),                    // B
         PageText{QRectF(186.5, 10.0, 4.0, 3.0), QStringLiteral("C"), font,
-                 TextAlign::Left},  // L: narrower than the grid
+                 TextAlign::Left},  // C: narrower than the default
     }});
     const QString file = path(QStringLiteral("Widths.xlsx"));
     exporterFor(QStringLiteral("xlsx")).write(page, file);
-    const QString sheet = QString::fromUtf8(unzipped(file, "xl/worksheets/sheet1.xml"));
+    SheetXml sheet = ReadSheet(file);
 
-    QMap<int, double> widths;
-    const QRegularExpression col(QStringLiteral("<col min=\"([0-9]+)\" max=\"([0-9]+)\" width=\"([0-9.]+)\""));
-    for (QRegularExpressionMatchIterator it = col.globalMatch(sheet); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        for (int c = m.captured(1).toInt(); c <= m.captured(2).toInt(); ++c)
-            widths[c] = m.captured(3).toDouble();
-    }
-    ASSERT_TRUE(widths.contains(11)) << sheet.toStdString();
-    const double grid = 9.140625;
-    EXPECT_GE(widths[1], 37.0);  // the widest text, its trailing blanks aside
-    EXPECT_LE(widths[1], 37.0 + 3.0);
-    EXPECT_GE(widths[11], 14.0);  // the widest amount whole
-    EXPECT_LE(widths[11], 14.0 + 3.0);
-    for (int c : {2, 3, 10, 12, 13})
-        EXPECT_DOUBLE_EQ(widths.value(c), grid) << c;  // no cells, or narrower ones
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"K1\" s=\"[0-9]+\"><v>122900000</v></c>"))))
-        << sheet.toStdString();
+    ASSERT_EQ(sheet.widths.keys(), QList<int>({1, 2, 3}));
+    EXPECT_GE(sheet.widths[1], 37.0);  // the widest text, its trailing blanks aside
+    EXPECT_LE(sheet.widths[1], 37.0 + 3.0);
+    EXPECT_GE(sheet.widths[2], 14.0);  // the widest amount whole
+    EXPECT_LE(sheet.widths[2], 14.0 + 3.0);
+    EXPECT_DOUBLE_EQ(sheet.widths[3], 9.140625);
+    EXPECT_EQ(sheet.cells[1][2].number, 122900000.0);
+    EXPECT_EQ(sheet.cells[1][3].text, QStringLiteral("C"));
+}
+
+// The columns are the table's: a title, a period line and a footer reach
+// over several of them on the page, and widen none. The title is merged
+// across the columns of its box that are free and centred there, the period
+// line runs left over the empty cells beside it, the footer and a heading
+// right; the labels' column is as wide as the widest label, the amounts' as
+// the widest amount.
+TEST_F(ReportExport, SpreadsheetTextsReachingOverColumnsWidenNone)
+{
+    const ReportFont font{QStringLiteral("Roman 20cpi"), 8.0};
+    const auto text = [&](double left, double right, double top, const char* shown, TextAlign align) {
+        return PageText{QRectF(left, top, right - left, 3.0), QString::fromUtf8(shown), font, align};
+    };
+    const auto amount = [&](double right, const char* shown, double value) {
+        PageText cell = text(right - 31.0, right, 29.0, shown, TextAlign::Right);
+        cell.value = value;
+        cell.pattern = QStringLiteral("#,0.00");
+        return cell;
+    };
+    const QString label =
+        QStringLiteral("           11120200 - IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA");
+    const char* footer =
+        "Receitas de Impostos - Base de Cálculo para Aplicação no Ensino -  (Layout de acordo com "
+        "Quadro 1 - AUDESP) - Planilha - Versão 2011-2)";
+    PageText title = text(25.0, 267.0, 10.0, "Receitas de Impostos", TextAlign::Center);
+    title.font.pointSize = 11.0;
+    PageText period = text(147.0, 267.0, 15.0, "Período: 01/01/2014  até  31/03/2014", TextAlign::Right);
+    period.clip = true;
+    PageText heading = text(25.0, 163.0, 25.0, "A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS", TextAlign::Left);
+    heading.font.bold = true;
+    ReportDocument page;
+    page.pages.append(ReportPage{{
+        title,
+        text(237.0, 267.0, 10.0, "R$ 1", TextAlign::Right),
+        period,
+        heading,
+        PageText{QRectF(25.0, 29.0, 138.0, 3.0), label, font, TextAlign::Left},  // A
+        amount(202.0, "122.900.000,00", 122900000.0),                            // B
+        amount(234.0, "5,00", 5.0),                                              // C
+        amount(267.0, "5,00", 5.0),                                              // D
+        text(25.0, 25.0, 190.0, footer, TextAlign::Left),
+        text(200.0, 267.0, 190.0, "Página 1 de 1", TextAlign::Right),
+    }});
+    const QString file = path(QStringLiteral("Spans.xlsx"));
+    exporterFor(QStringLiteral("xlsx")).write(page, file);
+    SheetXml sheet = ReadSheet(file);
+
+    ASSERT_EQ(sheet.widths.keys(), QList<int>({1, 2, 3, 4}));
+    EXPECT_GE(sheet.widths[1], label.size());  // the widest label
+    EXPECT_LE(sheet.widths[1], label.size() + 3.0);
+    EXPECT_GE(sheet.widths[2], 14.0);  // the widest amount
+    EXPECT_LE(sheet.widths[2], 14.0 + 3.0);
+    EXPECT_DOUBLE_EQ(sheet.widths[3], 9.140625);
+    EXPECT_GE(sheet.widths[4], 13.0);  // the page count, which fits in D on the page
+    EXPECT_LE(sheet.widths[4], 13.0 + 3.0);
+
+    EXPECT_EQ(sheet.cells[1][1].text, QStringLiteral("Receitas de Impostos"));
+    EXPECT_EQ(sheet.cells[1][1].mergedTo, 3);  // D holds the unit
+    EXPECT_EQ(sheet.format(sheet.cells[1][1]).align, QStringLiteral("center"));
+    EXPECT_EQ(sheet.cells[1][4].text, QStringLiteral("R$ 1"));
+    EXPECT_EQ(sheet.cells[2].keys(), QList<int>({4}));
+    EXPECT_EQ(sheet.cells[2][4].text, QString::fromUtf8("Período: 01/01/2014  até  31/03/2014"));
+    EXPECT_EQ(sheet.format(sheet.cells[2][4]).align, QStringLiteral("right"));
+    EXPECT_EQ(sheet.cells[3].keys(), QList<int>({1}));
+    EXPECT_EQ(sheet.cells[4][1].text, label);
+    EXPECT_EQ(sheet.cells[4][2].number, 122900000.0);
+    EXPECT_EQ(sheet.cells[5][1].text, QString::fromUtf8(footer));
+    EXPECT_EQ(sheet.cells[5][1].mergedTo, 0);
+    EXPECT_EQ(sheet.cells[5][4].text, QStringLiteral("Página 1 de 1"));
 }
 
 TEST_F(ReportExport, SpreadsheetGivesANumberACellOfItsOwn)
 {
-    // A balance and its side letter fall in one column (L: 186.3 to 203.2 mm).
+    // A balance and its side letter end together on the page: one column.
     const ReportFont font{QStringLiteral("Roman 20cpi"), 8.0};
     PageText balance{QRectF(180.0, 20.0, 18.0, 3.0), QStringLiteral("5.000,00"), font, TextAlign::Right};
     balance.value = -5000.0;
     balance.pattern = QStringLiteral("#,0.00;#,0.00");
     ReportDocument page;
     page.pages.append(
-        ReportPage{{balance, PageText{QRectF(198.5, 20.0, 4.0, 3.0), QStringLiteral("C"), font, TextAlign::Right}}});
+        ReportPage{{balance, PageText{QRectF(194.5, 20.0, 4.0, 3.0), QStringLiteral("C"), font, TextAlign::Right}}});
     const QString file = path(QStringLiteral("Side.xlsx"));
     exporterFor(QStringLiteral("xlsx")).write(page, file);
-    const QString sheet = QString::fromUtf8(unzipped(file, "xl/worksheets/sheet1.xml"));
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"L1\" s=\"[0-9]+\"><v>-5000</v></c>"))))
-        << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"M1\"( s=\"[0-9]+\")? t=\"s\">"))));
+    SheetXml sheet = ReadSheet(file);
+    EXPECT_EQ(sheet.cells[1][1].number, -5000.0);
+    EXPECT_EQ(sheet.cells[1][2].text, QStringLiteral("C"));
 }
 
 TEST_F(ReportExport, ImagesArePagesAt96DpiIn8BitPngAndBmpAndInJpeg)
