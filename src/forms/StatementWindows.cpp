@@ -107,7 +107,7 @@ WindowRow rowOf(Statement statement)
 const WindowRow& windowRowOf(Statement statement)
 {
     static const QVector<WindowRow> rows = EveryStatementRow(rowOf);
-    return rows[static_cast<int>(statement)];
+    return rows[StatementIndex(statement)];
 }
 
 }  // namespace
