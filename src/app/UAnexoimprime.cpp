@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "Ajuda.h"
 #include "StatementWindows.h"
@@ -26,20 +27,20 @@ struct Linha {
     const char* numero;
     const char* quadro;
     const char* demonstrativo;
-    const char* janela;  // the statement window's name; empty for the notice
+    std::optional<Statement> statement;  // the statement it opens; none for the notice
 };
 
 const Linha kLinhas[] = {
-    {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", "FrmQuadro1"},
-    {"02", "QUADRO 2", "RECEITAS VINCULADAS", "FrmQuadro2"},
-    {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", "FrmQuadro3"},
-    {"04", "QUADRO 4", "MOVIMENTAÇÃO FINANCEIRA DA EDUCAÇÃO", "FrmQuadro4"},
-    {"05", "QUADRO 5", "APLICAÇÕES COM RECURSOS DO FUNDEB", "FrmQuadro5"},
-    {"06", "QUADRO 5.1", "DESPESAS COM RECURSOS DO FUNDEF", "FrmQuadro51"},
-    {"07", "QUADRO 6", "APLICAÇÕES COM RECURSOS PRÓPRIOS", "FrmQuadro6"},
-    {"08", "QUADRO 7", "APLICAÇÕES COM RECURSOS VINCULADOS", "FrmQuadro7"},
-    {"09", "QUADRO 8", "CÁLCULO ESTIMADO DO REPASSE DECENDIAL", ""},
-    {"10", "QUADRO 9", "RESUMO DA APLICAÇÃO EM EDUCAÇÃO", "FrmQuadro9"},
+    {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", Statement::Q1},
+    {"02", "QUADRO 2", "RECEITAS VINCULADAS", Statement::Q2},
+    {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", Statement::Q3},
+    {"04", "QUADRO 4", "MOVIMENTAÇÃO FINANCEIRA DA EDUCAÇÃO", Statement::Q4},
+    {"05", "QUADRO 5", "APLICAÇÕES COM RECURSOS DO FUNDEB", Statement::Q5},
+    {"06", "QUADRO 5.1", "DESPESAS COM RECURSOS DO FUNDEF", Statement::Q51},
+    {"07", "QUADRO 6", "APLICAÇÕES COM RECURSOS PRÓPRIOS", Statement::Q6},
+    {"08", "QUADRO 7", "APLICAÇÕES COM RECURSOS VINCULADOS", Statement::Q7},
+    {"09", "QUADRO 8", "CÁLCULO ESTIMADO DO REPASSE DECENDIAL", std::nullopt},
+    {"10", "QUADRO 9", "RESUMO DA APLICAÇÃO EM EDUCAÇÃO", Statement::Q9},
 };
 
 const QString kAvisoQuadro8 = QString::fromUtf8(
@@ -81,22 +82,22 @@ QIcon helpIcon()
     return QIcon(pixmap);
 }
 
-// The application's window of that name, if there is one.
-QWidget* windowNamed(const QString& name)
+// The application's window of that statement, if there is one.
+StatementWindow* windowOf(Statement statement)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name)
-            return widget;
+        if (auto* window = dynamic_cast<StatementWindow*>(widget); window && window->spec().run->id == statement)
+            return window;
     return nullptr;
 }
 
-void openStatementWindow(const QString& name, QWidget* parent)
+void openStatementWindow(Statement statement, QWidget* parent)
 {
     std::unique_ptr<QDialog> window;
-    if (auto* existing = qobject_cast<QDialog*>(windowNamed(name)))
+    if (StatementWindow* existing = windowOf(statement))
         window.reset(existing);
     else
-        window = CreateStatementWindow(name, parent);
+        window = CreateStatementWindow(statement, parent);
     ShowModal(*window);
 }
 
@@ -203,11 +204,11 @@ void TFrmImprime::ListView1Click()
     QTreeWidgetItem* item = selected.first();
     item->setCheckState(0, Qt::Checked);
     const Linha& linha = kLinhas[ListView1->indexOfTopLevelItem(item)];
-    if (*linha.janela == '\0') {
+    if (!linha.statement) {
         ShowMessageBox(kAvisoQuadro8, QString::fromUtf8("Informação"), MessageIcon::Warning, MbOk);
         return;
     }
-    openStatementWindow(QString::fromUtf8(linha.janela), window());
+    openStatementWindow(*linha.statement, window());
 }
 
 void TFrmImprime::spHelpClick()

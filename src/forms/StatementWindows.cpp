@@ -107,7 +107,7 @@ WindowRow rowOf(Statement statement)
 const WindowRow& windowRowOf(Statement statement)
 {
     static const QVector<WindowRow> rows = EveryStatementRow(rowOf);
-    return rows[static_cast<int>(statement)];
+    return rows[StatementIndex(statement)];
 }
 
 }  // namespace
@@ -133,10 +133,7 @@ QString StatementWindowName(const QString& statement)
     return QStringLiteral("FrmQuadro") + QString(statement).remove(QLatin1Char('.'));
 }
 
-std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWidget* parent)
+std::unique_ptr<StatementWindow> CreateStatementWindow(Statement statement, QWidget* parent)
 {
-    for (const StatementRun& run : StatementRuns())
-        if (name == StatementWindowName(run.number))
-            return windowRowOf(run.id).create(parent);
-    return nullptr;
+    return windowRowOf(statement).create(parent);
 }

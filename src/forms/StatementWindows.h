@@ -1,5 +1,5 @@
 #pragma once
-// The statement windows by name, for the statement list.
+// The statement windows, for the statement list.
 
 #include <QString>
 #include <memory>
@@ -15,6 +15,5 @@ StatementWindowSpec StatementWindowSpecOf(Statement statement, QString* AnoExerc
 // The name of a statement's window: "FrmQuadro1" ... "FrmQuadro51" ... "FrmQuadro9".
 QString StatementWindowName(const QString& statement);
 
-// A new window of that name ("FrmQuadro1" ... "FrmQuadro51" ... "FrmQuadro9");
-// null for any other name.
-std::unique_ptr<StatementWindow> CreateStatementWindow(const QString& name, QWidget* parent = nullptr);
+// A new window of a statement.
+std::unique_ptr<StatementWindow> CreateStatementWindow(Statement statement, QWidget* parent = nullptr);

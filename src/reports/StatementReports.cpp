@@ -129,7 +129,7 @@ StatementReportRow rowOf(Statement statement)
 const StatementReportRow& StatementReportRowOf(Statement statement)
 {
     static const QVector<StatementReportRow> rows = EveryStatementRow(rowOf);
-    return rows[static_cast<int>(statement)];
+    return rows[StatementIndex(statement)];
 }
 
 const StatementFrame& StatementFrameOf(Statement statement)

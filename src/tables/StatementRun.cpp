@@ -225,7 +225,7 @@ const QVector<StatementRun>& StatementRuns()
 
 const StatementRun& StatementRunOf(Statement statement)
 {
-    return StatementRuns()[static_cast<int>(statement)];
+    return StatementRuns()[StatementIndex(statement)];
 }
 
 StatementTables::StatementTables(const StatementRun& run)

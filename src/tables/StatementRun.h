@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -41,21 +43,45 @@ bool JournalCoversPeriod(const QDate& DataFim);
 // gives ComputationError saying so, nothing changed.
 void UpdateRevenueCodes();
 
-// The statements, in the order of the statement list. Each layer has one row
-// per statement (its computation here, its report and its window above),
-// chosen by a switch over this without a default: with warnings as errors a
-// layer that lacks a statement's row does not compile.
-enum class Statement { Q1, Q2, Q3, Q4, Q5, Q51, Q6, Q7, Q9 };
-inline constexpr Statement kLastStatement = Statement::Q9;  // the last one above
+// The statements, in the order of the statement list. This one list makes
+// both the enum and kStatements, so the count of statements is the count of
+// this list and a statement added to it has its place in every layer. Each
+// layer has one row per statement (its computation here, its report and its
+// window above), chosen by a switch over the enum without a default, so a
+// layer that lacks a statement's row does not compile (-Werror=switch).
+#define KORV_STATEMENTS(S) S(Q1) S(Q2) S(Q3) S(Q4) S(Q5) S(Q51) S(Q6) S(Q7) S(Q9)
+
+#define KORV_STATEMENT_ENUMERATOR(name) name,
+enum class Statement { KORV_STATEMENTS(KORV_STATEMENT_ENUMERATOR) };
+#undef KORV_STATEMENT_ENUMERATOR
+
+#define KORV_STATEMENT_VALUE(name) Statement::name,
+inline constexpr std::array kStatements{KORV_STATEMENTS(KORV_STATEMENT_VALUE)};
+#undef KORV_STATEMENT_VALUE
+
+// A statement's place in the list: the index of its row in every layer.
+constexpr int StatementIndex(Statement statement)
+{
+    return static_cast<int>(statement);
+}
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kStatements.size(); ++i)
+            if (StatementIndex(kStatements[i]) != static_cast<int>(i))
+                return false;
+        return true;
+    }(),
+    "a statement's value is its place in the list");
 
 // A layer's rows, one per statement in the list's order, made once by `rowOf`
-// (the layer's switch) and indexed by the statement.
+// (the layer's switch) and indexed by StatementIndex.
 template <class Row>
 QVector<Row> EveryStatementRow(Row (*rowOf)(Statement))
 {
     QVector<Row> all;
-    for (int i = 0; i <= static_cast<int>(kLastStatement); ++i)
-        all << rowOf(static_cast<Statement>(i));
+    all.reserve(static_cast<int>(kStatements.size()));
+    for (const Statement statement : kStatements)
+        all << rowOf(statement);
     return all;
 }
 

@@ -1,7 +1,7 @@
 // The statement list: its rows and texts, what a click opens (a fresh
-// statement window each time, the statement 8 notice, nothing below the
-// rows), the link and the help button, and the main window's buttons that
-// open and close it.
+// window of the row's own statement each time, the statement 8 notice,
+// nothing below the rows), the link and the help button, and the main
+// window's buttons that open and close it.
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,6 +18,14 @@
 #include "StatementWindow.h"
 #include "UAnexoimprime.h"
 #include "UQuadro1.h"
+#include "UQuadro2.h"
+#include "UQuadro3.h"
+#include "UQuadro4.h"
+#include "UQuadro5.h"
+#include "UQuadro51.h"
+#include "UQuadro6.h"
+#include "UQuadro7.h"
+#include "UQuadro9.h"
 #include "widgets/DateEdit.h"
 #include "widgets/DesktopServices.h"
 #include "widgets/LinkLabel.h"
@@ -105,6 +113,58 @@ TEST_F(StatementListTest, ARowOpensAFreshWindowOfItsStatementEachTime)
         EXPECT_EQ(list.ListView1->topLevelItem(row)->checkState(0), Qt::Checked) << row;
     EXPECT_EQ(list.ListView1->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+template <class Window>
+bool isWindowOf(QDialog& window)
+{
+    return dynamic_cast<Window*>(&window) != nullptr;
+}
+
+// Each row opens the window of its own statement, under its caption, and
+// ticks itself; the row of statement 8 shows the notice instead.
+TEST_F(StatementListTest, EveryRowOpensItsOwnStatementsWindow)
+{
+    const struct {
+        const char* name;  // the window's; null for the notice
+        const char* caption;
+        bool (*ofUnit)(QDialog&);
+    } rows[] = {
+        {"FrmQuadro1", "QUADRO 1", isWindowOf<TFrmQuadro1>},
+        {"FrmQuadro2", "QUADRO 2", isWindowOf<TFrmQuadro2>},
+        {"FrmQuadro3", "QUADRO 3", isWindowOf<TFrmQuadro3>},
+        {"FrmQuadro4", "QUADRO 4", isWindowOf<TFrmQuadro4>},
+        {"FrmQuadro5", "QUADRO 5", isWindowOf<TFrmQuadro5>},
+        {"FrmQuadro51", "QUADRO 5.1", isWindowOf<TFrmQuadro51>},
+        {"FrmQuadro6", "QUADRO 6", isWindowOf<TFrmQuadro6>},
+        {"FrmQuadro7", "QUADRO 7", isWindowOf<TFrmQuadro7>},
+        {nullptr, nullptr, nullptr},
+        {"FrmQuadro9", "QUADRO 9", isWindowOf<TFrmQuadro9>},
+    };
+    int row = 0;
+    int opened = 0;
+    ModalDriver modal([&](QDialog& window) {
+        ++opened;
+        window.show();
+        EXPECT_TRUE(window.isVisible()) << row;
+        EXPECT_EQ(window.objectName(), QString::fromUtf8(rows[row].name)) << row;
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(rows[row].caption)) << row;
+        EXPECT_TRUE(rows[row].ofUnit && rows[row].ofUnit(window)) << row;
+        return int(QDialog::Rejected);
+    });
+    TFrmImprime list;
+    list.resize(800, 400);
+    list.show();
+    ASSERT_EQ(list.ListView1->topLevelItemCount(), int(std::size(rows)));
+    for (row = 0; row < int(std::size(rows)); ++row) {
+        const int windowsBefore = opened;
+        const std::size_t messagesBefore = messages.shown.size();
+        clickRow(list, row);
+        const bool opens = rows[row].name != nullptr;
+        EXPECT_EQ(opened - windowsBefore, opens ? 1 : 0) << row;
+        EXPECT_EQ(messages.shown.size() - messagesBefore, opens ? 0u : 1u) << row;
+        EXPECT_EQ(list.ListView1->topLevelItem(row)->checkState(0), Qt::Checked) << row;
+    }
 }
 
 TEST_F(StatementListTest, Statement8OnlyShowsTheNoticeAndTheEmptyAreaDoesNothing)

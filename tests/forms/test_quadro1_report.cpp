@@ -192,7 +192,7 @@ TEST_F(Quadro1ReportTest, ThousandsShowTheUnitAndTheDividedAmounts)
 TEST_F(Quadro1ReportTest, EveryStatementPrintsItsOwnFrame)
 {
     struct Case {
-        const char* window;
+        Statement statement;
         const char* annex;
         const char* title;
         const char* secondTitle;
@@ -200,42 +200,42 @@ TEST_F(Quadro1ReportTest, EveryStatementPrintsItsOwnFrame)
         double bodyLeft, bodyWidth, headerHeight, footerHeight, rightEdge, footerRuleTop;
     };
     const Case cases[] = {
-        {"FrmQuadro1", "Anexo I", "Receitas de Impostos", "Base de Cálculo para Aplicação no Ensino",
+        {Statement::Q1, "Anexo I", "Receitas de Impostos", "Base de Cálculo para Aplicação no Ensino",
          "Receitas de Impostos - Base de Cálculo para Aplicação no Ensino -  (Layout de acordo com Quadro 1 - AUDESP)",
          18.79, 241.57, 35.98, 13.23, 260.35, 1.59},
-        {"FrmQuadro2", "Anexo II", "Relatório das Receitas Vinculadas de Educação", nullptr,
+        {Statement::Q2, "Anexo II", "Relatório das Receitas Vinculadas de Educação", nullptr,
          "Receitas Vinculadas de Educação  -  (Layout de acordo com Quadro 2 - AUDESP)", 18.79, 251.35, 29.63, 17.73,
          270.91, 6.88},
-        {"FrmQuadro3", "Anexo III", "Despesas com Educação",
+        {Statement::Q3, "Anexo III", "Despesas com Educação",
          "Despesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB do Exercício e de Exercícios "
          "Anteriores",
          "Despesas com Educação  -  (Layout de acordo com Quadro 3 - AUDESP)", 5.29, 273.32, 43.13, 17.73, 277.53,
          6.88},
-        {"FrmQuadro4", "Anexo IV", "Movimentação Financeira da Educação", nullptr,
+        {Statement::Q4, "Anexo IV", "Movimentação Financeira da Educação", nullptr,
          "Movimentação Financeira da Educação -  (Layout de acordo com Quadro 4 - AUDESP)", 8.20, 264.05, 28.84, 17.73,
          272.24, 6.88},
-        {"FrmQuadro5", "Anexo V", "Aplicações com Recursos do FUNDEB", nullptr,
+        {Statement::Q5, "Anexo V", "Aplicações com Recursos do FUNDEB", nullptr,
          "Aplicação com Recursos do FUNDEB  -  (Layout de acordo com Quadro 5 - AUDESP)", 5.29, 273.32, 29.10, 17.73,
          277.53, 6.88},
-        {"FrmQuadro51", "Anexo V.1", "Aplicações com Recursos do FUNDEF", "Saldo de Exercícios Anteriores",
+        {Statement::Q51, "Anexo V.1", "Aplicações com Recursos do FUNDEF", "Saldo de Exercícios Anteriores",
          "Aplicação com Recursos do FUNDEF - Saldo de Exercícios Anteriores  -  (Layout de acordo com Quadro 5.1 - "
          "AUDESP)",
          5.29, 273.32, 34.92, 17.73, 277.53, 6.88},
-        {"FrmQuadro6", "Anexo VI", "Aplicação dos Recursos Próprios em Ensino", nullptr,
+        {Statement::Q6, "Anexo VI", "Aplicação dos Recursos Próprios em Ensino", nullptr,
          "Aplicação dos Recursos Próprios em Ensino  -  (Layout de acordo com Quadro 6 - AUDESP)", 5.29, 273.32, 29.10,
          10.05, 277.53, 2.12},
-        {"FrmQuadro7", "Anexo VII", "Aplicações com Recursos Vinculados, Exceto FUNDEB e FUNDEF", nullptr,
+        {Statement::Q7, "Anexo VII", "Aplicações com Recursos Vinculados, Exceto FUNDEB e FUNDEF", nullptr,
          "Aplicações com Recursos Vinculados, Exceto FUNDEB e FUNDEF (Layout de acordo com Quadro 7 - AUDESP)", 3.70,
          273.58, 29.63, 17.73, 270.91, 6.88},
-        {"FrmQuadro9", "Anexo IX", "Quadro Resumo da Aplicação Em Educação", nullptr,
+        {Statement::Q9, "Anexo IX", "Quadro Resumo da Aplicação Em Educação", nullptr,
          "Quadro Resumo da Aplicação Em Educação Receitas e Aplicações Mínimas  -  (Layout de acordo com Quadro 9 - "
          "AUDESP) ",
          18.79, 255.59, 29.10, 18.52, 274.37, 6.88},
     };
     const double margin = 6.35;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.window);
-        std::unique_ptr<StatementWindow> window = CreateStatementWindow(QString::fromUtf8(c.window));
+        SCOPED_TRACE(StatementRunOf(c.statement).number.toStdString());
+        std::unique_ptr<StatementWindow> window = CreateStatementWindow(c.statement);
         window->show();
         const ReportDocument document = window->layOutReport();  // the version after the footer caption
         ASSERT_EQ(document.pageCount(), 1);

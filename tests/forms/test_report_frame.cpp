@@ -31,20 +31,20 @@ TEST_F(ReportFrameTest, SecondTitleLinesAndTheRulesOfTheTitleBlock)
 {
     constexpr double kMargin = 6.35;
     const struct {
-        const char* window;
+        Statement statement;
         const char* titleWord;   // a word of the title
         const char* secondWord;  // a word of the second title line
         int rulesBetweenTitles;
         double secondTop;  // mm from the band's top; 0: not fixed
         double lowerRule;  // the same
     } cases[] = {
-        {"FrmQuadro1", "Impostos", "Cálculo", 1, 0.0, 0.0},
-        {"FrmQuadro3", "Educação", "Orçamentárias", 0, 28.58, 33.60},
-        {"FrmQuadro51", "FUNDEF", "Saldo", 0, 0.0, 0.0},
+        {Statement::Q1, "Impostos", "Cálculo", 1, 0.0, 0.0},
+        {Statement::Q3, "Educação", "Orçamentárias", 0, 28.58, 33.60},
+        {Statement::Q51, "FUNDEF", "Saldo", 0, 0.0, 0.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.window);
-        const std::unique_ptr<StatementWindow> window = CreateStatementWindow(QString::fromLatin1(c.window));
+        SCOPED_TRACE(StatementRunOf(c.statement).number.toStdString());
+        const std::unique_ptr<StatementWindow> window = CreateStatementWindow(c.statement);
         ASSERT_NE(window, nullptr);
         const ReportDocument document = print(*window);
         ASSERT_GE(document.pageCount(), 1);

@@ -43,6 +43,7 @@ using StatementWindowTest = WindowFixture;
 TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
 {
     struct Case {
+        Statement statement;
         const char* name;
         const char* caption;
         const char* title;
@@ -51,51 +52,65 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         const char* helpTopic;
     };
     const Case cases[] = {
-        {"FrmQuadro1",
+        {Statement::Q1,
+         "FrmQuadro1",
          "QUADRO 1",
          "Receitas de Impostos\nBase de Cálculo para Aplicação no Ensino",
          {"cdsQ1"},
          false,
          "IDH_Topic2130.htm"},
-        {"FrmQuadro2",
+        {Statement::Q2,
+         "FrmQuadro2",
          "QUADRO 2",
          "Relatório das Receitas Vinculadas de Educação",
          {"cdsQ2"},
          false,
          "IDH_Topic10.htm"},
-        {"FrmQuadro3",
+        {Statement::Q3,
+         "FrmQuadro3",
          "QUADRO 3",
          "Despesas com Educação\nDespesas Orçamentárias com Recursos Próprios, Vinculados, FUNDEF e FUNDEB\n"
          "do Exercício e de Exercícios Anteriores",
          {"cdsQ3"},
          false,
          "IDH_Topic20.htm"},
-        {"FrmQuadro4", "QUADRO 4", "Movimentação Financeira da Educação", {"cdsQ4"}, false, "IDH_Topic30.htm"},
-        {"FrmQuadro5",
+        {Statement::Q4,
+         "FrmQuadro4",
+         "QUADRO 4",
+         "Movimentação Financeira da Educação",
+         {"cdsQ4"},
+         false,
+         "IDH_Topic30.htm"},
+        {Statement::Q5,
+         "FrmQuadro5",
          "QUADRO 5",
          "Aplicações com Recursos do FUNDEB",
          {"cdsQ5A", "cdsQ5B", "cdsQ5C"},
          true,
          "IDH_Topic40.htm"},
-        {"FrmQuadro51",
+        {Statement::Q51,
+         "FrmQuadro51",
          "QUADRO 5.1",
          "Aplicações com Recursos do FUNDEF\nSaldo de Exercícios Anteriores",
          {"cdsQ51A", "cdsQ51B", "cdsQ51C"},
          true,
          "IDH_Topic50.htm"},
-        {"FrmQuadro6",
+        {Statement::Q6,
+         "FrmQuadro6",
          "QUADRO 6",
          "Aplicação dos Recursos Próprios em Ensino",
          {"cdsQ6A", "cdsQ6B", "cdsQ6C"},
          true,
          "IDH_Topic60.htm"},
-        {"FrmQuadro7",
+        {Statement::Q7,
+         "FrmQuadro7",
          "QUADRO 7",
          "Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF",
          {"cdsQ7"},
          true,
          "IDH_Topic70.htm"},
-        {"FrmQuadro9",
+        {Statement::Q9,
+         "FrmQuadro9",
          "QUADRO 9",
          "Quadro Resumo da Aplicação em Educação\nReceitas e Aplicações Mínimas",
          {"cdsQ9A1", "cdsQ9A2", "cdsQ9B"},
@@ -113,7 +128,7 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<StatementWindow> window = CreateStatementWindow(QString::fromUtf8(c.name));
+        std::unique_ptr<StatementWindow> window = CreateStatementWindow(c.statement);
         ASSERT_TRUE(window);
         EXPECT_EQ(window->objectName(), QString::fromUtf8(c.name));
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
@@ -149,7 +164,6 @@ TEST_F(StatementWindowTest, EveryWindowHasItsCaptionTitleDatasetsAndStartsEmpty)
         }
     }
     SetDesktopOpener(previousOpener);
-    EXPECT_FALSE(CreateStatementWindow(QStringLiteral("FrmQuadro8")));
 }
 
 // Every row of the statement table has its window, under one key: the
@@ -158,7 +172,7 @@ TEST_F(StatementWindowTest, EveryStatementOfTheTableHasItsWindowAndFrame)
 {
     for (const StatementRun& run : StatementRuns()) {
         SCOPED_TRACE(run.number.toStdString());
-        const std::unique_ptr<StatementWindow> window = CreateStatementWindow(StatementWindowName(run.number));
+        const std::unique_ptr<StatementWindow> window = CreateStatementWindow(run.id);
         ASSERT_TRUE(window);
         EXPECT_EQ(window->spec().run, &run);
         const QVector<DataSet*> tables = window->runDataSets();
@@ -528,10 +542,10 @@ TEST_F(StatementWindowTest, TheUnitReachesTheComputationAndTheLabelAndTwoPrintsS
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(StatementWindowTest, Statement9sWindowMadeByItsNamePrintsAQuarterOnOnePageWithoutAMessage)
+TEST_F(StatementWindowTest, Statement9sWindowMadeByItsStatementPrintsAQuarterOnOnePageWithoutAMessage)
 {
     db.addJournal({{.BALCO = "191140000", .DATAE = "15.03.2014", .CODRE = "11120200", .DEBIT = 10}});
-    std::unique_ptr<StatementWindow> window = CreateStatementWindow(QStringLiteral("FrmQuadro9"));
+    std::unique_ptr<StatementWindow> window = CreateStatementWindow(Statement::Q9);
     window->show();
     pickQuarter(*window, 0);
     window->BtnImprimir->click();
