@@ -185,14 +185,18 @@ std::shared_ptr<const FetchedRows> PrintPlan::take(const QString& select, SqlCon
         return nullptr;
     QElapsedTimer timer;
     timer.start();
-    std::shared_ptr<const FetchedRows> rows = prefetch_->take(select, own);
+    bool read = false;
+    std::shared_ptr<const FetchedRows> rows = prefetch_->take(select, own, &read);
     const double ms = timer.nsecsElapsed() / 1.0e6;
     takenMs_ += ms;
-    if (rows && !started_) {
+    if (started_) {
+        checkReadingAtOnce();
+    } else if (read) {
+        // Only a read made on the database: the rows of a SELECT taken
+        // again come at no cost.
         learning_.recordReadAlone(select, ms);
         readDone(select, ms);
-    } else if (started_)
-        checkReadingAtOnce();
+    }
     return rows;
 }
 

@@ -236,6 +236,33 @@ TEST_F(PrintSessionTest, ExtraAttachmentsReleasedMidPrintOrRefusedAfterChangeNoR
     EXPECT_GT(refused, 0);
 }
 
+TEST_F(PrintSessionTest, ASelectTakenAgainIsNoReadAlone)
+{
+    // Before extra attachments start, each read of the print's own is a
+    // time alone of its SELECT and a measure for the estimate of the rest.
+    // A SELECT the print uses twice is read once: its second use, served
+    // from the fetched rows, is neither.
+    const QString twice = QStringLiteral("SELECT COUNT(*), SUM(DEBIT) FROM CONDIA_TCE");
+    const QString other = QStringLiteral("SELECT COUNT(*), SUM(CREDI) FROM CONDIA_TCE");  // as costly
+    const auto ask = [](const QStringList& selects) {
+        for (const QString& select : selects)
+            RunComputationQuery(select, [](const DataSet&) {});
+    };
+    {
+        const PrintSession print(PrintStrategy::Fast, {}, {}, [&] { ask({twice, twice, other}); });
+        ask({twice, twice});
+    }
+    const PrintStatistics figures = LastPrintStatistics();
+    EXPECT_EQ(figures.selects, 2);
+    EXPECT_EQ(figures.run, 1);
+    EXPECT_EQ(figures.workers, 0);  // one SELECT left: nothing to read beside the print
+    const std::optional<double> alone = learning().readAlone(twice);
+    ASSERT_TRUE(alone.has_value());
+    EXPECT_GT(figures.ownReadsMs, 0);
+    EXPECT_GE(*alone, figures.ownReadsMs);  // the read's time, taking included
+    EXPECT_DOUBLE_EQ(figures.estimatedReadsMs, 2 * *alone);
+}
+
 TEST(ReadingAtOnce, SpeedAgainstTheSameReadsAlone)
 {
     // Reads on a timeline of milliseconds: reader -1 the print's own
