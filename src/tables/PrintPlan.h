@@ -23,56 +23,8 @@
 
 #include "firebird/QueryPrefetch.h"
 
-// Figures of the last print, for the benchmark.
-struct PrintStatistics {
-    int selects = 0;             // SELECTs the computation asked for
-    int run = 0;                 // SELECTs run on the database
-    int reused = 0;              // basic statements copied instead of computed
-    int workers = 0;             // extra attachments made
-    double slowestSelectMs = 0;  // the longest single SELECT
-    // Where the time went (milliseconds).
-    double planMs = 0;              // the walk that learns the SELECTs
-    double estimatedReadsMs = 0;    // the planned reads one after another, as estimated
-    double attachMs = 0;            // what an extra attachment was taken to cost
-    double ownReadsMs = 0;          // reads on the print's own attachment
-    QVector<double> workerReadsMs;  // reads on each extra attachment
-    double waitMs = 0;              // waiting for the extra attachments' reads
-    double fillMs = 0;              // fetched rows put into the computation query
-    double endMs = 0;               // stopping and detaching the extra attachments
-    // Reading at once against one read alone (2: twice as much read in the
-    // same time), as last measured; 0 when not measured.
-    double atOnceSpeed = 0;
-    int releasedAfter = 0;  // the extra attachments released after the SELECT of this number (0: kept)
-    // What the print's reads take alone over the time the print spent
-    // reading and waiting for them, where extra attachments read (0: not
-    // measured); below 1 reading at once did not pay.
-    double atOncePaid = 0;
-    bool atOnceRefused = false;  // no extra attachment: reading at once did not pay for an earlier print of these reads
-};
-
-// What an extra attachment is taken to cost from now on, in milliseconds,
-// instead of what prints measure (tests: 0 makes them free, so that a print
-// of two reads or more on a small journal makes them); negative: measured
-// again.
-void SetExtraAttachmentCost(double ms);
-
-// `select` took `ms` read alone, with no other attachment reading.
-void RecordReadAlone(const QString& select, double ms);
-
-// Reading at once is kept while it reads at least `speed` times as much as
-// one read alone in the same time, from now on (tests: a speed no print
-// reaches releases the extra attachments at the first measure and keeps
-// the next prints from them); 0 or negative: the program's own threshold.
-// A measure needs reads of `leastMeasuredReadsMs` in all (negative: the
-// program's own least). Forgets the verdicts of earlier prints.
-void SetReadingAtOnceThreshold(double speed, double leastMeasuredReadsMs = -1);
-
-// How much reading at once read, against one read alone in the same time,
-// measured on `reads` (the print's own and the extra attachments' reads,
-// each against its latest time alone); 0 until a read of the print's own
-// attachment and one of an extra attachment, each with a time alone, were
-// made while another attachment read, for long enough to tell.
-double ReadingAtOnceSpeed(const QVector<QueryPrefetch::Read>& reads);
+class PrintLearning;
+struct PrintStatistics;
 
 // A basic statement composed for a period: the statement, Exercicio,
 // DataIni, DataFim, Divisor, statement 2 option.
@@ -80,8 +32,9 @@ using BasicStatementKey = std::tuple<int, QString, QDate, QDate, qint32, QString
 
 class PrintPlan {
 public:
-    // Its figures go into `statistics`, which outlives it.
-    explicit PrintPlan(PrintStatistics& statistics);
+    // Its figures go into `statistics`; it decides by what earlier prints
+    // learnt and adds what it learns to `learning`. Both outlive it.
+    PrintPlan(PrintStatistics& statistics, PrintLearning& learning);
     // Stops the reads ahead and detaches the extra attachments.
     ~PrintPlan();
     PrintPlan(const PrintPlan&) = delete;
@@ -112,9 +65,9 @@ private:
     void queueReads();
     void readDone(const QString& select, double ms);
     void checkReadingAtOnce();
-    void judgeReadingAtOnce();
 
     PrintStatistics& statistics_;
+    PrintLearning& learning_;
     bool walking_ = false;
     bool repeating_ = false;  // learning a basic statement learnt before: nothing to learn
     QStringList learnt_;      // SELECTs in the order the computation asks for them

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "BaseDados.h"
+#include "PrintLearning.h"
+#include "PrintStatistics.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ PrintSession::PrintSession(PrintStrategy strategy, const QVector<EntryPoint>& re
     if (strategy_ == PrintStrategy::Plain)
         return;
     try {
-        plan_ = std::make_unique<PrintPlan>(statistics);
+        plan_ = std::make_unique<PrintPlan>(statistics, learning());
         plan_->make(unitValues, walk);
     } catch (...) {
         plan_.reset();
@@ -63,6 +65,12 @@ PrintSession::~PrintSession()
 PrintSession* PrintSession::current()
 {
     return installed;
+}
+
+PrintLearning& PrintSession::learning()
+{
+    static PrintLearning learnt;
+    return learnt;
 }
 
 void PrintSession::provide(DataSet& target, const QString& commandText, const QVariantList& params)
@@ -95,7 +103,7 @@ void PrintSession::providePlain(DataSet& target, const QString& commandText, con
     ++statistics.run;
     const double ms = timer.nsecsElapsed() / 1.0e6;
     if (params.isEmpty() && !plan_)
-        RecordReadAlone(commandText, ms);  // the plain way reads alone
+        learning().recordReadAlone(commandText, ms);  // the plain way reads alone
     statistics.ownReadsMs += ms;
     statistics.slowestSelectMs = std::max(statistics.slowestSelectMs, ms);
 }

@@ -6,8 +6,9 @@
 // when the computation asks for it, in the computation's own order. A basic
 // statement that the print composes several times with the same period
 // values and option is computed once, and every temporary that needs it
-// gets a copy. Nothing outlives the print. The plain way runs each SELECT
-// on the one connection when asked.
+// gets a copy. Nothing outlives the print but what it learns for the next
+// (learning()). The plain way runs each SELECT on the one connection when
+// asked.
 
 #include <QVector>
 #include <functional>
@@ -17,12 +18,12 @@
 #include "ComputationFrame.h"
 #include "PrintPlan.h"
 
+class PrintLearning;
+
 enum class PrintStrategy {
     Fast,   // SELECTs fetched ahead on extra attachments, basic statements computed once
     Plain,  // one attachment, no reuse, every SELECT when the computation asks
 };
-
-PrintStatistics LastPrintStatistics();
 
 class PrintSession final : public DataProvider {
 public:
@@ -41,6 +42,10 @@ public:
 
     // The session of the print running now; null outside a print.
     static PrintSession* current();
+
+    // What the program's prints learn for the next ones: one print learns
+    // and the next decides by it, for as long as the program runs.
+    static PrintLearning& learning();
 
     // While the SELECTs are being learnt no database is read and no file
     // is written.

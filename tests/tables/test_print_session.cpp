@@ -17,7 +17,8 @@
 #include "BaseDadosConfig.h"
 #include "DemoGenerator.h"
 #include "DemoJournal.h"
-#include "PrintPlan.h"
+#include "PrintLearning.h"
+#include "PrintStatistics.h"
 #include "ProgramFolder.h"
 #include "StatementRun.h"
 #include "UClasseEnsinoQuadro1.h"
@@ -53,21 +54,24 @@ protected:
         folder_ = nullptr;
     }
 
-    // Extra attachments cost nothing here, so that the prints of this
-    // small journal make them and the reads fetched ahead are compared.
+    // Each test starts with nothing learnt by earlier prints. Extra
+    // attachments cost nothing here, so that the prints of this small
+    // journal make them and the reads fetched ahead are compared.
     void SetUp() override
     {
         SetProgramFolder(folder_->path());
         connect();
         LoadParamQuadro2();
-        SetExtraAttachmentCost(0);
+        learning().reset();
+        learning().setAttachmentCost(0);
     }
     void TearDown() override
     {
-        SetExtraAttachmentCost(-1);
+        learning().reset();
         disconnect();
         SetProgramFolder(QString());
     }
+    static PrintLearning& learning() { return PrintSession::learning(); }
     void connect()
     {
         module_ = std::make_unique<Tdm>();
@@ -184,7 +188,7 @@ TEST_F(PrintSessionTest, ExtraAttachmentsOnlyWhereTheReadsRepayThem)
     // attachment (a slow server's attach and detach) they end sooner on the
     // print's one attachment. How far the reads must outweigh the cost is
     // the arithmetic of QueryPrefetch::WorkersThatPay, tested apart.
-    SetExtraAttachmentCost(500);
+    learning().setAttachmentCost(500);
     const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
     for (const char* number : {"1", "2"}) {
         const Outcome plain = print(*FindStatementRun(QString::fromLatin1(number)), year, PrintStrategy::Plain);
@@ -202,7 +206,7 @@ TEST_F(PrintSessionTest, ExtraAttachmentsReleasedMidPrintOrRefusedAfterChangeNoR
     // short: the extra attachments are released at the first measure, the
     // print reads the rest itself, and the next print of the same reads
     // makes none.
-    SetReadingAtOnceThreshold(1e9, 0);
+    learning().setReadingAtOnceThreshold(1e9, 0);
     int released = 0, refused = 0;
     const StatementPeriod year{QStringLiteral("2014"), QDate(2014, 1, 1), QDate(2014, 12, 31), 1};
     for (const StatementRun& run : StatementRuns()) {
@@ -228,9 +232,35 @@ TEST_F(PrintSessionTest, ExtraAttachmentsReleasedMidPrintOrRefusedAfterChangeNoR
             EXPECT_EQ(attachments(), 1) << qPrintable(what);
         }
     }
-    SetReadingAtOnceThreshold(0);
     EXPECT_GT(released, 0);
     EXPECT_GT(refused, 0);
+}
+
+TEST_F(PrintSessionTest, ASelectTakenAgainIsNoReadAlone)
+{
+    // Before extra attachments start, each read of the print's own is a
+    // time alone of its SELECT and a measure for the estimate of the rest.
+    // A SELECT the print uses twice is read once: its second use, served
+    // from the fetched rows, is neither.
+    const QString twice = QStringLiteral("SELECT COUNT(*), SUM(DEBIT) FROM CONDIA_TCE");
+    const QString other = QStringLiteral("SELECT COUNT(*), SUM(CREDI) FROM CONDIA_TCE");  // as costly
+    const auto ask = [](const QStringList& selects) {
+        for (const QString& select : selects)
+            RunComputationQuery(select, [](const DataSet&) {});
+    };
+    {
+        const PrintSession print(PrintStrategy::Fast, {}, {}, [&] { ask({twice, twice, other}); });
+        ask({twice, twice});
+    }
+    const PrintStatistics figures = LastPrintStatistics();
+    EXPECT_EQ(figures.selects, 2);
+    EXPECT_EQ(figures.run, 1);
+    EXPECT_EQ(figures.workers, 0);  // one SELECT left: nothing to read beside the print
+    const std::optional<double> alone = learning().readAlone(twice);
+    ASSERT_TRUE(alone.has_value());
+    EXPECT_GT(figures.ownReadsMs, 0);
+    EXPECT_GE(*alone, figures.ownReadsMs);  // the read's time, taking included
+    EXPECT_DOUBLE_EQ(figures.estimatedReadsMs, 2 * *alone);
 }
 
 TEST(ReadingAtOnce, SpeedAgainstTheSameReadsAlone)
@@ -259,13 +289,14 @@ TEST(ReadingAtOnce, SpeedAgainstTheSameReadsAlone)
         {"one after the other", {{-1, 0, 100, 100}, {0, 100, 200, 100}}, 0},
         {"too short to tell", {{-1, 0, 20, 10}, {0, 0, 20, 10}}, 0},
     };
+    PrintLearning learning;
     int text = 0;
     for (const auto& c : cases) {
         QVector<QueryPrefetch::Read> reads;
         for (const R& r : c.reads) {
             const QString sql = QStringLiteral("select %1 from speed_case").arg(++text);
             if (r.alone > 0)
-                RecordReadAlone(sql, r.alone);
+                learning.recordReadAlone(sql, r.alone);
             QueryPrefetch::Read read{sql,
                                      r.reader,
                                      zero + std::chrono::milliseconds(r.began),
@@ -274,7 +305,7 @@ TEST(ReadingAtOnce, SpeedAgainstTheSameReadsAlone)
                                      !r.running};
             reads << read;
         }
-        EXPECT_NEAR(ReadingAtOnceSpeed(reads), c.speed, 1e-9) << c.what;
+        EXPECT_NEAR(learning.readingAtOnceSpeed(reads), c.speed, 1e-9) << c.what;
     }
 }
 

@@ -46,6 +46,7 @@
 #include "DemoGenerator.h"
 #include "EngineBench.h"
 #include "HeadlessDataModule.h"
+#include "PrintStatistics.h"
 #include "StatementReports.h"
 #include "StatementRun.h"
 #include "ToolCommandLine.h"

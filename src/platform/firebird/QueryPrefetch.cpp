@@ -224,8 +224,10 @@ void QueryPrefetch::endSubmissions()
     changed_.notify_all();
 }
 
-std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlConnection& own)
+std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlConnection& own, bool* readHere)
 {
+    if (readHere)
+        *readHere = false;
     std::unique_lock<std::mutex> lock(mutex_);
     const auto found = taskOf_.constFind(sql);
     if (found == taskOf_.constEnd())
@@ -239,6 +241,8 @@ std::shared_ptr<const FetchedRows> QueryPrefetch::take(const QString& sql, SqlCo
             // reads only once the extra attachments' last reads have ended.
             if (!released_ || !workerReading()) {
                 statistics_.ownMs += fetch(task, own, lock);
+                if (readHere)
+                    *readHere = true;
                 break;
             }
             [[fallthrough]];

@@ -106,8 +106,10 @@ public:
     // The result of `sql`: taken when fetched, waited for while a worker
     // fetches it, fetched here on `own` while no worker has begun it. Null
     // when `sql` was not submitted or every use of it was taken. A failed
-    // fetch throws its error here, to every taker.
-    std::shared_ptr<const FetchedRows> take(const QString& sql, SqlConnection& own);
+    // fetch throws its error here, to every taker. `readHere`, when given,
+    // tells whether this call read it on `own` (not: a worker read it, or
+    // an earlier take did).
+    std::shared_ptr<const FetchedRows> take(const QString& sql, SqlConnection& own, bool* readHere = nullptr);
 
     // The texts of the jobs nobody has begun, in queue order.
     QStringList queued() const;

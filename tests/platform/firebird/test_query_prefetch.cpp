@@ -94,8 +94,11 @@ TEST_F(QueryPrefetchTest, EachTakerGetsTheRowsOfItsSelectWhateverRanIt)
         QueryPrefetch prefetch(db, workers);
         prefetch.submit({{a, 0, 2}, {b, 1, 1}, {none, 2, 1}, {a, 3, 1}});  // a text queued twice counts once
         EXPECT_EQ(texts(prefetch.take(b, db)), direct(b)) << workers;
-        EXPECT_EQ(texts(prefetch.take(a, db)), direct(a)) << workers;
-        EXPECT_EQ(texts(prefetch.take(a, db)), direct(a)) << workers;
+        bool readHere = false;
+        EXPECT_EQ(texts(prefetch.take(a, db, &readHere)), direct(a)) << workers;
+        EXPECT_TRUE(readHere || workers > 0) << workers;  // with none, only here
+        EXPECT_EQ(texts(prefetch.take(a, db, &readHere)), direct(a)) << workers;
+        EXPECT_FALSE(readHere) << workers;              // the rows fetched before
         EXPECT_FALSE(prefetch.take(a, db)) << workers;  // both uses taken: the caller reads it itself
         EXPECT_FALSE(prefetch.take(QStringLiteral("select 1 from rdb$database"), db)) << workers;
         EXPECT_EQ(texts(prefetch.take(none, db)), QStringList()) << workers;
