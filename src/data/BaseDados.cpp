@@ -154,6 +154,23 @@ QString accessDeniedMessage(const QString& database, const QString& denied)
                                            "da pasta"));
 }
 
+// What the start-up tells when the probe of `database` failed with `error`:
+// the driver module that could not be loaded and why, the file or folder
+// the user may not have, otherwise that the database was not found.
+QString probeFailureMessage(const QString& database, const std::exception& error)
+{
+    if (const auto* module = dynamic_cast<const DriverModuleError*>(&error))
+        return QString::fromUtf8(
+                   "O módulo de conexão com a Base de Dados não pôde ser carregado (%1) !!!\r\rMotivo: %2\r\rO "
+                   "Sistema será finalizado.")
+            .arg(QDir::toNativeSeparators(module->module()), module->reason());
+    const auto* refused = dynamic_cast<const DatabaseError*>(&error);
+    const QString message = refused ? accessDeniedMessage(database, refused->deniedPath()) : QString();
+    return message.isEmpty()
+               ? QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")
+               : message;
+}
+
 // The database of year `ano` in the family folder of kind `folderKind`,
 // through `driverModule` of the program folder and the client library of
 // "DLL" (`defaultClient` when that is empty).
@@ -226,12 +243,8 @@ bool TestaConexao(const QString& Arquivo, const QString& Tipo, ProbeFailure* fai
         return true;
     } catch (const std::exception& error) {
         if (failure) {
-            const auto* refused = dynamic_cast<const DatabaseError*>(&error);
             failure->cause = QString::fromUtf8(error.what());
-            failure->message = refused ? accessDeniedMessage(database, refused->deniedPath()) : QString();
-            if (failure->message.isEmpty())
-                failure->message =
-                    QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+            failure->message = probeFailureMessage(database, error);
         }
         return false;
     }

@@ -187,6 +187,33 @@ TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
     }
 }
 
+// A driver module that is there but cannot be loaded is not a database that
+// was not found: the start-up names the module and the system's reason.
+TEST_F(DataModuleTest, ADriverModuleThatCannotBeLoadedIsNamedWithTheSystemsReason)
+{
+    createDatabase(QStringLiteral("2014"));
+    writeLocalIni();
+    const QString module = folder.file(QStringLiteral("dbxfb.so"));
+    QFile::remove(module);
+    {
+        QFile file(module);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    try {
+        Tdm dataModule;
+        ADD_FAILURE() << "the data module was created";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("O módulo de conexão com a Base de Dados não pôde ser carregado (%1) "
+                                                 "!!!\r\rMotivo: invalid ELF header\r\rO Sistema será finalizado.")
+                                   .arg(module));
+        EXPECT_EQ(e.caption(), QStringLiteral("Erro na Base de Dados"));
+        EXPECT_NE(e.exitCode(), 0);
+        EXPECT_TRUE(e.cause().contains(module)) << e.cause().toStdString();
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 // Runs the test in `folder` as the current folder, back where it was after.
 class CurrentFolder {
 public:
