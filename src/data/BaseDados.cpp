@@ -129,29 +129,21 @@ bool sameFile(const QString& a, const QString& b)
            (!first.canonicalFilePath().isEmpty() && first.canonicalFilePath() == second.canonicalFilePath());
 }
 
-// What the start-up tells when the embedded engine was refused `denied` (a
-// file or folder the operating system would not let this user have) while
-// opening `database`: the database itself, or a file or folder of the
-// engine's own, its lock folder. Empty when nothing was refused, or when a
-// server opens the database (its own account is refused there, not this
-// user).
-QString accessDeniedMessage(const QString& database, const QString& denied)
+// What the start-up tells when the probe of `database` failed with `error`:
+// the driver module that could not be loaded and why, the file or folder
+// the user may not have, otherwise that the database was not found.
+QString probeFailureMessage(const QString& database, const std::exception& error)
 {
-    if (denied.isEmpty() || !readKorv(QStringLiteral("Servidor"), QString()).isEmpty())
-        return {};
-    const bool isDatabase = sameFile(denied, database);
-    return QString::fromUtf8(
-               "Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura e "
-               "escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao usuário "
-               "(%5) ou, para vários usuários na mesma Base de Dados, usar um servidor Firebird (chave "
-               "Servidor do KORV.INI).\r\rO Sistema será finalizado.")
-        .arg(
-            QString::fromUtf8(isDatabase ? "à Base de Dados do sistema" : "à pasta de bloqueios do Firebird"),
-            QDir::toNativeSeparators(denied), userName(),
-            QString::fromUtf8(isDatabase ? "nesse arquivo" : "nessa pasta para abrir a Base de Dados neste computador"),
-            QString::fromUtf8(isDatabase ? "por exemplo, pelo grupo firebird"
-                                         : "incluindo-o no grupo firebird, dono "
-                                           "da pasta"));
+    if (const auto* module = dynamic_cast<const DriverModuleError*>(&error))
+        return QString::fromUtf8(
+                   "O módulo de conexão com a Base de Dados não pôde ser carregado (%1) !!!\r\rMotivo: %2\r\rO "
+                   "Sistema será finalizado.")
+            .arg(QDir::toNativeSeparators(module->module()), module->reason());
+    const auto* refused = dynamic_cast<const DatabaseError*>(&error);
+    const QString message = refused ? AccessDeniedMessage(database, refused->deniedPath()) : QString();
+    return message.isEmpty()
+               ? QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")
+               : message;
 }
 
 // The database of year `ano` in the family folder of kind `folderKind`,
@@ -185,6 +177,25 @@ void prepareConnection(SqlConnection& conexao, const QString& ano, const QString
     applySettings(conexao, yearSettings(ano, folderKind, defaultClient, driverModule));
 }
 }  // namespace
+
+QString AccessDeniedMessage(const QString& database, const QString& denied)
+{
+    if (denied.isEmpty() || !readKorv(QStringLiteral("Servidor"), QString()).isEmpty())
+        return {};
+    const bool isDatabase = sameFile(denied, database);
+    return QString::fromUtf8(
+               "Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura e "
+               "escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao usuário "
+               "(%5) ou, para vários usuários na mesma Base de Dados, usar um servidor Firebird (chave "
+               "Servidor do KORV.INI).\r\rO Sistema será finalizado.")
+        .arg(
+            QString::fromUtf8(isDatabase ? "à Base de Dados do sistema" : "à pasta de bloqueios do Firebird"),
+            QDir::toNativeSeparators(denied), userName(),
+            QString::fromUtf8(isDatabase ? "nesse arquivo" : "nessa pasta para abrir a Base de Dados neste computador"),
+            QString::fromUtf8(isDatabase ? "por exemplo, pelo grupo firebird"
+                                         : "incluindo-o no grupo firebird, dono "
+                                           "da pasta"));
+}
 
 QString DriverModuleFile()
 {
@@ -226,12 +237,8 @@ bool TestaConexao(const QString& Arquivo, const QString& Tipo, ProbeFailure* fai
         return true;
     } catch (const std::exception& error) {
         if (failure) {
-            const auto* refused = dynamic_cast<const DatabaseError*>(&error);
             failure->cause = QString::fromUtf8(error.what());
-            failure->message = refused ? accessDeniedMessage(database, refused->deniedPath()) : QString();
-            if (failure->message.isEmpty())
-                failure->message =
-                    QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+            failure->message = probeFailureMessage(database, error);
         }
         return false;
     }

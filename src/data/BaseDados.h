@@ -85,6 +85,14 @@ struct ProbeFailure {
 // when given.
 bool TestaConexao(const QString& Arquivo, const QString& Tipo, ProbeFailure* failure = nullptr);
 
+// What the start-up tells when the embedded engine was refused `denied` (a
+// file or folder the operating system would not let this user have, as
+// DatabaseError::deniedPath() names it) while opening `database`: the
+// database itself, or the engine's lock folder. Empty when nothing was
+// refused, or when a server opens the database (its own account is refused
+// there, not this user).
+QString AccessDeniedMessage(const QString& database, const QString& denied);
+
 // Fixed settings of every connection of the program (the old platform's
 // parameter list), without the database path.
 void ConfiguraConexao(SqlConnection& conexao);

@@ -8,9 +8,7 @@
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
-#include <grp.h>
 #include <netinet/in.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +21,7 @@
 #include "support/QStringPrinter.h"
 #include "support/Seams.h"
 #include "support/TestProgramFolder.h"
+#include "support/Unprivileged.h"
 #include "widgets/MessageDialogs.h"
 
 namespace {
@@ -186,6 +185,33 @@ TEST_F(DataModuleTest, ProbeFailuresThrowTheFatalMessageAndShowNothing)
         if (!c.createDb)
             createDatabase(QStringLiteral("2014"));
     }
+}
+
+// A driver module that is there but cannot be loaded is not a database that
+// was not found: the start-up names the module and the system's reason.
+TEST_F(DataModuleTest, ADriverModuleThatCannotBeLoadedIsNamedWithTheSystemsReason)
+{
+    createDatabase(QStringLiteral("2014"));
+    writeLocalIni();
+    const QString module = folder.file(QStringLiteral("dbxfb.so"));
+    QFile::remove(module);
+    {
+        QFile file(module);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    try {
+        Tdm dataModule;
+        ADD_FAILURE() << "the data module was created";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("O módulo de conexão com a Base de Dados não pôde ser carregado (%1) "
+                                                 "!!!\r\rMotivo: invalid ELF header\r\rO Sistema será finalizado.")
+                                   .arg(module));
+        EXPECT_EQ(e.caption(), QStringLiteral("Erro na Base de Dados"));
+        EXPECT_NE(e.exitCode(), 0);
+        EXPECT_TRUE(e.cause().contains(module)) << e.cause().toStdString();
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // Runs the test in `folder` as the current folder, back where it was after.
@@ -355,9 +381,9 @@ TEST_F(DataModuleTest, AKorvIniWithAYearOrANameTheProgramCannotUseOpensNothing)
 }
 
 // Runs `body` in a child process and answers what it returned. With
-// `unprivileged`, the child runs as nobody when the test runs as root, whom
-// permissions do not stop. The embedded engine must start in the child: this
-// process must not have loaded it (each test runs in a process of its own).
+// `unprivileged`, the child runs as BecomeUnprivileged leaves it. The
+// embedded engine must start in the child: this process must not have loaded
+// it (each test runs in a process of its own).
 QString inChildProcess(bool unprivileged, const std::function<QString()>& body)
 {
     int out[2];
@@ -367,9 +393,8 @@ QString inChildProcess(bool unprivileged, const std::function<QString()>& body)
     if (child == 0) {
         ::close(out[0]);
         QByteArray answer;
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            answer = "<cannot become nobody>";
+        if (unprivileged && !BecomeUnprivileged())
+            answer = "<cannot become unprivileged>";
         else
             answer = body().toUtf8();
         EndDatabaseClients();
@@ -409,28 +434,17 @@ TEST_F(DataModuleTest, ADatabaseTheUserMayNotOpenNamesTheRealCause)
                              }),
               QString());
     writeLocalIni();
-    // Everything but the case's cause is open to the unprivileged user.
-    const auto allow = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), allow));
+    // Everything but the case's cause is open to the unprivileged user: the
+    // program folder, with a copy of the driver module rather than a link
+    // into the build folder.
+    ASSERT_TRUE(OpenToEveryUser(folder.path()));
+    ASSERT_TRUE(
+        CopyForEveryUser(BuildBinFolder() + QStringLiteral("dbxfb.so"), folder.file(QStringLiteral("dbxfb.so"))));
+    const auto allow = QFile::permissions(folder.path());
     QTemporaryDir lockFolder;
-    const QString user =
-        ::geteuid() == 0 ? QStringLiteral("nobody") : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
 
-    // The cause, its path, the user, and what the administrator does.
-    const auto refused = [&](const char* what, const QString& path, const char* where, const char* how) {
-        return QString::fromUtf8(
-                   "Sem permissão de acesso %1 (%2) !!!\r\rO usuário %3 precisa de permissão de leitura "
-                   "e escrita %4.\r\rSOLUÇÃO:\rO administrador do sistema deve dar essa permissão ao "
-                   "usuário (%5) ou, para vários usuários na mesma Base de Dados, usar um servidor "
-                   "Firebird (chave Servidor do KORV.INI).\r\rO Sistema será finalizado.")
-            .arg(QString::fromUtf8(what), path, user, QString::fromUtf8(where), QString::fromUtf8(how));
-    };
-    const QString databaseMessage =
-        refused("à Base de Dados do sistema", database, "nesse arquivo", "por exemplo, pelo grupo firebird");
-    const QString lockMessage = refused("à pasta de bloqueios do Firebird", lockFolder.path() + QLatin1Char('/'),
-                                        "nessa pasta para abrir a Base de Dados neste computador",
-                                        "incluindo-o no grupo firebird, dono da pasta");
+    const QString databaseMessage = RefusedAccessText(database, false);
+    const QString lockMessage = RefusedAccessText(lockFolder.path() + QLatin1Char('/'), true);
     const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                QFileDevice::ReadOther | QFileDevice::WriteOther;

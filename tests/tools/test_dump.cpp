@@ -1,9 +1,10 @@
 // korv_dump as a process: a database in a folder whose name Windows-1252
-// cannot write, what it refuses before a run and the reasons it gives, and
-// SIGTERM, SIGINT or SIGHUP while a run waits inside the
-// database, which ends it at once with 128 + the signal, its transaction
-// rolled back and nothing written; SIGTERM also ends a run whose server
-// stopped answering, within 5 s.
+// cannot write, what it refuses before a run and the reasons it gives (a
+// database the user may not open as the start-up explains it), and
+// SIGTERM, SIGINT or SIGHUP while a run waits inside the database, which
+// ends it at once with 128 + the signal, its transaction rolled back and
+// nothing written; SIGTERM also ends a run whose server stopped answering,
+// within 5 s.
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -13,12 +14,16 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 #include "DemoGenerator.h"
 #include "DemoJournal.h"
 #include "firebird/SqlQuery.h"
 #include "fixtures/FixtureDatabase.h"
+#include "process/ConsoleText.h"
 #include "support/StallingRelay.h"
 #include "support/TestProgramFolder.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -153,6 +158,58 @@ TEST(Dump, RefusesWhatItCannotRunOrWriteWithItsOwnReason)
                       QStringLiteral("0"));
         }
     }
+}
+
+// A database or engine lock folder the user may not open is explained as
+// the program's start-up explains it, not with the engine's bare reason.
+TEST(Dump, ADatabaseTheUserMayNotOpenIsExplainedAsAtStartUp)
+{
+    // The tool, its driver module and the database where the unprivileged
+    // user reaches them.
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("ARQ2014/KORV2014.FDB"));
+    createYear(database);
+    const QString tool = dir.filePath(QStringLiteral("korv_dump"));
+    for (const QString& file : {QStringLiteral("korv_dump"), QStringLiteral("dbxfb.so")})
+        ASSERT_TRUE(CopyForEveryUser(BuildBinFolder() + file, dir.filePath(file)));
+    ASSERT_TRUE(OpenToEveryUser(dir.path()));
+    ASSERT_TRUE(OpenToEveryUser(dir.filePath(QStringLiteral("ARQ2014"))));
+    QTemporaryDir lockFolder;
+
+    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto everything = readWrite | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const struct {
+        const char* name;
+        QFileDevice::Permissions databasePermissions;
+        QFileDevice::Permissions lockFolderPermissions;
+        QString message;
+    } cases[] = {
+        {"database", {}, everything, RefusedAccessText(database, false)},
+        {"lock folder", readWrite, {}, RefusedAccessText(lockFolder.path() + QLatin1Char('/'), true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(database, c.databasePermissions));
+        ASSERT_TRUE(QFile::setPermissions(lockFolder.path(), c.lockFolderPermissions));
+        QProcess dump;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder.path());
+        dump.setProcessEnvironment(environment);
+        dump.setWorkingDirectory(dir.path());
+        dump.setChildProcessModifier([] {
+            if (!BecomeUnprivileged())
+                ::_exit(125);
+        });
+        dump.start(tool, {QStringLiteral("--database"), database, QStringLiteral("--statement"), QStringLiteral("4"),
+                          QStringLiteral("--end"), QStringLiteral("31.03.2014")});
+        ASSERT_TRUE(dump.waitForFinished(120000));
+        EXPECT_EQ(dump.exitCode(), 1);
+        EXPECT_EQ(dump.readAllStandardError().toStdString(),
+                  ("korv_dump: " + WithLineFeeds(c.message) + '\n').toStdString());
+        EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
+    }
+    QFile::setPermissions(lockFolder.path(), everything);
 }
 
 TEST(Dump, ASignalEndsARunWaitingInTheDatabase)

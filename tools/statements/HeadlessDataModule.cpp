@@ -8,6 +8,7 @@
 #include "BaseDadosConfig.h"
 #include "KorvError.h"
 #include "files/SaveFile.h"
+#include "firebird/DatabaseError.h"
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -88,6 +89,14 @@ HeadlessDataModule::HeadlessDataModule(const QString& source)
         if (settings.database.isEmpty())
             settings = KorvConnectionSettings();
         module_ = std::make_unique<Tdm>(settings);
+    } catch (const DatabaseError& error) {
+        // A database or lock folder this user may not open: the start-up's
+        // explanation rather than the engine's bare reason.
+        const QString denied = AccessDeniedMessage(settings.database, error.deniedPath());
+        SetConfigurationFile(QString());
+        if (denied.isEmpty())
+            throw;
+        throw KorvError(denied);
     } catch (...) {
         SetConfigurationFile(QString());
         throw;

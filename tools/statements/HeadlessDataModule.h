@@ -32,8 +32,9 @@ public:
     // file named KORV<year>.FDB, for which a configuration of the tool's own
     // is written: the data folder is the file's folder when it is named
     // ARQ<year>, otherwise a temporary folder, which is where layout files
-    // go. Throws KorvError when the source cannot be used, DatabaseError when
-    // the database cannot be opened.
+    // go. Throws KorvError when the source cannot be used or this user may not
+    // open the database (the start-up's explanation), DatabaseError when the
+    // database cannot be opened otherwise.
     explicit HeadlessDataModule(const QString& source);
     ~HeadlessDataModule();
     HeadlessDataModule(const HeadlessDataModule&) = delete;

@@ -45,3 +45,21 @@ private:
     int gdsCode_;
     QString deniedPath_;
 };
+
+// The driver module could not be loaded, or lacks its entry point: the
+// module's file and the system's reason.
+class DriverModuleError : public DatabaseError {
+public:
+    DriverModuleError(const QString& module, const QString& reason)
+        : DatabaseError(QStringLiteral("Unable to load the driver module %1: %2").arg(module, reason)),
+          module_(module),
+          reason_(reason)
+    {
+    }
+    QString module() const { return module_; }
+    QString reason() const { return reason_; }
+
+private:
+    QString module_;
+    QString reason_;
+};

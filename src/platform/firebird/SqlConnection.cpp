@@ -1,12 +1,14 @@
 #include "SqlConnection.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
+
+#include <dlfcn.h>
 
 #include "DatabaseError.h"
 #include "PageCache.h"
@@ -107,14 +109,20 @@ bool SqlConnection::connected() const
 namespace {
 
 // The driver modules loaded, by file. They stay loaded for the life of the
-// process (a QLibrary object does not unload its library when it is freed,
-// at exit). Connections of several threads may load at once.
-struct Module {
-    std::unique_ptr<QLibrary> library;
-    dbx::IDriver* driver;
-};
+// process. Connections of several threads may load at once.
 std::mutex modulesMutex;
-std::map<QString, Module> modules;
+std::map<QString, dbx::IDriver*> modules;
+
+// The system's reason why the last dlopen or dlsym of `file` failed, without
+// the file's name it begins with (a library the module needs keeps its own).
+QString loadFailure(const QString& file)
+{
+    const char* error = ::dlerror();
+    QString reason = QString::fromLocal8Bit(error ? error : "unknown error");
+    if (const QString prefix = file + QLatin1String(": "); reason.startsWith(prefix))
+        reason.remove(0, prefix.size());
+    return reason;
+}
 
 }  // namespace
 
@@ -122,17 +130,18 @@ dbx::IDriver* SqlConnection::loadDriver() const
 {
     const std::lock_guard<std::mutex> lock(modulesMutex);
     if (const auto it = modules.find(driverLibrary_); it != modules.end())
-        return it->second.driver;
-    auto library = std::make_unique<QLibrary>(driverLibrary_);
-    if (!library->load())
-        throw DatabaseError(
-            QStringLiteral("Unable to load the driver module %1: %2").arg(driverLibrary_, library->errorString()));
-    auto entry = reinterpret_cast<DbxGetDriverFunction>(library->resolve(DBX_DRIVER_ENTRY));
-    if (!entry)
-        throw DatabaseError(QStringLiteral("The driver module %1 has no entry point %2")
-                                .arg(driverLibrary_, QLatin1String(DBX_DRIVER_ENTRY)));
+        return it->second;
+    void* module = ::dlopen(QFile::encodeName(driverLibrary_).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        throw DriverModuleError(driverLibrary_, loadFailure(driverLibrary_));
+    auto entry = reinterpret_cast<DbxGetDriverFunction>(::dlsym(module, DBX_DRIVER_ENTRY));
+    if (!entry) {
+        const QString reason = loadFailure(driverLibrary_);
+        ::dlclose(module);
+        throw DriverModuleError(driverLibrary_, reason);
+    }
     dbx::IDriver* driver = entry();
-    modules.emplace(driverLibrary_, Module{std::move(library), driver});
+    modules.emplace(driverLibrary_, driver);
     return driver;
 }
 
@@ -141,8 +150,8 @@ void EndDatabaseClients()
     // No cancel from the watcher may reach a client that is shutting down.
     termination::Finish();
     const std::lock_guard<std::mutex> lock(modulesMutex);
-    for (const auto& [file, module] : modules)
-        module.driver->shutdown();
+    for (const auto& [file, driver] : modules)
+        driver->shutdown();
 }
 
 dbx::ConnectParams SqlConnection::connectParams() const
