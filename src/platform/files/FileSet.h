@@ -58,12 +58,26 @@ public:
 private:
     struct Pending;
     struct Removal;
+    class Commit;
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<Removal> removals_;
 };
 
 // For tests: how long a commit waits for another one into the same folder
-// (30 s unless set), and a call after each step by which a commit changes a
-// folder, numbered from 1.
+// (30 s unless set).
 void SetFolderLockWait(std::chrono::milliseconds wait);
-void SetCommitStepHook(std::function<void(int step)> hook);
+
+// For tests: the system calls by which a commit changes a folder, in the
+// order of its steps, and a hook asked before each one. The hook answers 0
+// to have the call made, or an error number to have it fail with that
+// error.
+enum class CommitCall {
+    Link,        // a second name for an old file
+    CopyWrite,   // a write of the copy that keeps an old file where links fail
+    CopyClose,   // the close of that copy
+    Rename,      // a new file over its target
+    Remove,      // a file named for removal
+    FolderSync,  // the folder's changes made durable
+    DropKept,    // the removal of an old file's second name, the commit through
+};
+void SetCommitFaults(std::function<int(CommitCall call)> hook);

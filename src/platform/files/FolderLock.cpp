@@ -45,9 +45,13 @@ QString FolderLock::take(const QString& folder)
     return QString();
 }
 
-void FolderLock::sync() const
+int FolderLock::sync() const
 {
-    ::fsync(fd_);
+    int result = 0;
+    do
+        result = ::fsync(fd_);
+    while (result != 0 && errno == EINTR);
+    return result;
 }
 
 }  // namespace files

@@ -19,8 +19,9 @@ public:
     // file system without locks), otherwise why not.
     QString take(const QString& folder);
 
-    // Makes the renames into the folder survive a crash of the machine.
-    void sync() const;
+    // Makes the renames into the folder survive a crash of the machine;
+    // answers 0, or -1 with errno set as fsync sets it.
+    int sync() const;
 
 private:
     int fd_ = -1;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "CommitSeams.h"
 #include "FileSystemText.h"
 
 namespace files {
@@ -64,18 +65,28 @@ QString copyFile(const QByteArray& from, const QByteArray& to, bool& taken)
         if (got <= 0)
             break;
         for (ssize_t put = 0; put < got && failure.isEmpty();) {
-            const ssize_t n = ::write(out, buffer + put, static_cast<size_t>(got - put));
+            const ssize_t n = faultOr(CommitCall::CopyWrite,
+                                      [&] { return ::write(out, buffer + put, static_cast<size_t>(got - put)); });
             if (n < 0 && errno != EINTR)
                 failure = systemError(errno);
             put += std::max<ssize_t>(n, 0);
         }
     }
-    if (::close(out) != 0 && failure.isEmpty())
+    const int closed = ::close(out);  // closed whatever a test injects
+    if (faultOr(CommitCall::CopyClose, [closed] { return closed; }) != 0 && failure.isEmpty())
         failure = systemError(errno);
     ::close(in);
     if (!failure.isEmpty())
         ::unlink(to.constData());
     return failure;
+}
+
+// Whether a failed link may say that the file system gives no second name to
+// this file (none at all, as FAT, or no more of them), where a copy serves;
+// other failures (a full disk, a failing disk) would fail a copy as well.
+bool linksRefused(int error)
+{
+    return error == EPERM || error == EACCES || error == EMLINK || error == ENOTSUP || error == ENOSYS;
 }
 
 }  // namespace
@@ -132,10 +143,12 @@ QString keepAside(const QString& path, QByteArray& aside)
     for (int attempt = 0; attempt < 100; ++attempt) {
         aside = sideName(path, randomText(), "old");
         if (!copy) {
-            if (::link(from.constData(), aside.constData()) == 0)
+            if (faultOr(CommitCall::Link, [&] { return ::link(from.constData(), aside.constData()); }) == 0)
                 return QString();
             if (errno == EEXIST)
                 continue;
+            if (!linksRefused(errno))
+                return systemError(errno);
             copy = true;
         }
         bool taken = false;
