@@ -3,23 +3,28 @@
 // into its system calls (SetCommitFaults in FileSet.h).
 
 #include <cerrno>
+#include <utility>
 
 #include "FileSet.h"
 
 namespace files {
 
-// The fault injected before `call`: 0 for none, or an error number.
+// The fault injected before `call`: 0 for none, an error number, or
+// kCallLost.
 int injectedFault(CommitCall call);
 
 // Makes the system call `made` (answering -1 with errno set on failure)
 // unless a fault is injected before it: then answers -1 with errno set to
-// that fault.
-template <typename Made>
-auto faultOr(CommitCall call, Made made)
+// that fault, or, for a lost call, `done` without making it.
+template <typename Made, typename Answer = decltype(std::declval<Made>()())>
+Answer faultOr(CommitCall call, Made made, Answer done = 0)
 {
-    if (const int fault = injectedFault(call); fault != 0) {
+    const int fault = injectedFault(call);
+    if (fault == kCallLost)
+        return done;
+    if (fault != 0) {
         errno = fault;
-        return decltype(made())(-1);
+        return Answer(-1);
     }
     return made();
 }

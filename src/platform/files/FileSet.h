@@ -69,15 +69,18 @@ void SetFolderLockWait(std::chrono::milliseconds wait);
 
 // For tests: the system calls by which a commit changes a folder, in the
 // order of its steps, and a hook asked before each one. The hook answers 0
-// to have the call made, or an error number to have it fail with that
-// error.
+// to have the call made, an error number to have it fail with that error,
+// or kCallLost to have it answer success without being made (a file system
+// that loses a write it acknowledged).
 enum class CommitCall {
     Link,        // a second name for an old file
     CopyWrite,   // a write of the copy that keeps an old file where links fail
-    CopyClose,   // the close of that copy
+    CopySync,    // the sync of that copy
+    CopyClose,   // its close
     Rename,      // a new file over its target
     Remove,      // a file named for removal
     FolderSync,  // the folder's changes made durable
     DropKept,    // the removal of an old file's second name, the commit through
 };
+constexpr int kCallLost = -1;
 void SetCommitFaults(std::function<int(CommitCall call)> hook);

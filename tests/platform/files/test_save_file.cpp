@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "IniFile.h"
 #include "dataset/DataSet.h"
@@ -234,14 +235,20 @@ TEST(FileSetCommit, AKillAtAnyStepLeavesEveryNameWholeAndTheNextCommitClearsWhat
 }
 
 // A set committed over an older one: a.txt and b.txt replaced, c.txt new,
-// gone.txt removed.
+// gone.txt removed. The old a.txt is copied in more than one write.
 class SetOverAnOlderOne {
 public:
     SetOverAnOlderOne()
     {
         for (const char* name : {"a.txt", "b.txt", "gone.txt"})
-            writeBytes(path(name), QByteArray("old ") + name);
+            writeBytes(path(name), old(name));
         before_ = entries(folder());
+    }
+
+    static QByteArray old(const char* name)
+    {
+        const QByteArray bytes = QByteArray("old ") + name;
+        return name == std::string_view("a.txt") ? bytes.repeated(10000) : bytes;  // 90000 bytes
     }
 
     QString folder() const { return dir_.path(); }
@@ -265,8 +272,10 @@ public:
     void expectOld() const
     {
         EXPECT_EQ(entries(folder()), before_);
-        for (const char* name : {"a.txt", "b.txt", "gone.txt"})
-            EXPECT_EQ(readBytes(path(name)).toStdString(), std::string("old ") + name);
+        for (const char* name : {"a.txt", "b.txt", "gone.txt"}) {
+            const QByteArray bytes = readBytes(path(name));
+            EXPECT_TRUE(bytes == old(name)) << name << ": " << bytes.size() << " bytes, " << bytes.left(20).data();
+        }
     }
 
     // The new set; beside it the hidden names `hidden` matches.
@@ -295,10 +304,10 @@ public:
 
 TEST(FileSetCommit, AFailureAtAnyStepLeavesTheOldSetWholeAndNothingHidden)
 {
-    const std::map<CommitCall, int> errors{{CommitCall::Link, EIO},         {CommitCall::CopyWrite, ENOSPC},
-                                           {CommitCall::CopyClose, EDQUOT}, {CommitCall::Rename, EXDEV},
-                                           {CommitCall::Remove, EBUSY},     {CommitCall::FolderSync, EIO},
-                                           {CommitCall::DropKept, EBUSY}};
+    const std::map<CommitCall, int> errors{{CommitCall::Link, EIO},       {CommitCall::CopyWrite, ENOSPC},
+                                           {CommitCall::CopySync, EIO},   {CommitCall::CopyClose, EDQUOT},
+                                           {CommitCall::Rename, EXDEV},   {CommitCall::Remove, EBUSY},
+                                           {CommitCall::FolderSync, EIO}, {CommitCall::DropKept, EBUSY}};
     std::set<CommitCall> tried;
     // Where links are made, and where the file system refuses them (FAT
     // answers EPERM) and each old file is kept by a copy.
@@ -348,6 +357,44 @@ TEST(FileSetCommit, AFailureAtAnyStepLeavesTheOldSetWholeAndNothingHidden)
     const InjectedFaults faults([](CommitCall call) { return call == CommitCall::FolderSync ? EINVAL : 0; });
     EXPECT_EQ(set.commit(), QString());
     set.expectNew();
+}
+
+// Where links fail and each old file is kept by a copy, a file system that
+// acknowledges a write it did not keep leaves a short copy, which an undo
+// would put back over the old file: the copy is checked before anything is
+// replaced, and a short one fails the commit.
+TEST(FileSetCommit, ACopyThatCameOutShortFailsTheCommitWithTheOldSetWhole)
+{
+    struct Case {
+        int lost;           // the write of the copies that is lost, counted from 1
+        bool removalFails;  // later, the removal of gone.txt fails
+        QString held;       // what the failure says the copy holds
+    };
+    const Case cases[] = {
+        // a.txt: 65536 bytes and 24464 more.
+        {1, false, QStringLiteral("24464 of its 90000 bytes")},
+        {2, false, QStringLiteral("65536 of its 90000 bytes")},
+        {2, true, QStringLiteral("65536 of its 90000 bytes")},
+        // b.txt, then gone.txt, each in one write.
+        {3, false, QStringLiteral("0 of its 9 bytes")},
+        {3, true, QStringLiteral("0 of its 9 bytes")},
+        {4, true, QStringLiteral("0 of its 12 bytes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "write " << c.lost << (c.removalFails ? ", removal fails" : ""));
+        const SetOverAnOlderOne set;
+        const InjectedFaults faults([&, writes = 0](CommitCall call) mutable {
+            if (call == CommitCall::Link)
+                return EPERM;  // as FAT answers
+            if (call == CommitCall::CopyWrite && ++writes == c.lost)
+                return kCallLost;
+            return call == CommitCall::Remove && c.removalFails ? EBUSY : 0;
+        });
+        const QString failure = set.commit();
+        EXPECT_TRUE(failure.contains(QStringLiteral("the copy that keeps the old file holds ") + c.held))
+            << failure.toStdString();
+        set.expectOld();
+    }
 }
 
 TEST(FileSetCommit, TwoProgramsCommittingIntoOneFolderAtOnceEachLeaveAWholeSet)
