@@ -4,11 +4,22 @@
 
 namespace {
 
+std::function<bool()> stopRequest;
 std::function<int(CommitCall)> faults;
 
 }  // namespace
 
 namespace files {
+
+bool stopRequested()
+{
+    return stopRequest && stopRequest();
+}
+
+QString stoppedFailure()
+{
+    return QStringLiteral("stopped before any file was replaced: the program is ending");
+}
 
 int injectedFault(CommitCall call)
 {
@@ -16,6 +27,11 @@ int injectedFault(CommitCall call)
 }
 
 }  // namespace files
+
+void SetStopRequest(std::function<bool()> requested)
+{
+    stopRequest = std::move(requested);
+}
 
 void SetCommitFaults(std::function<int(CommitCall call)> hook)
 {

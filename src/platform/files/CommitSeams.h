@@ -1,13 +1,21 @@
 #pragma once
-// What a commit consults besides the file system: the faults a test injects
-// into its system calls (SetCommitFaults in FileSet.h).
+// What a commit consults besides the file system: the program's stop
+// request (SetStopRequest in FileSet.h) and the faults a test injects into
+// its system calls (SetCommitFaults).
 
 #include <cerrno>
 #include <utility>
 
 #include "FileSet.h"
 
+#include <QString>
+
 namespace files {
+
+// Whether the program was asked to stop; and the reason a commit gives for
+// changing nothing then.
+bool stopRequested();
+QString stoppedFailure();
 
 // The fault injected before `call`: 0 for none, an error number, or
 // kCallLost.

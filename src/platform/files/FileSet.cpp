@@ -173,6 +173,7 @@ private:
     };
 
     QString keepOld(const QString& path);
+    QString beforeChange();
 
     std::vector<std::unique_ptr<Pending>>& pending_;
     const std::vector<Removal>& removals_;
@@ -180,6 +181,7 @@ private:
     std::vector<std::unique_ptr<FolderLock>> locks_;
     QStringList removed_;
     std::vector<Change> changes_;
+    bool changing_ = false;  // a name was changed
 };
 
 // Every folder the set changes is held for the commit, in one order so that
@@ -235,12 +237,24 @@ QString FileSet::Commit::keepOld(const QString& path)
     return failure;
 }
 
+// A stop asked for before the first name changes leaves every name as it
+// was; once one has changed, the commit is carried through.
+QString FileSet::Commit::beforeChange()
+{
+    if (!changing_ && stopRequested())
+        return stoppedFailure();
+    changing_ = true;
+    return QString();
+}
+
 QString FileSet::Commit::replaceTargets()
 {
     for (const std::unique_ptr<Pending>& p : pending_) {
         const QString target = QDir::toNativeSeparators(p->target);
         if (const QString failure = keepOld(p->target); !failure.isEmpty())
             return QStringLiteral("%1 cannot be replaced: %2").arg(target, failure);
+        if (const QString failure = beforeChange(); !failure.isEmpty())
+            return failure;
         const auto rename = [&] { return ::rename(p->temp.constData(), native(p->target).constData()); };
         if (faultOr(CommitCall::Rename, rename) != 0)
             return QStringLiteral("%1 cannot be written: %2").arg(target, systemError(errno));
@@ -260,6 +274,8 @@ QString FileSet::Commit::removeNamed()
             changes_.pop_back();
             continue;
         }
+        if (const QString failure = beforeChange(); !failure.isEmpty())
+            return failure;
         if (faultOr(CommitCall::Remove, [&] { return ::unlink(native(path).constData()); }) != 0)
             return QStringLiteral("%1 cannot be removed: %2").arg(name, systemError(errno));
         changes_.back().changed = true;

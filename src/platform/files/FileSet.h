@@ -6,7 +6,7 @@
 // failed write keeps the old file as it was.
 //
 // Commits into one folder take turns (an advisory lock on the folder, waited
-// for a bounded time). A target name holds a whole file at every instant: the
+// for a bounded time, or until the program is asked to stop). A target name holds a whole file at every instant: the
 // old one is kept under a second name (a hard link) while the new one is
 // renamed over it. Temporary files and kept old files have hidden names
 // ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old"; the next commit
@@ -62,6 +62,11 @@ private:
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<Removal> removals_;
 };
+
+// The program's stop request (a signal asked it to end), set once at its
+// start: a commit asked to stop while it waits for another one into its
+// folder, or before it changes the first name, changes nothing and fails.
+void SetStopRequest(std::function<bool()> requested);
 
 // For tests: how long a commit waits for another one into the same folder
 // (30 s unless set).

@@ -15,8 +15,9 @@ public:
     ~FolderLock();
 
     // Takes the lock, waiting for another commit into the folder for the
-    // time SetFolderLockWait set. Answers an empty text once held (or on a
-    // file system without locks), otherwise why not.
+    // time SetFolderLockWait set, or until the program is asked to stop.
+    // Answers an empty text once held (or on a file system without locks),
+    // otherwise why not.
     QString take(const QString& folder);
 
     // Makes the renames into the folder survive a crash of the machine;

@@ -1,7 +1,7 @@
 // The one file writer under stress: every writer of the program on a disk
 // that refuses more bytes, a program killed at each step of a commit, a
-// failure at each step of a commit, and two programs committing into one
-// folder at once.
+// failure at each step of a commit, a stop asked for in the middle of one,
+// and two programs committing into one folder at once.
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,21 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
 #include <string_view>
+#include <thread>
 
 #include "IniFile.h"
 #include "dataset/DataSet.h"
 #include "files/FileSet.h"
 #include "files/SaveFile.h"
 #include "platform/report/StatementLikeReport.h"
+#include "process/Termination.h"
 #include "report/ReportArchive.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
@@ -394,6 +398,51 @@ TEST(FileSetCommit, ACopyThatCameOutShortFailsTheCommitWithTheOldSetWhole)
         EXPECT_TRUE(failure.contains(QStringLiteral("the copy that keeps the old file holds ") + c.held))
             << failure.toStdString();
         set.expectOld();
+    }
+}
+
+// A stop asked for while the commit waits for a folder another program
+// holds, or before it changes the first name, leaves the old set whole and
+// says so; one asked once a name has changed lets the commit go through.
+TEST(FileSetCommit, AStopAskedBeforeTheFirstNameChangesLeavesTheOldSet)
+{
+    enum When { WhileWaiting, AtTheFirstLink, AtTheSecondRename };
+    for (const When when : {WhileWaiting, AtTheFirstLink, AtTheSecondRename}) {
+        SCOPED_TRACE(when);
+        const SetOverAnOlderOne set;
+        std::atomic<bool> stop{false};
+        SetStopRequest([&] { return stop.load(); });
+        int renames = 0;
+        const InjectedFaults faults([&](CommitCall call) {
+            if ((when == AtTheFirstLink && call == CommitCall::Link) ||
+                (when == AtTheSecondRename && call == CommitCall::Rename && ++renames == 2))
+                stop = true;
+            return 0;
+        });
+        const int held = ::open(QFile::encodeName(set.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::thread other;
+        if (when == WhileWaiting) {
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            other = std::thread([&] {
+                QThread::msleep(300);
+                stop = true;
+                QThread::msleep(300);
+                ::close(held);  // the folder comes free
+            });
+        } else {
+            ::close(held);
+        }
+        const QString failure = set.commit();
+        if (other.joinable())
+            other.join();
+        SetStopRequest(termination::Requested);
+        if (when == AtTheSecondRename) {
+            EXPECT_EQ(failure, QString());
+            set.expectNew();
+        } else {
+            EXPECT_EQ(failure, QStringLiteral("stopped before any file was replaced: the program is ending"));
+            set.expectOld();
+        }
     }
 }
 
