@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "Tremalvorine.h"
+#include "files/FileSet.h"
 #include "firebird/SqlConnection.h"
 #include "process/Termination.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     termination::Install();  // before any thread starts
+    // A signal stops a commit of files that has changed nothing yet.
+    SetStopRequest(termination::Requested);
     QApplication app(argc, argv);
     const int code = RunTremalvorine(arguments);
     EndDatabaseClients();

@@ -4,7 +4,7 @@
 // SIGTERM, SIGINT or SIGHUP while a run waits inside the database, which
 // ends it at once with 128 + the signal, its transaction rolled back and
 // nothing written; SIGTERM also ends a run whose server stopped answering,
-// within 5 s.
+// within 5 s, and a run waiting for its output folder, with nothing written.
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -12,9 +12,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <csignal>
-
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "DemoGenerator.h"
 #include "DemoJournal.h"
@@ -277,6 +278,48 @@ TEST(Dump, ASignalEndsARunWaitingInTheDatabase)
         EXPECT_EQ(query(monitor, QStringLiteral("select count(*) from RECTAB where CODRENUMERO is not null")),
                   QStringLiteral("0"));
     }
+}
+
+// Another program holds the output folder while the run's files wait to be
+// put in place: SIGTERM then ends the run with 128 + SIGTERM and nothing
+// written, even when the folder comes free right after the signal.
+TEST(Dump, ASignalWhileTheRunWaitsForItsFolderWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("ARQ2014/KORV2014.FDB"));
+    createYear(database);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const int held = ::open(QFile::encodeName(out).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    QProcess dump;
+    dump.start(BuildBinFolder() + QStringLiteral("korv_dump"),
+               {QStringLiteral("--database"), database, QStringLiteral("--statement"), QStringLiteral("4"),
+                QStringLiteral("--end"), QStringLiteral("31.03.2014"), QStringLiteral("--out"), out,
+                QStringLiteral("--report"), QDir(out).filePath(QStringLiteral("r.pdf"))});
+    // The report is the run's last file: once its hidden file is there, the
+    // run goes on to wait for the folder.
+    const auto files = [&] { return QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    QElapsedTimer clock;
+    clock.start();
+    while (files().filter(QStringLiteral(".r.pdf.korv-")).isEmpty() && dump.state() != QProcess::NotRunning &&
+           clock.elapsed() < 120000)
+        QThread::msleep(20);
+    ASSERT_EQ(files().filter(QStringLiteral(".r.pdf.korv-")).size(), 1) << dump.readAllStandardError().toStdString();
+    QThread::msleep(300);
+
+    ::kill(static_cast<pid_t>(dump.processId()), SIGTERM);
+    QThread::msleep(300);
+    ::close(held);
+    ASSERT_TRUE(dump.waitForFinished(30000));
+    EXPECT_EQ(dump.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(dump.exitCode(), 128 + SIGTERM);
+    const QString error = QString::fromUtf8(dump.readAllStandardError());
+    EXPECT_TRUE(error.endsWith(QStringLiteral("korv_dump: ended by a signal\n"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("written"))) << error.toStdString();
+    EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(files(), QStringList());
 }
 
 // A server that stops answering in the middle of a run (stopped, hung, or

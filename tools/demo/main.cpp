@@ -10,6 +10,7 @@
 
 #include "DemoGenerator.h"
 #include "ToolCommandLine.h"
+#include "files/FileSet.h"
 #include "firebird/SqlConnection.h"
 #include "process/ConsoleText.h"
 #include "process/Termination.h"
@@ -68,6 +69,7 @@ int generate(const QCoreApplication& app)
 int main(int argc, char* argv[])
 {
     termination::Install();
+    SetStopRequest(termination::Requested);
     QCoreApplication app(argc, argv);
     const int code = generate(app);
     EndDatabaseClients();

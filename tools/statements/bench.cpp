@@ -50,6 +50,7 @@
 #include "StatementReports.h"
 #include "StatementRun.h"
 #include "ToolCommandLine.h"
+#include "files/FileSet.h"
 #include "firebird/PageCache.h"
 #include "firebird/SqlConnection.h"
 #include "process/ConsoleText.h"
@@ -280,6 +281,7 @@ int runBench(const QGuiApplication& app)
 int main(int argc, char** argv)
 {
     termination::Install();
+    SetStopRequest(termination::Requested);
     // The report engine measures its texts: a Gui application, drawn nowhere.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -262,7 +262,8 @@ int runDump(const QCoreApplication& app)
         if (termination::Requested())
             return ended();
         if (const QString failure = outputs.commit(); !failure.isEmpty())
-            return fail(QStringLiteral("Cannot write the run's files: %1").arg(failure));
+            return termination::Requested() ? ended()
+                                            : fail(QStringLiteral("Cannot write the run's files: %1").arg(failure));
         folder.keep();
         if (statementReport)
             PrintProgramMessage(QStringLiteral("korv_dump"),
@@ -282,6 +283,7 @@ int runDump(const QCoreApplication& app)
 int main(int argc, char** argv)
 {
     termination::Install();
+    SetStopRequest(termination::Requested);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     const int code = runDump(*app);
     EndDatabaseClients();

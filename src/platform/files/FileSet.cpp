@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommitSeams.h"
 #include "FileSystemText.h"
 #include "FolderLock.h"
 #include "SideFiles.h"
@@ -20,8 +21,6 @@
 using namespace files;
 
 namespace {
-
-std::function<void(int)> stepHook;
 
 bool isDevice(const QString& path)
 {
@@ -61,12 +60,6 @@ QString finalTarget(const QString& path)
     for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
     return info.absoluteFilePath();
-}
-
-void stepDone(int& step)
-{
-    if (stepHook)
-        stepHook(++step);
 }
 
 }  // namespace
@@ -149,118 +142,209 @@ void FileSet::removeWhere(const QString& folder, std::function<bool(const QStrin
     removals_.push_back(Removal{QDir(folder).absolutePath(), std::move(match)});
 }
 
-QString FileSet::commit()
+// One commit, step by step: the folders held, what a killed commit left
+// cleared, the files to remove decided, each target replaced and each file
+// named for removal removed (its old file kept under a second name first),
+// the folders synced to the disk, the kept old files dropped. A step that
+// fails leaves its own part undone; undo() then takes back every step
+// before it.
+class FileSet::Commit {
+public:
+    Commit(std::vector<std::unique_ptr<Pending>>& pending, const std::vector<Removal>& removals)
+        : pending_(pending), removals_(removals)
+    {
+    }
+
+    QString lockFolders();
+    void clearLeftovers();
+    void decideRemovals();
+    QString replaceTargets();
+    QString removeNamed();
+    QString syncFolders();
+    void dropKept();
+    void undo();
+
+private:
+    // A name the commit changes.
+    struct Change {
+        QString path;
+        QByteArray aside;      // its old file's second name; empty when there was none
+        bool changed = false;  // the name holds the new file, or none
+    };
+
+    QString keepOld(const QString& path);
+    QString beforeChange();
+
+    std::vector<std::unique_ptr<Pending>>& pending_;
+    const std::vector<Removal>& removals_;
+    QStringList folders_;
+    std::vector<std::unique_ptr<FolderLock>> locks_;
+    QStringList removed_;
+    std::vector<Change> changes_;
+    bool changing_ = false;  // a name was changed
+};
+
+// Every folder the set changes is held for the commit, in one order so that
+// two sets never wait on each other.
+QString FileSet::Commit::lockFolders()
 {
-    // Every folder the set changes is held for the commit, in one order so
-    // that two sets never wait on each other.
-    QStringList folders;
     for (const std::unique_ptr<Pending>& p : pending_)
-        folders.append(QFileInfo(p->target).absolutePath());
+        folders_.append(QFileInfo(p->target).absolutePath());
     for (const Removal& removal : removals_)
-        folders.append(removal.folder);
-    folders.sort();
-    folders.removeDuplicates();
-    std::vector<std::unique_ptr<FolderLock>> locks;
-    for (const QString& folder : folders) {
-        locks.push_back(std::make_unique<FolderLock>());
-        if (const QString failure = locks.back()->take(folder); !failure.isEmpty())
+        folders_.append(removal.folder);
+    folders_.sort();
+    folders_.removeDuplicates();
+    for (const QString& folder : folders_) {
+        locks_.push_back(std::make_unique<FolderLock>());
+        if (const QString failure = locks_.back()->take(folder); !failure.isEmpty())
             return failure;
     }
-    for (const QString& folder : folders)
-        removeLeftovers(folder);
+    return QString();
+}
 
-    // The files to remove, as the folders stand now.
-    QStringList removed;
+void FileSet::Commit::clearLeftovers()
+{
+    for (const QString& folder : folders_)
+        removeLeftovers(folder);
+}
+
+// The files to remove, as the folders stand now.
+void FileSet::Commit::decideRemovals()
+{
     for (const Removal& removal : removals_) {
         const QDir folder(removal.folder);
         for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QString path = folder.filePath(entry);
             const bool target = std::any_of(pending_.begin(), pending_.end(),
                                             [&](const std::unique_ptr<Pending>& p) { return p->target == path; });
-            if (!target && !removed.contains(path) && removal.match(entry))
-                removed.append(path);
+            if (!target && !removed_.contains(path) && removal.match(entry))
+                removed_.append(path);
         }
     }
+}
 
-    // Each old file is kept under a second name, then the new file is
-    // renamed over it (or the name removed); a failure puts every old file
-    // back.
-    struct Step {
-        QString path;
-        QByteArray aside;      // the old file's second name; empty when there was none
-        bool changed = false;  // the name now holds the new file, or none
-    };
-    std::vector<Step> done;
-    int step = 0;
-    auto undo = [&] {
-        for (auto s = done.rbegin(); s != done.rend(); ++s) {
-            if (!s->aside.isEmpty())
-                s->changed ? ::rename(s->aside.constData(), native(s->path).constData())
-                           : ::unlink(s->aside.constData());
-            else if (s->changed)
-                ::unlink(native(s->path).constData());
-        }
-    };
-    auto keep = [&](const QString& path) {
-        done.push_back(Step{path, QByteArray(), false});
-        struct stat old {};
-        if (::lstat(native(path).constData(), &old) != 0)
-            return QString();
-        const QString failure = keepAside(path, done.back().aside);
-        if (!failure.isEmpty()) {
-            done.back().aside.clear();
-            return failure;
-        }
-        stepDone(step);
+// Records that the commit changes `path`, its old file, when there is one,
+// kept under a second name first.
+QString FileSet::Commit::keepOld(const QString& path)
+{
+    changes_.push_back(Change{path, QByteArray(), false});
+    struct stat old {};
+    if (::lstat(native(path).constData(), &old) != 0)
         return QString();
-    };
-    for (const std::unique_ptr<Pending>& p : pending_) {
-        const QString target = QDir::toNativeSeparators(p->target);
-        if (const QString failure = keep(p->target); !failure.isEmpty()) {
-            undo();
-            return QStringLiteral("%1 cannot be replaced: %2").arg(target, failure);
-        }
-        if (::rename(p->temp.constData(), native(p->target).constData()) != 0) {
-            const QString failure = systemError(errno);
-            undo();
-            return QStringLiteral("%1 cannot be written: %2").arg(target, failure);
-        }
-        p->temp.clear();
-        done.back().changed = true;
-        stepDone(step);
-    }
-    for (const QString& path : removed) {
-        if (const QString failure = keep(path); !failure.isEmpty()) {
-            undo();
-            return QStringLiteral("%1 cannot be removed: %2").arg(QDir::toNativeSeparators(path), failure);
-        }
-        if (done.back().aside.isEmpty()) {  // gone already
-            done.pop_back();
-            continue;
-        }
-        if (::unlink(native(path).constData()) != 0) {
-            const QString failure = systemError(errno);
-            undo();
-            return QStringLiteral("%1 cannot be removed: %2").arg(QDir::toNativeSeparators(path), failure);
-        }
-        done.back().changed = true;
-        stepDone(step);
-    }
-    for (const std::unique_ptr<FolderLock>& lock : locks)
-        lock->sync();
-    stepDone(step);
-    for (const Step& s : done) {
-        if (!s.aside.isEmpty()) {
-            ::unlink(s.aside.constData());
-            stepDone(step);
-        }
-    }
-    pending_.clear();
-    removals_.clear();
+    const QString failure = keepAside(path, changes_.back().aside);
+    if (!failure.isEmpty())
+        changes_.back().aside.clear();
+    return failure;
+}
+
+// A stop asked for before the first name changes leaves every name as it
+// was; once one has changed, the commit is carried through.
+QString FileSet::Commit::beforeChange()
+{
+    if (!changing_ && stopRequested())
+        return stoppedFailure();
+    changing_ = true;
     return QString();
 }
 
-void SetCommitStepHook(std::function<void(int step)> hook)
+QString FileSet::Commit::replaceTargets()
 {
-    stepHook = std::move(hook);
+    for (const std::unique_ptr<Pending>& p : pending_) {
+        const QString target = QDir::toNativeSeparators(p->target);
+        if (const QString failure = keepOld(p->target); !failure.isEmpty())
+            return QStringLiteral("%1 cannot be replaced: %2").arg(target, failure);
+        if (const QString failure = beforeChange(); !failure.isEmpty())
+            return failure;
+        const auto rename = [&] { return ::rename(p->temp.constData(), native(p->target).constData()); };
+        if (faultOr(CommitCall::Rename, rename) != 0)
+            return QStringLiteral("%1 cannot be written: %2").arg(target, systemError(errno));
+        p->temp.clear();
+        changes_.back().changed = true;
+    }
+    return QString();
+}
+
+QString FileSet::Commit::removeNamed()
+{
+    for (const QString& path : removed_) {
+        const QString name = QDir::toNativeSeparators(path);
+        if (const QString failure = keepOld(path); !failure.isEmpty())
+            return QStringLiteral("%1 cannot be removed: %2").arg(name, failure);
+        if (changes_.back().aside.isEmpty()) {  // gone already
+            changes_.pop_back();
+            continue;
+        }
+        if (const QString failure = beforeChange(); !failure.isEmpty())
+            return failure;
+        if (faultOr(CommitCall::Remove, [&] { return ::unlink(native(path).constData()); }) != 0)
+            return QStringLiteral("%1 cannot be removed: %2").arg(name, systemError(errno));
+        changes_.back().changed = true;
+    }
+    return QString();
+}
+
+// The renames and removals are seen at once but reach the disk later. A
+// folder whose sync fails (the system could not write it) may lose them in a
+// crash of the machine, so the commit does not claim them: it is undone and
+// fails, as a failed sync of a file fails its write. A file system that
+// cannot sync a folder at all (EINVAL, ENOTSUP) keeps them as well as it
+// can; its commits go through.
+QString FileSet::Commit::syncFolders()
+{
+    for (qsizetype i = 0; i < folders_.size(); ++i) {
+        if (faultOr(CommitCall::FolderSync, [&] { return locks_[i]->sync(); }) != 0 && errno != EINVAL &&
+            errno != ENOTSUP)
+            return QStringLiteral("%1 cannot be synced to the disk: %2")
+                .arg(QDir::toNativeSeparators(folders_[i]), systemError(errno));
+    }
+    return QString();
+}
+
+// The commit is through: the old files' second names go. One that cannot be
+// removed stays hidden until the next commit into its folder clears it.
+void FileSet::Commit::dropKept()
+{
+    for (const Change& c : changes_) {
+        if (!c.aside.isEmpty())
+            faultOr(CommitCall::DropKept, [&] { return ::unlink(c.aside.constData()); });
+    }
+}
+
+// Puts every old file back under its name and takes away what the commit
+// put in place, the last change first, then syncs the folders so that the
+// old set is what reaches the disk (when that fails too, nothing more can be
+// done).
+void FileSet::Commit::undo()
+{
+    for (auto c = changes_.rbegin(); c != changes_.rend(); ++c) {
+        if (!c->aside.isEmpty())
+            c->changed ? ::rename(c->aside.constData(), native(c->path).constData()) : ::unlink(c->aside.constData());
+        else if (c->changed)
+            ::unlink(native(c->path).constData());
+    }
+    changes_.clear();
+    for (const std::unique_ptr<FolderLock>& lock : locks_)
+        lock->sync();
+}
+
+QString FileSet::commit()
+{
+    Commit commit(pending_, removals_);
+    if (const QString failure = commit.lockFolders(); !failure.isEmpty())
+        return failure;
+    commit.clearLeftovers();
+    commit.decideRemovals();
+    QString failure = commit.replaceTargets();
+    if (failure.isEmpty())
+        failure = commit.removeNamed();
+    if (failure.isEmpty())
+        failure = commit.syncFolders();
+    if (!failure.isEmpty()) {
+        commit.undo();
+        return failure;
+    }
+    commit.dropKept();
+    pending_.clear();
+    removals_.clear();
+    return QString();
 }

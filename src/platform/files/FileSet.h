@@ -6,7 +6,7 @@
 // failed write keeps the old file as it was.
 //
 // Commits into one folder take turns (an advisory lock on the folder, waited
-// for a bounded time). A target name holds a whole file at every instant: the
+// for a bounded time, or until the program is asked to stop). A target name holds a whole file at every instant: the
 // old one is kept under a second name (a hard link) while the new one is
 // renamed over it. Temporary files and kept old files have hidden names
 // ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old"; the next commit
@@ -58,12 +58,34 @@ public:
 private:
     struct Pending;
     struct Removal;
+    class Commit;
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<Removal> removals_;
 };
 
+// The program's stop request (a signal asked it to end), set once at its
+// start: a commit asked to stop while it waits for another one into its
+// folder, or before it changes the first name, changes nothing and fails.
+void SetStopRequest(std::function<bool()> requested);
+
 // For tests: how long a commit waits for another one into the same folder
-// (30 s unless set), and a call after each step by which a commit changes a
-// folder, numbered from 1.
+// (30 s unless set).
 void SetFolderLockWait(std::chrono::milliseconds wait);
-void SetCommitStepHook(std::function<void(int step)> hook);
+
+// For tests: the system calls by which a commit changes a folder, in the
+// order of its steps, and a hook asked before each one. The hook answers 0
+// to have the call made, an error number to have it fail with that error,
+// or kCallLost to have it answer success without being made (a file system
+// that loses a write it acknowledged).
+enum class CommitCall {
+    Link,        // a second name for an old file
+    CopyWrite,   // a write of the copy that keeps an old file where links fail
+    CopySync,    // the sync of that copy
+    CopyClose,   // its close
+    Rename,      // a new file over its target
+    Remove,      // a file named for removal
+    FolderSync,  // the folder's changes made durable
+    DropKept,    // the removal of an old file's second name, the commit through
+};
+constexpr int kCallLost = -1;
+void SetCommitFaults(std::function<int(CommitCall call)> hook);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <cerrno>
 
+#include "CommitSeams.h"
 #include "FileSet.h"
 #include "FileSystemText.h"
 
@@ -36,6 +37,8 @@ QString FolderLock::take(const QString& folder)
             continue;
         if (errno != EWOULDBLOCK)
             return QString();  // a file system without locks: commits there cannot take turns
+        if (stopRequested())
+            return stoppedFailure();
         if (clock.elapsed() >= lockWait.count())
             return QStringLiteral("another program is writing into %1 and did not finish within %2 s")
                 .arg(QDir::toNativeSeparators(folder))
@@ -45,9 +48,13 @@ QString FolderLock::take(const QString& folder)
     return QString();
 }
 
-void FolderLock::sync() const
+int FolderLock::sync() const
 {
-    ::fsync(fd_);
+    int result = 0;
+    do
+        result = ::fsync(fd_);
+    while (result != 0 && errno == EINTR);
+    return result;
 }
 
 }  // namespace files

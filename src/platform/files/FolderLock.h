@@ -15,12 +15,14 @@ public:
     ~FolderLock();
 
     // Takes the lock, waiting for another commit into the folder for the
-    // time SetFolderLockWait set. Answers an empty text once held (or on a
-    // file system without locks), otherwise why not.
+    // time SetFolderLockWait set, or until the program is asked to stop.
+    // Answers an empty text once held (or on a file system without locks),
+    // otherwise why not.
     QString take(const QString& folder);
 
-    // Makes the renames into the folder survive a crash of the machine.
-    void sync() const;
+    // Makes the renames into the folder survive a crash of the machine;
+    // answers 0, or -1 with errno set as fsync sets it.
+    int sync() const;
 
 private:
     int fd_ = -1;

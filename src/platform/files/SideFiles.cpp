@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "CommitSeams.h"
 #include "FileSystemText.h"
 
 namespace files {
@@ -36,17 +37,45 @@ QByteArray randomText()
     return text;
 }
 
+// Copies what is left to read of `in` to `out`; answers how many bytes
+// went, or -1 with errno set.
+qint64 copyBytes(int in, int out)
+{
+    char buffer[65536];
+    qint64 copied = 0;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? -1 : copied;
+        for (ssize_t put = 0; put < got;) {
+            const auto write = [&] { return ::write(out, buffer + put, static_cast<size_t>(got - put)); };
+            const ssize_t n = faultOr(CommitCall::CopyWrite, write, got - put);
+            if (n == 0)
+                errno = ENOSPC;
+            if (n <= 0 && errno != EINTR)
+                return -1;
+            put += std::max<ssize_t>(n, 0);
+        }
+        copied += got;
+    }
+}
+
 // Copies `from` to the new file `to` (for a file system without hard
-// links); `taken` tells that `to` exists already.
+// links); `taken` tells that `to` exists already. The copy is synced and
+// then checked against the original, since the undo of a commit puts it
+// back over the old file: a file system may acknowledge writes it did not
+// keep (seen on a nearly full FAT through FUSE).
 QString copyFile(const QByteArray& from, const QByteArray& to, bool& taken)
 {
     taken = false;
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return systemError(errno);
-    struct stat info {};
-    ::fstat(in, &info);
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    struct stat original {};
+    ::fstat(in, &original);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, original.st_mode & 07777);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -54,28 +83,31 @@ QString copyFile(const QByteArray& from, const QByteArray& to, bool& taken)
         return systemError(error);
     }
     QString failure;
-    char buffer[65536];
-    while (failure.isEmpty()) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failure = systemError(errno);
-        if (got <= 0)
-            break;
-        for (ssize_t put = 0; put < got && failure.isEmpty();) {
-            const ssize_t n = ::write(out, buffer + put, static_cast<size_t>(got - put));
-            if (n < 0 && errno != EINTR)
-                failure = systemError(errno);
-            put += std::max<ssize_t>(n, 0);
-        }
-    }
-    if (::close(out) != 0 && failure.isEmpty())
+    const qint64 copied = copyBytes(in, out);
+    if (copied < 0 || faultOr(CommitCall::CopySync, [&] { return ::fsync(out); }) != 0)
+        failure = systemError(errno);
+    const int closed = ::close(out);  // closed whatever a test injects
+    if (faultOr(CommitCall::CopyClose, [closed] { return closed; }) != 0 && failure.isEmpty())
         failure = systemError(errno);
     ::close(in);
+    struct stat copy {};
+    if (failure.isEmpty() && ::stat(to.constData(), &copy) != 0)
+        failure = systemError(errno);
+    if (failure.isEmpty() && (copy.st_size != original.st_size || copied != original.st_size))
+        failure = QStringLiteral("the copy that keeps the old file holds %1 of its %2 bytes")
+                      .arg(std::min<qint64>(copy.st_size, copied))
+                      .arg(original.st_size);
     if (!failure.isEmpty())
         ::unlink(to.constData());
     return failure;
+}
+
+// Whether a failed link may say that the file system gives no second name to
+// this file (none at all, as FAT, or no more of them), where a copy serves;
+// other failures (a full disk, a failing disk) would fail a copy as well.
+bool linksRefused(int error)
+{
+    return error == EPERM || error == EACCES || error == EMLINK || error == ENOTSUP || error == ENOSYS;
 }
 
 }  // namespace
@@ -132,10 +164,12 @@ QString keepAside(const QString& path, QByteArray& aside)
     for (int attempt = 0; attempt < 100; ++attempt) {
         aside = sideName(path, randomText(), "old");
         if (!copy) {
-            if (::link(from.constData(), aside.constData()) == 0)
+            if (faultOr(CommitCall::Link, [&] { return ::link(from.constData(), aside.constData()); }) == 0)
                 return QString();
             if (errno == EEXIST)
                 continue;
+            if (!linksRefused(errno))
+                return systemError(errno);
             copy = true;
         }
         bool taken = false;

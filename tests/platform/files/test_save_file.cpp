@@ -1,6 +1,7 @@
 // The one file writer under stress: every writer of the program on a disk
-// that refuses more bytes, a program killed at each step of a commit, and
-// two programs committing into one folder at once.
+// that refuses more bytes, a program killed at each step of a commit, a
+// failure at each step of a commit, a stop asked for in the middle of one,
+// and two programs committing into one folder at once.
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,21 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
+#include <string_view>
+#include <thread>
 
 #include "IniFile.h"
 #include "dataset/DataSet.h"
 #include "files/FileSet.h"
 #include "files/SaveFile.h"
 #include "platform/report/StatementLikeReport.h"
+#include "process/Termination.h"
 #include "report/ReportArchive.h"
 #include "report/ReportError.h"
 #include "report/ReportExporters.h"
@@ -31,6 +39,7 @@
 #include "report/ReportFill.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 
@@ -187,9 +196,10 @@ TEST(FileSetCommit, AKillAtAnyStepLeavesEveryNameWholeAndTheNextCommitClearsWhat
             writeBytes(QDir(folder).filePath(name), "old " + name.toUtf8());
 
         const int code = inChild([&] {
-            SetCommitStepHook([step](int done) {
-                if (done == step)
-                    ::_exit(0);
+            SetCommitFaults([step, calls = 0](CommitCall) mutable {
+                if (++calls == step)
+                    ::_exit(0);  // before the step's system call
+                return 0;
             });
             FileSet files;
             const QString report = QDir(folder).filePath(QStringLiteral("r.png"));
@@ -226,6 +236,214 @@ TEST(FileSetCommit, AKillAtAnyStepLeavesEveryNameWholeAndTheNextCommitClearsWhat
             EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
     }
     EXPECT_GT(step, 8);  // every step of the commit was tried
+}
+
+// A set committed over an older one: a.txt and b.txt replaced, c.txt new,
+// gone.txt removed. The old a.txt is copied in more than one write.
+class SetOverAnOlderOne {
+public:
+    SetOverAnOlderOne()
+    {
+        for (const char* name : {"a.txt", "b.txt", "gone.txt"})
+            writeBytes(path(name), old(name));
+        before_ = entries(folder());
+    }
+
+    static QByteArray old(const char* name)
+    {
+        const QByteArray bytes = QByteArray("old ") + name;
+        return name == std::string_view("a.txt") ? bytes.repeated(10000) : bytes;  // 90000 bytes
+    }
+
+    QString folder() const { return dir_.path(); }
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    QString commit() const
+    {
+        FileSet files;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            const QByteArray bytes = QByteArray("new ") + name;
+            if (const QString failure =
+                    files.add(path(name), [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+                !failure.isEmpty())
+                return failure;
+        }
+        files.removeWhere(folder(), [](const QString& name) { return name == QLatin1String("gone.txt"); });
+        return files.commit();
+    }
+
+    // The old set, as it was, and nothing beside it.
+    void expectOld() const
+    {
+        EXPECT_EQ(entries(folder()), before_);
+        for (const char* name : {"a.txt", "b.txt", "gone.txt"}) {
+            const QByteArray bytes = readBytes(path(name));
+            EXPECT_TRUE(bytes == old(name)) << name << ": " << bytes.size() << " bytes, " << bytes.left(20).data();
+        }
+    }
+
+    // The new set; beside it the hidden names `hidden` matches.
+    void expectNew(const QRegularExpression& hidden = QRegularExpression(QStringLiteral("^$"))) const
+    {
+        QStringList names = entries(folder());
+        names.removeIf([&](const QString& name) { return hidden.match(name).hasMatch(); });
+        EXPECT_EQ(names, (QStringList{"a.txt", "b.txt", "c.txt"}));
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            EXPECT_EQ(readBytes(path(name)).toStdString(), std::string("new ") + name);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QStringList before_;
+};
+
+// The faults a test injects into commits, taken away at its end.
+class InjectedFaults {
+public:
+    explicit InjectedFaults(std::function<int(CommitCall)> hook) { SetCommitFaults(std::move(hook)); }
+    ~InjectedFaults() { SetCommitFaults({}); }
+    InjectedFaults(const InjectedFaults&) = delete;
+    InjectedFaults& operator=(const InjectedFaults&) = delete;
+};
+
+TEST(FileSetCommit, AFailureAtAnyStepLeavesTheOldSetWholeAndNothingHidden)
+{
+    const std::map<CommitCall, int> errors{{CommitCall::Link, EIO},       {CommitCall::CopyWrite, ENOSPC},
+                                           {CommitCall::CopySync, EIO},   {CommitCall::CopyClose, EDQUOT},
+                                           {CommitCall::Rename, EXDEV},   {CommitCall::Remove, EBUSY},
+                                           {CommitCall::FolderSync, EIO}, {CommitCall::DropKept, EBUSY}};
+    std::set<CommitCall> tried;
+    // Where links are made, and where the file system refuses them (FAT
+    // answers EPERM) and each old file is kept by a copy.
+    for (const bool links : {true, false}) {
+        const auto linkFault = [links](CommitCall call) { return !links && call == CommitCall::Link ? EPERM : 0; };
+        std::vector<CommitCall> calls;  // those of a commit that goes through
+        {
+            const SetOverAnOlderOne set;
+            const InjectedFaults faults([&](CommitCall call) {
+                calls.push_back(call);
+                return linkFault(call);
+            });
+            ASSERT_EQ(set.commit(), QString());
+            set.expectNew();
+        }
+        for (std::size_t at = 0; at < calls.size(); ++at) {
+            if (linkFault(calls[at]) != 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << (links ? "links, " : "copies, ") << "call " << at << " of "
+                                            << calls.size() << ", kind " << static_cast<int>(calls[at]));
+            tried.insert(calls[at]);
+            const int error = errors.at(calls[at]);
+            const SetOverAnOlderOne set;
+            const InjectedFaults faults(
+                [&, n = std::size_t{0}](CommitCall call) mutable { return n++ == at ? error : linkFault(call); });
+            const QString failure = set.commit();
+            if (calls[at] == CommitCall::DropKept) {
+                // The commit was through: one old file stays hidden until the
+                // next commit into the folder clears it.
+                EXPECT_EQ(failure, QString());
+                set.expectNew(QRegularExpression(QStringLiteral("^\\.[a-z]+\\.txt\\.korv-\\w{6}\\.old$")));
+                EXPECT_EQ(entries(set.folder()).filter(QStringLiteral(".korv-")).size(), 1);
+                SetCommitFaults({});
+                ASSERT_EQ(SaveFileAtomically(set.path("other.txt"), QByteArray("other")), QString());
+                EXPECT_EQ(entries(set.folder()).filter(QStringLiteral(".korv-")), QStringList());
+                continue;
+            }
+            EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(error)))) << failure.toStdString();
+            set.expectOld();
+        }
+    }
+    EXPECT_EQ(tried.size(), errors.size());  // every kind of call failed once at least
+
+    // A file system that cannot sync a folder at all keeps the commit as well
+    // as it can: it goes through.
+    const SetOverAnOlderOne set;
+    const InjectedFaults faults([](CommitCall call) { return call == CommitCall::FolderSync ? EINVAL : 0; });
+    EXPECT_EQ(set.commit(), QString());
+    set.expectNew();
+}
+
+// Where links fail and each old file is kept by a copy, a file system that
+// acknowledges a write it did not keep leaves a short copy, which an undo
+// would put back over the old file: the copy is checked before anything is
+// replaced, and a short one fails the commit.
+TEST(FileSetCommit, ACopyThatCameOutShortFailsTheCommitWithTheOldSetWhole)
+{
+    struct Case {
+        int lost;           // the write of the copies that is lost, counted from 1
+        bool removalFails;  // later, the removal of gone.txt fails
+        QString held;       // what the failure says the copy holds
+    };
+    const Case cases[] = {
+        // a.txt: 65536 bytes and 24464 more.
+        {1, false, QStringLiteral("24464 of its 90000 bytes")},
+        {2, false, QStringLiteral("65536 of its 90000 bytes")},
+        {2, true, QStringLiteral("65536 of its 90000 bytes")},
+        // b.txt, then gone.txt, each in one write.
+        {3, false, QStringLiteral("0 of its 9 bytes")},
+        {3, true, QStringLiteral("0 of its 9 bytes")},
+        {4, true, QStringLiteral("0 of its 12 bytes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "write " << c.lost << (c.removalFails ? ", removal fails" : ""));
+        const SetOverAnOlderOne set;
+        const InjectedFaults faults([&, writes = 0](CommitCall call) mutable {
+            if (call == CommitCall::Link)
+                return EPERM;  // as FAT answers
+            if (call == CommitCall::CopyWrite && ++writes == c.lost)
+                return kCallLost;
+            return call == CommitCall::Remove && c.removalFails ? EBUSY : 0;
+        });
+        const QString failure = set.commit();
+        EXPECT_TRUE(failure.contains(QStringLiteral("the copy that keeps the old file holds ") + c.held))
+            << failure.toStdString();
+        set.expectOld();
+    }
+}
+
+// A stop asked for while the commit waits for a folder another program
+// holds, or before it changes the first name, leaves the old set whole and
+// says so; one asked once a name has changed lets the commit go through.
+TEST(FileSetCommit, AStopAskedBeforeTheFirstNameChangesLeavesTheOldSet)
+{
+    enum When { WhileWaiting, AtTheFirstLink, AtTheSecondRename };
+    for (const When when : {WhileWaiting, AtTheFirstLink, AtTheSecondRename}) {
+        SCOPED_TRACE(when);
+        const SetOverAnOlderOne set;
+        std::atomic<bool> stop{false};
+        SetStopRequest([&] { return stop.load(); });
+        int renames = 0;
+        const InjectedFaults faults([&](CommitCall call) {
+            if ((when == AtTheFirstLink && call == CommitCall::Link) ||
+                (when == AtTheSecondRename && call == CommitCall::Rename && ++renames == 2))
+                stop = true;
+            return 0;
+        });
+        const int held = ::open(QFile::encodeName(set.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::thread other;
+        if (when == WhileWaiting) {
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            other = std::thread([&] {
+                QThread::msleep(300);
+                stop = true;
+                QThread::msleep(300);
+                ::close(held);  // the folder comes free
+            });
+        } else {
+            ::close(held);
+        }
+        const QString failure = set.commit();
+        if (other.joinable())
+            other.join();
+        SetStopRequest(termination::Requested);
+        if (when == AtTheSecondRename) {
+            EXPECT_EQ(failure, QString());
+            set.expectNew();
+        } else {
+            EXPECT_EQ(failure, QStringLiteral("stopped before any file was replaced: the program is ending"));
+            set.expectOld();
+        }
+    }
 }
 
 TEST(FileSetCommit, TwoProgramsCommittingIntoOneFolderAtOnceEachLeaveAWholeSet)

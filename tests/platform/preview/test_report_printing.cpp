@@ -1,24 +1,35 @@
 // Printing a filled report: which pages the printer gets for each choice of
-// the print dialog, what is left for the print system to pick (nothing), and
-// a job that fails told to the user.
+// the print dialog, what is left for the print system to pick (nothing), a
+// job that fails told to the user, and a print or save into a folder another
+// program holds, ended by a signal.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextItem>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "platform/report/ReportTestTables.h"
 #include "preview/ReportPreview.h"
 #include "preview/ReportPrintSystem.h"
 #include "preview/ReportPrinting.h"
+#include "process/Termination.h"
 #include "report/ReportError.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
@@ -239,6 +250,64 @@ const QString PrinterAdvice = QStringLiteral(
 const QString FileAdvice = QStringLiteral(
     "\n\nVerifique se a pasta do arquivo existe, se você pode gravar nela e se há espaço livre no disco, "
     "ou escolha outro arquivo.");
+
+// A print to a file or a save into a folder another program holds waits for
+// it; a signal then ends the wait: nothing is written, and nothing is told,
+// neither the file written nor an error, even when the folder comes free
+// right after the signal.
+TEST(PrintReport, ASignalWhileAPrintOrSaveWaitsForItsFolderWritesAndTellsNothing)
+{
+    const TemporaryHome home;
+    termination::Install();
+    const PrinterPresence printers = SetPrinterPresence([] { return true; });
+    for (const bool print : {true, false}) {
+        SCOPED_TRACE(print ? "print to a file" : "save to a file");
+        ReportPreview::forgetSaveFolder();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("quadro.pdf"));
+        const int held = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        PreviewSeams seams;
+        seams.printDialog = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        };
+        seams.saveDialog = [&](const QString&, const QString&, const QStringList&) { return SaveFileChoice{path, 0}; };
+        SetPreviewSeams(seams);
+        MessageRecorder messages;
+        const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); };
+
+        // Once the file is written, hidden, the commit waits for the folder.
+        std::thread other([&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (files().isEmpty() && clock.elapsed() < 60000)
+                QThread::msleep(10);
+            QThread::msleep(200);
+            ::kill(::getpid(), SIGTERM);
+            while (!termination::Requested() && clock.elapsed() < 60000)
+                QThread::msleep(10);
+            QThread::msleep(200);
+            ::close(held);
+        });
+        ReportPreview preview(FourPages());
+        print ? preview.printReport() : preview.saveToFile();
+        other.join();
+        SetPreviewSeams(PreviewSeams());
+
+        EXPECT_TRUE(termination::Requested());
+        QStringList shown;
+        for (const MessageRequest& message : messages.shown)
+            shown.append(message.text);
+        EXPECT_EQ(shown, QStringList());
+        EXPECT_EQ(files(), QStringList());
+        EXPECT_EQ(ReportPreview::defaultFilePath(), home.documents() + QStringLiteral("/Report.pdf"));
+        EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);  // the loops end with the signal's code
+        termination::Reset();
+    }
+    SetPrinterPresence(printers);
+}
 
 }  // namespace
 
