@@ -107,18 +107,30 @@ QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>&
     const QFileInfo info(target);
     if (info.isDir())
         return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path));
-    // A file made read-only is not replaced; one that another run's commit
-    // removed meanwhile is simply no longer there.
-    if (info.exists() && ::access(native(target).constData(), W_OK) != 0 && errno != ENOENT)
+    struct stat old {};
+    const bool replaced = ::stat(native(target).constData(), &old) == 0;
+    // A file made read-only, that its owner may not write either, is not
+    // replaced; one that another run's commit removed meanwhile is simply no
+    // longer there. Another user's file that only its owner may write (as
+    // older versions left every file) is replaced where the folder lets us:
+    // the rename takes write permission on the folder, not on the file.
+    if (replaced && (old.st_mode & S_IWUSR) == 0 &&
+        ::faccessat(AT_FDCWD, native(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return systemError(errno);
 
+    // A new file gets the mode any new file gets here (0666 less the umask,
+    // or the folder's default ACL) and, in a setgid folder, the folder's
+    // group; a replaced one keeps the old file's mode (the group is the
+    // folder's again, or ours).
     auto pending = std::make_unique<Pending>();
     pending->target = target;
     for (;;) {
-        QByteArray name = sideName(target, QByteArray(kRandomLength, 'X'), "tmp");
-        const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+        QByteArray name;
+        const int fd = createSideFile(target, "tmp", replaced ? 0600 : 0666, name);
         if (fd < 0)
             return systemError(errno);
+        if (replaced)
+            ::fchmod(fd, old.st_mode & 07777);
         // Locked at once; a cleanup that took it away in between leaves it
         // with no name, and another is made.
         struct stat created {};
@@ -137,9 +149,6 @@ QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>&
     // Some file systems tell of a full disk only when the file reaches it.
     if (::fsync(pending->fd) != 0)
         return systemError(errno);
-    struct stat old {};
-    const mode_t mode = ::stat(native(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644;
-    ::fchmod(pending->fd, mode);
     pending_.push_back(std::move(pending));
     return QString();
 }

@@ -12,6 +12,11 @@
 // ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old"; the next commit
 // into the folder removes those that a killed program left.
 //
+// A new file gets the mode and group that open() gives a new file there (the
+// umask, a setgid folder's group); a replaced file keeps its mode. Replacing
+// takes write permission on the folder, not on the file: another user's file
+// is replaced where the folder lets us, a file made read-only is not.
+//
 // A target that exists and is not a regular file (a device such as a
 // printer port, a pipe) is written directly: it cannot be half-written, and
 // renaming a file over it would replace the device.

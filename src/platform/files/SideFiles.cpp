@@ -96,8 +96,21 @@ QByteArray sideName(const QString& path, const QByteArray& random, const char* k
     return native(info.absolutePath()) + "/." + name + tail;
 }
 
-// files (each target already holds a whole file, old or new: the copy is
-// garbage) and temporary files that no live program holds locked.
+int createSideFile(const QString& path, const char* kind, mode_t mode, QByteArray& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = sideName(path, randomText(), kind);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes what a killed commit left in `folder`: kept old files (each target
+// already holds a whole file, old or new: the copy is garbage) and temporary
+// files that no live program holds locked.
 void removeLeftovers(const QString& folder)
 {
     const QDir dir(folder);

@@ -1,0 +1,140 @@
+// The one file writer and what it finds where it writes: files of other
+// users in a shared folder.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "dataset/DataSet.h"
+#include "files/FileSet.h"
+#include "support/ChildProcess.h"
+#include "support/FileBytes.h"
+
+namespace {
+
+// Two clerks, by numeric id, and the group the folder is set up for.
+constexpr uid_t kClerkA = 4001;
+constexpr uid_t kClerkB = 4002;
+constexpr gid_t kGroup = 4000;
+
+struct Owner {
+    uid_t user = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool operator==(const Owner&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Owner& owner)
+{
+    return out << owner.user << ':' << owner.group << " 0" << std::oct << owner.mode << std::dec;
+}
+
+Owner ownerOf(const QString& path)
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return Owner{};
+    return Owner{file.st_uid, file.st_gid, file.st_mode & 07777};
+}
+
+// What a statement run writes into the year's folder: its layout file,
+// through the dataset's own writer, and a dataset through a file set.
+int writeStatementFiles(const QString& folder, const QString& text)
+{
+    try {
+        DataSet table;
+        table.addField({QStringLiteral("TITULO"), FieldType::String, 100});
+        table.createDataSet();
+        table.append();
+        table.setFieldValue(QStringLiteral("TITULO"), text);
+        table.post();
+        table.saveToFile(folder + QStringLiteral("/TREMALVORINEQ7.XML"));
+    } catch (const ProgramError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    FileSet files;
+    const QByteArray bytes = text.toUtf8();
+    QString failure = files.add(folder + QStringLiteral("/cdsQ7.json"),
+                                [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    if (failure.isEmpty())
+        failure = files.commit();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 2;
+    }
+    return 0;
+}
+
+TEST(FileSetUsers, TwoClerksInASetgidFolderReplaceEachOthersFilesWithTheModesTheFolderGives)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as two users takes root";
+    SharedFolder shared;
+    ASSERT_TRUE(shared.isValid());
+    // The year's folder as the README sets it up: the group's, group-
+    // writable and setgid.
+    const QString folder = shared.filePath(QStringLiteral("ARQ2025"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    const QStringList files{QStringLiteral("TREMALVORINEQ7.XML"), QStringLiteral("cdsQ7.json")};
+    // Each file as an older version left it: another clerk's, 0644.
+    const auto leftByOlderVersion = [&](mode_t mode) {
+        for (const QString& name : files) {
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+            ASSERT_EQ(::chown(path.constData(), kClerkA, kGroup), 0);
+            ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        }
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        uid_t clerk;
+        mode_t umask;
+        bool written;
+        mode_t mode;  // of the files afterwards, when written
+    } steps[] = {
+        {"A writes them anew", {}, kClerkA, 002, true, 0664},
+        {"B replaces A's", {}, kClerkB, 002, true, 0664},
+        {"A replaces B's", {}, kClerkA, 002, true, 0664},
+        {"B replaces A's files an older version left 0644", [&] { leftByOlderVersion(0644); }, kClerkB, 002, true,
+         0644},
+        {"A replaces them back", {}, kClerkA, 002, true, 0644},
+        {"B refuses files made read-only", [&] { leftByOlderVersion(0444); }, kClerkB, 002, false, 0444},
+        {"A refuses its own read-only files", {}, kClerkA, 002, false, 0444},
+        // A user who keeps output private gets private files.
+        {"A writes them anew with umask 077",
+         [&] {
+             for (const QString& name : files)
+                 QFile::remove(folder + QLatin1Char('/') + name);
+         },
+         kClerkA, 077, true, 0600},
+    };
+    QString last;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.before)
+            step.before();
+        const QString text = QStringLiteral("run of %1: %2").arg(step.clerk).arg(QLatin1String(step.name));
+        const int code = RunAsUser(step.clerk, kGroup, step.umask, [&] { return writeStatementFiles(folder, text); });
+        EXPECT_EQ(code == 0, step.written) << code;
+        if (step.written)
+            last = text;
+        for (const QString& name : files) {
+            SCOPED_TRACE(name.toStdString());
+            const QString path = folder + QLatin1Char('/') + name;
+            EXPECT_TRUE(readBytes(path).contains(last.toUtf8()));
+            const Owner owner = ownerOf(path);
+            EXPECT_EQ(owner, (Owner{step.written ? step.clerk : kClerkA, kGroup, step.mode}));
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), files);
+    }
+}
+
+}  // namespace
