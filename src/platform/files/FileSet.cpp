@@ -23,12 +23,6 @@ namespace {
 
 std::function<void(int)> stepHook;
 
-bool isDevice(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
-}
-
 // Why writing to `file` failed: the device's own error or, when the device
 // has none (the writer gave up on what it was given), says so.
 QString writeFailure(const QFileDevice& file)
@@ -53,13 +47,23 @@ QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>
     return writeAndFlush(file, write);
 }
 
-// The file a path names, its symbolic links followed (the link stays and the
-// file it points to is replaced), as an absolute path.
-QString finalTarget(const QString& path)
+// The file that `path` names, as an absolute path: the name itself or, with
+// `link` Follow, the file its symbolic links lead to. Answers why not in
+// `failure` when they lead nowhere a file can be written.
+QString finalTarget(const QString& path, SymbolicLink link, QString& failure)
 {
+    const QString named = QFileInfo(path).absoluteFilePath();
+    if (link == SymbolicLink::Replace)
+        return named;
     QFileInfo info(path);
     for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
+    if (info.isSymLink())
+        failure = systemError(ELOOP);
+    else if (info.absoluteFilePath() != named && !QFileInfo(info.absolutePath()).isDir())
+        failure = QStringLiteral("%1 is a link to %2, whose folder %3 does not exist")
+                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absoluteFilePath()),
+                           QDir::toNativeSeparators(info.absolutePath()));
     return info.absoluteFilePath();
 }
 
@@ -98,17 +102,21 @@ struct FileSet::Removal {
 FileSet::FileSet() = default;
 FileSet::~FileSet() = default;  // the temporary files go with their owners
 
-QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& write)
+QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& write, SymbolicLink link)
 {
-    const QString target = finalTarget(path);
+    QString failure;
+    const QString target = finalTarget(path, link, failure);
+    if (!failure.isEmpty())
+        return failure;
     std::erase_if(pending_, [&](const std::unique_ptr<Pending>& p) { return p->target == target; });
-    if (isDevice(target))
-        return writeDirectly(target, write);
-    const QFileInfo info(target);
-    if (info.isDir())
-        return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path));
+    // What the name holds now; a link left there is replaced as a file is.
     struct stat old {};
-    const bool replaced = ::stat(native(target).constData(), &old) == 0;
+    const bool exists = ::lstat(native(target).constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path));
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return writeDirectly(target, write);
+    const bool replaced = exists && S_ISREG(old.st_mode);
     // A file made read-only, that its owner may not write either, is not
     // replaced; one that another run's commit removed meanwhile is simply no
     // longer there. Another user's file that only its owner may write (as

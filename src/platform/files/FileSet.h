@@ -17,6 +17,11 @@
 // takes write permission on the folder, not on the file: another user's file
 // is replaced where the folder lets us, a file made read-only is not.
 //
+// A target that is a symbolic link is replaced by the new file, link and
+// all: nothing is written where it points, wherever that is. Only a caller
+// that asks for it (a configuration file an administrator keeps elsewhere)
+// has the file the link leads to written, the link kept.
+//
 // A target that exists and is not a regular file (a device such as a
 // printer port, a pipe) is written directly: it cannot be half-written, and
 // renaming a file over it would replace the device.
@@ -28,6 +33,10 @@
 #include <vector>
 
 class QIODevice;
+
+// What becomes of a target that is a symbolic link: replaced by the new
+// file, or followed to the file it leads to, which is replaced.
+enum class SymbolicLink { Replace, Follow };
 
 // Several files written as one. Each file added is written at once into a
 // temporary file beside its target; commit() then replaces every target and
@@ -49,7 +58,8 @@ public:
     // success, otherwise why it could not be written (`write` answering
     // false: the device's error). `write` may also throw; the file is then
     // abandoned. A path added again replaces what was added for it before.
-    QString add(const QString& path, const std::function<bool(QIODevice&)>& write);
+    QString add(const QString& path, const std::function<bool(QIODevice&)>& write,
+                SymbolicLink link = SymbolicLink::Replace);
 
     // Names the files of `folder` that the commit removes: those whose names
     // `match` answers true for in the folder as it stands at the commit,

@@ -1,5 +1,5 @@
 // The one file writer and what it finds where it writes: files of other
-// users in a shared folder.
+// users in a shared folder, symbolic links.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
+#include "IniFile.h"
 #include "dataset/DataSet.h"
 #include "files/FileSet.h"
+#include "report/ReportError.h"
+#include "report/ReportFiles.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/QStringPrinter.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
@@ -41,20 +48,26 @@ Owner ownerOf(const QString& path)
     return Owner{file.st_uid, file.st_gid, file.st_mode & 07777};
 }
 
-// What a statement run writes into the year's folder: its layout file,
-// through the dataset's own writer, and a dataset through a file set.
+// A layout file holding `text`, written by the dataset's own writer.
+void saveLayoutFile(const QString& path, const QString& text)
+{
+    DataSet table;
+    table.addField({QStringLiteral("TITULO"), FieldType::String, 100});
+    table.createDataSet();
+    table.append();
+    table.setFieldValue(QStringLiteral("TITULO"), text);
+    table.post();
+    table.saveToFile(path);
+}
+
+// What a statement run writes into the year's folder: its layout file and a
+// dataset through a file set.
 int writeStatementFiles(const QString& folder, const QString& text)
 {
-    try {
-        DataSet table;
-        table.addField({QStringLiteral("TITULO"), FieldType::String, 100});
-        table.createDataSet();
-        table.append();
-        table.setFieldValue(QStringLiteral("TITULO"), text);
-        table.post();
-        table.saveToFile(folder + QStringLiteral("/TREMALVORINEQ7.XML"));
-    } catch (const ProgramError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    if (const QString failure =
+            failureOf([&] { saveLayoutFile(folder + QStringLiteral("/TREMALVORINEQ7.XML"), text); });
+        !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;
     }
     FileSet files;
@@ -135,6 +148,98 @@ TEST(FileSetUsers, TwoClerksInASetgidFolderReplaceEachOthersFilesWithTheModesThe
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), files);
     }
+}
+
+TEST(FileSetLinks, TheFilesOfARunReplaceALinkAndWriteNothingWhereItLeads)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    ASSERT_TRUE(QDir().mkdir(outside));
+    writeBytes(outside + QStringLiteral("/x.json"), "outside file");
+
+    const struct {
+        const char* name;
+        QString target;  // from the output folder
+    } links[] = {
+        {"to a file outside", QStringLiteral("../outside/x.json")},
+        {"to a missing file outside", QStringLiteral("../outside/made.png")},
+        {"into a missing folder", QStringLiteral("../nowhere/x.json")},
+    };
+    // Each writer of a run's files; answers its failure.
+    const struct {
+        QString name;
+        std::function<QString(const QString& path, const QByteArray& bytes)> write;
+    } writers[] = {
+        {QStringLiteral("cdsQ3.json"),
+         [](const QString& path, const QByteArray& bytes) {
+             FileSet files;
+             const QString failure =
+                 files.add(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+             return failure.isEmpty() ? files.commit() : failure;
+         }},
+        {QStringLiteral("r_3.png"),
+         [](const QString& path, const QByteArray& bytes) {
+             return failureOf([&] {
+                 FileSet files;
+                 AddReportFileContents(files, path, bytes);
+                 CommitReportFiles(files, path);
+             });
+         }},
+        {QStringLiteral("TREMALVORINEQ3.XML"),
+         [](const QString& path, const QByteArray& bytes) {
+             return failureOf([&] { saveLayoutFile(path, QString::fromUtf8(bytes)); });
+         }},
+    };
+    for (const auto& writer : writers) {
+        for (const auto& link : links) {
+            SCOPED_TRACE(writer.name.toStdString() + ' ' + link.name);
+            const QString path = out + QLatin1Char('/') + writer.name;
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::link(link.target, path));
+            const QByteArray bytes = "written by the run " + QByteArray(link.name);
+            EXPECT_EQ(writer.write(path, bytes), QString());
+            const QFileInfo written(path);
+            EXPECT_FALSE(written.isSymLink());
+            EXPECT_TRUE(written.isFile());
+            EXPECT_TRUE(readBytes(path).contains(bytes));
+            EXPECT_EQ(QDir(outside).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"x.json"});
+            EXPECT_EQ(readBytes(outside + QStringLiteral("/x.json")), QByteArray("outside file"));
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+        }
+    }
+}
+
+TEST(FileSetLinks, KorvIniIsWrittenWhereItsLinkLeadsAndALinkIntoAMissingFolderIsNamed)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkdir(program));
+    ASSERT_TRUE(QDir().mkdir(config));
+    writeBytes(config + QStringLiteral("/KORV.INI"), "[KORV]\nano=2014\n");
+    const QString ini = program + QStringLiteral("/KORV.INI");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../config/KORV.INI"), ini));
+    IniFile(ini).writeString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QStringLiteral("2"));
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    EXPECT_EQ(readBytes(config + QStringLiteral("/KORV.INI")),
+              QByteArray("[KORV]\nano=2014\n[TREMALVORINE]\nQUADRO2=2\n"));
+    EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"KORV.INI"});
+
+    // A link into a folder that is not there is named, and so is the folder.
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../gone/KORV.INI"), ini));
+    const QString failure = failureOf([&] {
+        IniFile(ini).writeString(QStringLiteral("TREMALVORINE"), QStringLiteral("QUADRO2"), QStringLiteral("1"));
+    });
+    EXPECT_TRUE(
+        failure.contains(ini + QStringLiteral(" is a link to ") + dir.filePath(QStringLiteral("gone/KORV.INI"))))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(dir.filePath(QStringLiteral("gone")) + QStringLiteral(" does not exist")))
+        << failure.toStdString();
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 
 }  // namespace
