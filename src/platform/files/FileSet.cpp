@@ -39,11 +39,27 @@ QString writeAndFlush(QFile& file, const std::function<bool(QIODevice&)>& write)
     return QString();
 }
 
+// A target that is not a regular file (a printer port, a pipe) is written
+// directly. It is opened without waiting, so that a pipe no program reads is
+// refused at once instead of holding the run for ever, and a terminal does
+// not become the program's own; then it is written as any device is, waiting
+// while a reader or a printer catches up.
 QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat target {};
+        if (error == ENXIO && ::stat(native(path).constData(), &target) == 0 && S_ISFIFO(target.st_mode))
+            return QStringLiteral("a named pipe that no program reads");
+        return systemError(error);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return file.errorString();
+    }
     return writeAndFlush(file, write);
 }
 

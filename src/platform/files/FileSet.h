@@ -24,7 +24,8 @@
 //
 // A target that exists and is not a regular file (a device such as a
 // printer port, a pipe) is written directly: it cannot be half-written, and
-// renaming a file over it would replace the device.
+// renaming a file over it would replace the device. A pipe that no program
+// reads is refused at once.
 
 #include <QString>
 #include <chrono>

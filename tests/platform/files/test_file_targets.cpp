@@ -1,8 +1,9 @@
 // The one file writer and what it finds where it writes: files of other
-// users in a shared folder, symbolic links.
+// users in a shared folder, symbolic links, pipes.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "IniFile.h"
 #include "dataset/DataSet.h"
 #include "files/FileSet.h"
+#include "files/SaveFile.h"
 #include "report/ReportError.h"
 #include "report/ReportFiles.h"
 #include "support/ChildProcess.h"
@@ -150,6 +152,33 @@ TEST(FileSetUsers, TwoClerksInASetgidFolderReplaceEachOthersFilesWithTheModesThe
     }
 }
 
+// Each writer of a run's files (datasets, report pages, layout files), by
+// the name it writes; answers the failure as its caller reports it.
+std::vector<std::pair<QString, std::function<QString(const QString& path, const QByteArray& bytes)>>> writers()
+{
+    return {
+        {QStringLiteral("cdsQ3.json"),
+         [](const QString& path, const QByteArray& bytes) {
+             FileSet files;
+             const QString failure =
+                 files.add(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+             return failure.isEmpty() ? files.commit() : QStringLiteral("Cannot write %1: %2").arg(path, failure);
+         }},
+        {QStringLiteral("r_3.png"),
+         [](const QString& path, const QByteArray& bytes) {
+             return failureOf([&] {
+                 FileSet files;
+                 AddReportFileContents(files, path, bytes);
+                 CommitReportFiles(files, path);
+             });
+         }},
+        {QStringLiteral("TREMALVORINEQ3.XML"),
+         [](const QString& path, const QByteArray& bytes) {
+             return failureOf([&] { saveLayoutFile(path, QString::fromUtf8(bytes)); });
+         }},
+    };
+}
+
 TEST(FileSetLinks, TheFilesOfARunReplaceALinkAndWriteNothingWhereItLeads)
 {
     QTemporaryDir dir;
@@ -167,39 +196,14 @@ TEST(FileSetLinks, TheFilesOfARunReplaceALinkAndWriteNothingWhereItLeads)
         {"to a missing file outside", QStringLiteral("../outside/made.png")},
         {"into a missing folder", QStringLiteral("../nowhere/x.json")},
     };
-    // Each writer of a run's files; answers its failure.
-    const struct {
-        QString name;
-        std::function<QString(const QString& path, const QByteArray& bytes)> write;
-    } writers[] = {
-        {QStringLiteral("cdsQ3.json"),
-         [](const QString& path, const QByteArray& bytes) {
-             FileSet files;
-             const QString failure =
-                 files.add(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
-             return failure.isEmpty() ? files.commit() : failure;
-         }},
-        {QStringLiteral("r_3.png"),
-         [](const QString& path, const QByteArray& bytes) {
-             return failureOf([&] {
-                 FileSet files;
-                 AddReportFileContents(files, path, bytes);
-                 CommitReportFiles(files, path);
-             });
-         }},
-        {QStringLiteral("TREMALVORINEQ3.XML"),
-         [](const QString& path, const QByteArray& bytes) {
-             return failureOf([&] { saveLayoutFile(path, QString::fromUtf8(bytes)); });
-         }},
-    };
-    for (const auto& writer : writers) {
+    for (const auto& [name, write] : writers()) {
         for (const auto& link : links) {
-            SCOPED_TRACE(writer.name.toStdString() + ' ' + link.name);
-            const QString path = out + QLatin1Char('/') + writer.name;
+            SCOPED_TRACE(name.toStdString() + ' ' + link.name);
+            const QString path = out + QLatin1Char('/') + name;
             QFile::remove(path);
             ASSERT_TRUE(QFile::link(link.target, path));
             const QByteArray bytes = "written by the run " + QByteArray(link.name);
-            EXPECT_EQ(writer.write(path, bytes), QString());
+            EXPECT_EQ(write(path, bytes), QString());
             const QFileInfo written(path);
             EXPECT_FALSE(written.isSymLink());
             EXPECT_TRUE(written.isFile());
@@ -240,6 +244,43 @@ TEST(FileSetLinks, KorvIniIsWrittenWhereItsLinkLeadsAndALinkIntoAMissingFolderIs
         << failure.toStdString();
     EXPECT_TRUE(QFileInfo(ini).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
+}
+
+TEST(FileSetPipes, APipeNoProgramReadsIsRefusedAtOnceOneThatIsReadIsWritten)
+{
+    QTemporaryDir dir;
+    for (const auto& [name, write] : writers()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_EQ(::mkfifo(native.constData(), 0644), 0);
+        // Bounded: a writer that waits for a reader is ended.
+        const int code = RunInChild(
+            [&] {
+                const QString failure = write(path, "1");
+                const bool told =
+                    failure.contains(path) && failure.contains(QStringLiteral("a named pipe that no program reads"));
+                std::fprintf(stderr, "%s\n", qPrintable(failure));
+                return told ? 0 : 1;
+            },
+            std::chrono::seconds(10));
+        EXPECT_EQ(code, 0);
+        struct stat pipe {};
+        EXPECT_EQ(::lstat(native.constData(), &pipe), 0);
+        EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+
+        // With a reader the pipe is written directly, as a device is.
+        const int reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_EQ(RunInChild([&] { return write(path, "1").isEmpty() ? 0 : 1; }, std::chrono::seconds(10)), 0);
+        char got[4096];
+        EXPECT_GT(::read(reader, got, sizeof got), 0);
+        ::close(reader);
+        EXPECT_EQ(::lstat(native.constData(), &pipe), 0);
+        EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+        for (const QString& entry : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << entry.toStdString();
+    }
 }
 
 }  // namespace
