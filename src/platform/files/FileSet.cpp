@@ -148,22 +148,30 @@ QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>&
     // folder's again, or ours).
     auto pending = std::make_unique<Pending>();
     pending->target = target;
-    for (;;) {
+    // Locked at once, which tells a cleanup that a live program writes it; a
+    // cleanup that took it away in between leaves it with no name, and
+    // another is made. On a file system without locks it stays unlocked: a
+    // cleanup there goes by its age.
+    for (int attempt = 1;; ++attempt) {
         QByteArray name;
         const int fd = createSideFile(target, "tmp", replaced ? 0600 : 0666, name);
         if (fd < 0)
             return systemError(errno);
         if (replaced)
             ::fchmod(fd, old.st_mode & 07777);
-        // Locked at once; a cleanup that took it away in between leaves it
-        // with no name, and another is made.
+        int locked = 0;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
         struct stat created {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink > 0) {
+        if (locked != 0 || ::fstat(fd, &created) != 0 || created.st_nlink > 0) {
             pending->temp = name;
             pending->fd = fd;
             break;
         }
         ::close(fd);
+        if (attempt == 100)
+            return QStringLiteral("another program removed every temporary file made for it");
     }
 
     TemporaryDevice file(pending->fd);

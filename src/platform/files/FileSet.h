@@ -12,6 +12,10 @@
 // ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old"; the next commit
 // into the folder removes those that a killed program left.
 //
+// On a file system without locks (NFS without a lock manager, some SMB
+// mounts) commits do not take turns, and a hidden file is taken for a killed
+// program's once it has not changed for an hour.
+//
 // A new file gets the mode and group that open() gives a new file there (the
 // umask, a setgid folder's group); a replaced file keeps its mode. Replacing
 // takes write permission on the folder, not on the file: another user's file
@@ -79,7 +83,10 @@ private:
 };
 
 // For tests: how long a commit waits for another one into the same folder
-// (30 s unless set), and a call after each step by which a commit changes a
-// folder, numbered from 1.
+// (30 s unless set), a call after each step by which a commit changes a
+// folder, numbered from 1, and how long a file left by a commit on a file
+// system without locks must have been unchanged before a commit removes it
+// (an hour unless set).
 void SetFolderLockWait(std::chrono::milliseconds wait);
 void SetCommitStepHook(std::function<void(int step)> hook);
+void SetLeftoverAge(std::chrono::seconds age);

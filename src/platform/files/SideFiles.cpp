@@ -10,8 +10,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <optional>
 
+#include "FileSet.h"
 #include "FileSystemText.h"
 
 namespace files {
@@ -19,6 +22,8 @@ namespace files {
 namespace {
 
 constexpr char kTag[] = ".korv-";
+
+std::chrono::seconds leftoverAge{3600};
 
 const QRegularExpression& leftoverName()
 {
@@ -34,6 +39,30 @@ QByteArray randomText()
     for (char& c : text)
         c = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
     return text;
+}
+
+// How long ago the file was last changed (written, linked, renamed).
+std::chrono::nanoseconds unchangedFor(const struct stat& file)
+{
+    const std::chrono::nanoseconds changed =
+        std::chrono::seconds(file.st_ctim.tv_sec) + std::chrono::nanoseconds(file.st_ctim.tv_nsec);
+    return std::chrono::system_clock::now().time_since_epoch() - changed;
+}
+
+// Whether the file system of `folder` has locks. The caller holds the
+// folder's lock, so that a second one is refused where they work.
+bool hasLocks(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    int locked = 0;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    const bool work = locked == 0 || errno == EWOULDBLOCK;
+    ::close(fd);
+    return work;
 }
 
 // Copies `from` to the new file `to` (for a file system without hard
@@ -110,15 +139,26 @@ int createSideFile(const QString& path, const char* kind, mode_t mode, QByteArra
 
 // Removes what a killed commit left in `folder`: kept old files (each target
 // already holds a whole file, old or new: the copy is garbage) and temporary
-// files that no live program holds locked.
+// files that no live program holds locked. On a file system without locks,
+// where nothing tells a live program's files from a killed one's, both are
+// removed once they have not changed for an hour (SetLeftoverAge).
 void removeLeftovers(const QString& folder)
 {
     const QDir dir(folder);
+    std::optional<bool> locks;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = leftoverName().match(name);
         if (!match.hasMatch())
             continue;
         const QByteArray path = native(dir.filePath(name));
+        if (!locks)
+            locks = hasLocks(folder);
+        if (!*locks) {
+            struct stat named {};
+            if (::lstat(path.constData(), &named) == 0 && unchangedFor(named) >= leftoverAge)
+                ::unlink(path.constData());
+            continue;
+        }
         if (match.captured(1) == QLatin1String("old")) {
             ::unlink(path.constData());
             continue;
@@ -160,3 +200,8 @@ QString keepAside(const QString& path, QByteArray& aside)
 }
 
 }  // namespace files
+
+void SetLeftoverAge(std::chrono::seconds age)
+{
+    files::leftoverAge = age;
+}

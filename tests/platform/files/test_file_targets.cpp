@@ -1,11 +1,16 @@
 // The one file writer and what it finds where it writes: files of other
-// users in a shared folder, symbolic links, pipes.
+// users in a shared folder, symbolic links, pipes, a file system without
+// locks.
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +27,27 @@
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/ThrownMessage.h"
+
+// The folder whose file system answers every flock with ENOLCK, as NFS
+// without a lock manager does; empty for none. The test program's own flock
+// takes the C library's place for every caller in it.
+QByteArray lockless;
+
+extern "C" int flock(int fd, int operation) noexcept
+{
+    if (!lockless.isEmpty()) {
+        char path[PATH_MAX];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t length = ::readlink(link.constData(), path, sizeof path);
+        const QByteArray file(path, std::max<ssize_t>(length, 0));
+        if (file == lockless || file.startsWith(lockless + '/')) {
+            errno = ENOLCK;
+            return -1;
+        }
+    }
+    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    return real(fd, operation);
+}
 
 namespace {
 
@@ -281,6 +307,59 @@ TEST(FileSetPipes, APipeNoProgramReadsIsRefusedAtOnceOneThatIsReadIsWritten)
         for (const QString& entry : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
             EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << entry.toStdString();
     }
+}
+
+TEST(FileSetWithoutLocks, ARunMakesOneTemporaryATargetAndLeavesOnlyOldLeftoversForRemoval)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    lockless = QFile::encodeName(folder);
+    const auto hidden = [&] {
+        QStringList names;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            if (name.startsWith(QLatin1Char('.')))
+                names.append(name);
+        return names;
+    };
+    // What killed runs left, or a live run is writing: nothing tells which.
+    const QStringList left{QStringLiteral(".r.png.korv-AbC123.old"), QStringLiteral(".r.png.korv-dEf456.tmp")};
+    for (const QString& name : left)
+        writeBytes(dir.filePath(name), "left");
+
+    const QStringList targets{QStringLiteral("data.json"), QStringLiteral("r.png"), QStringLiteral("r_2.png")};
+    // A run's files, committed; answers 0, or where it failed. Bounded: a
+    // writer that loops is ended.
+    const auto run = [&] {
+        return RunInChild(
+            [&] {
+                FileSet files;
+                for (const QString& name : targets) {
+                    const QByteArray bytes = name.toUtf8();
+                    const QString failure = files.add(
+                        dir.filePath(name), [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+                    if (!failure.isEmpty())
+                        return 1;
+                }
+                // One temporary a target, no more.
+                if (hidden().size() != left.size() + targets.size())
+                    return 2;
+                return files.commit().isEmpty() ? 0 : 3;
+            },
+            std::chrono::seconds(20));
+    };
+    EXPECT_EQ(run(), 0);
+    // What was left may be a live run's: kept while it is recent.
+    EXPECT_EQ(hidden(), left);
+    for (const QString& name : targets)
+        EXPECT_EQ(readBytes(dir.filePath(name)), name.toUtf8());
+
+    // Once old enough, the next run removes it.
+    SetLeftoverAge(std::chrono::seconds(1));
+    ::usleep(1100000);
+    EXPECT_EQ(run(), 0);
+    SetLeftoverAge(std::chrono::seconds(3600));
+    EXPECT_EQ(hidden(), QStringList());
+    lockless.clear();
 }
 
 }  // namespace
