@@ -1,6 +1,6 @@
 // The one file writer and what it finds where it writes: files of other
-// users in a shared folder, symbolic links, pipes, a file system without
-// locks.
+// users in a shared folder, a folder that may be written but not read,
+// symbolic links, pipes, a file system without locks.
 
 #include <gtest/gtest.h>
 
@@ -111,18 +111,35 @@ int writeStatementFiles(const QString& folder, const QString& text)
     return 0;
 }
 
-TEST(FileSetUsers, TwoClerksInASetgidFolderReplaceEachOthersFilesWithTheModesTheFolderGives)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as two users takes root";
+// Folders that root sets up for other users to write into.
+class FileSetUsers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "acting as other users takes root";
+        ASSERT_TRUE(shared.isValid());
+    }
+
+    // The folder `name`, with its owner, group and mode.
+    QString makeFolder(const QString& name, uid_t owner, gid_t group, mode_t mode)
+    {
+        const QString folder = shared.filePath(name);
+        const QByteArray path = QFile::encodeName(folder);
+        EXPECT_TRUE(QDir().mkdir(folder));
+        EXPECT_EQ(::chown(path.constData(), owner, group), 0);
+        EXPECT_EQ(::chmod(path.constData(), mode), 0);
+        return folder;
+    }
+
     SharedFolder shared;
-    ASSERT_TRUE(shared.isValid());
+};
+
+TEST_F(FileSetUsers, TwoClerksInASetgidFolderReplaceEachOthersFilesWithTheModesTheFolderGives)
+{
     // The year's folder as the README sets it up: the group's, group-
     // writable and setgid.
-    const QString folder = shared.filePath(QStringLiteral("ARQ2025"));
-    ASSERT_TRUE(QDir().mkdir(folder));
-    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    const QString folder = makeFolder(QStringLiteral("ARQ2025"), 0, kGroup, 02775);
     const QStringList files{QStringLiteral("TREMALVORINEQ7.XML"), QStringLiteral("cdsQ7.json")};
     // Each file as an older version left it: another clerk's, 0644.
     const auto leftByOlderVersion = [&](mode_t mode) {
@@ -176,6 +193,28 @@ TEST(FileSetUsers, TwoClerksInASetgidFolderReplaceEachOthersFilesWithTheModesThe
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), files);
     }
+}
+
+TEST_F(FileSetUsers, AFolderThatMayBeWrittenButNotReadIsRefusedSayingSo)
+{
+    const QString folder = makeFolder(QStringLiteral("out"), kClerkA, kClerkA, 0300);
+    const int code = RunAsUser(kClerkA, kGroup, 022, [&] {
+        FileSet files;
+        const QString failure =
+            files.add(folder + QStringLiteral("/cdsQ3.json"), [](QIODevice& file) { return file.write("{}") == 2; });
+        if (!failure.isEmpty())
+            return 1;
+        const QString committed = files.commit();
+        std::fprintf(stderr, "%s\n", qPrintable(committed));
+        return committed == folder + QStringLiteral(
+                                         " may be written but not read: a run reads the folder it writes "
+                                         "into, to find the older files it removes and to lock the folder "
+                                         "while it replaces them")
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 // Each writer of a run's files (datasets, report pages, layout files), by
