@@ -13,6 +13,11 @@
 #include <cstdio>
 #include <functional>
 
+// Two clerks, by numeric ids, and the group a shared folder is set up for.
+inline constexpr uid_t kClerkA = 4001;
+inline constexpr uid_t kClerkB = 4002;
+inline constexpr gid_t kClerksGroup = 4000;
+
 // Runs `body` in a child process, ended by SIGALRM after `limit`; answers
 // its exit code, or -1 when a signal ended it.
 inline int RunInChild(const std::function<int()>& body, std::chrono::seconds limit = std::chrono::seconds(60))

@@ -51,10 +51,7 @@ extern "C" int flock(int fd, int operation) noexcept
 
 namespace {
 
-// Two clerks, by numeric id, and the group the folder is set up for.
-constexpr uid_t kClerkA = 4001;
-constexpr uid_t kClerkB = 4002;
-constexpr gid_t kGroup = 4000;
+constexpr gid_t kGroup = kClerksGroup;
 
 struct Owner {
     uid_t user = 0;
