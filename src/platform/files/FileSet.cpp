@@ -142,16 +142,15 @@ QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>&
         ::faccessat(AT_FDCWD, native(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return systemError(errno);
 
-    // A new file gets the mode any new file gets here (0666 less the umask,
-    // or the folder's default ACL) and, in a setgid folder, the folder's
-    // group; a replaced one keeps the old file's mode (the group is the
-    // folder's again, or ours).
+    // The temporary file gets the mode any new file gets here (0666 less the
+    // umask, or the folder's default ACL) and, in a setgid folder, the
+    // folder's group; replacing a file, the old file's mode. It is locked at
+    // once, which tells a cleanup that a live program writes it; a cleanup
+    // that took it away in between leaves it with no name, and another is
+    // made. On a file system without locks it stays unlocked: a cleanup there
+    // goes by its age.
     auto pending = std::make_unique<Pending>();
     pending->target = target;
-    // Locked at once, which tells a cleanup that a live program writes it; a
-    // cleanup that took it away in between leaves it with no name, and
-    // another is made. On a file system without locks it stays unlocked: a
-    // cleanup there goes by its age.
     for (int attempt = 1;; ++attempt) {
         QByteArray name;
         const int fd = createSideFile(target, "tmp", replaced ? 0600 : 0666, name);

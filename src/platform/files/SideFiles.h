@@ -11,8 +11,8 @@ namespace files {
 
 constexpr int kRandomLength = 6;
 
-// The hidden name beside `path` for `random` (kRandomLength letters, or
-// "XXXXXX" for mkostemps) and `kind` ("tmp" or "old").
+// The hidden name beside `path` for `random` (kRandomLength letters) and
+// `kind` ("tmp" or "old").
 QByteArray sideName(const QString& path, const QByteArray& random, const char* kind);
 
 // Creates a new hidden file of `kind` beside `path` as open() creates a
