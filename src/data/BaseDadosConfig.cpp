@@ -94,14 +94,14 @@ void criaDiretorio(const QString& folder)
 }
 
 // Copies a file through the one writer, so that a full disk leaves no empty
-// or partial copy.
+// or partial copy; a link at `to` is followed, as KORV.INI's writer does.
 bool copyFile(const QString& from, const QString& to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
     const QByteArray contents = source.readAll();
-    return source.error() == QFileDevice::NoError && SaveFileAtomically(to, contents).isEmpty();
+    return source.error() == QFileDevice::NoError && SaveFileAtomically(to, contents, SymbolicLink::Follow).isEmpty();
 }
 
 }  // namespace

@@ -309,7 +309,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         return;
 
     // The new contents go to a temporary file beside the old one, which is
-    // replaced only when the whole file has been written.
-    if (const QString failure = SaveFileAtomically(fileName_, result); !failure.isEmpty())
+    // replaced only when the whole file has been written. A KORV.INI that is
+    // a link (an administrator's choice) is written where the link leads.
+    if (const QString failure = SaveFileAtomically(fileName_, result, SymbolicLink::Follow); !failure.isEmpty())
         throw ConfigError(writeErrorMessage(fileName_, failure));
 }

@@ -5,6 +5,8 @@
 // ends it at once with 128 + the signal, its transaction rolled back and
 // nothing written; SIGTERM also ends a run whose server stopped answering,
 // within 5 s, and a run waiting for its output folder, with nothing written.
+// Two users running the statements one after the other replace each other's
+// layout files.
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -22,6 +25,7 @@
 #include "firebird/SqlQuery.h"
 #include "fixtures/FixtureDatabase.h"
 #include "process/ConsoleText.h"
+#include "support/ChildProcess.h"
 #include "support/StallingRelay.h"
 #include "support/TestProgramFolder.h"
 #include "support/Unprivileged.h"
@@ -413,6 +417,79 @@ TEST(Dump, ASignalEndsARunWhoseServerStoppedAnswering)
         EXPECT_TRUE(dump.readAllStandardOutput().isEmpty());
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+// Two clerks run, one after the other in local mode, each statement that
+// writes layout files beside the database, in the year's folder as the
+// README sets it up for several users: the group's, group-writable, setgid,
+// and the users' umask 002. Each replaces the other's layout files.
+TEST(Dump, TwoClerksRunEveryStatementInEitherOrderInTheSharedYearFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as two users takes root";
+    SharedFolder shared;
+    ASSERT_TRUE(shared.isValid());
+    const QString year = shared.filePath(QStringLiteral("ARQ2014"));
+    const QString database = year + QStringLiteral("/KORV2014.FDB");
+    const QString locks = shared.filePath(QStringLiteral("firebird"));  // the embedded engine's lock folder
+    createYear(database);
+    ASSERT_TRUE(QDir().mkdir(locks));
+    for (const QString& folder : {year, locks}) {
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kClerksGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kClerksGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+
+    // The program and its driver module where the clerks may reach them: the
+    // build folder may lie where only its owner may go.
+    const QString bin = shared.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkdir(bin));
+    for (const QString& file : {QStringLiteral("korv_dump"), QStringLiteral("dbxfb.so")})
+        ASSERT_TRUE(CopyForEveryUser(BuildBinFolder() + file, bin + QLatin1Char('/') + file));
+    const QByteArray program = QFile::encodeName(bin + QStringLiteral("/korv_dump"));
+    const QByteArray databaseArgument = QFile::encodeName(database);
+    const QByteArray lockFolder = QFile::encodeName(locks);
+    // Runs the statement as the clerk; false when the program could not be
+    // started.
+    const auto run = [&](uid_t clerk, const char* statement) {
+        SCOPED_TRACE(QStringLiteral("clerk %1, statement %2").arg(clerk).arg(QLatin1String(statement)).toStdString());
+        const int code = RunAsUser(clerk, kClerksGroup, 002, [&] {
+            ::setenv("FIREBIRD_LOCK", lockFolder.constData(), 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            const char* arguments[] = {program.constData(), "--database", databaseArgument.constData(),
+                                       "--statement",       statement,    "--end",
+                                       "31.03.2014",        nullptr};
+            ::execv(program.constData(), const_cast<char* const*>(arguments));
+            return 127;
+        });
+        if (code == 127)
+            return false;
+        EXPECT_EQ(code, 0);
+        return true;
+    };
+    // The layout file is the clerk's, in the group, which may write it too.
+    const auto expectOwner = [&](const QString& name, uid_t clerk) {
+        struct stat file {};
+        ASSERT_EQ(::stat(QFile::encodeName(year + QLatin1Char('/') + name).constData(), &file), 0)
+            << name.toStdString();
+        EXPECT_EQ(file.st_uid, clerk) << name.toStdString();
+        EXPECT_EQ(file.st_gid, kClerksGroup) << name.toStdString();
+        EXPECT_EQ(file.st_mode & 07777, 0664u) << name.toStdString();
+    };
+    for (const uid_t clerk : {kClerkA, kClerkB}) {
+        for (const char* statement : {"4", "5", "5.1", "6", "7", "9"}) {
+            ASSERT_TRUE(run(clerk, statement)) << "korv_dump could not be started as clerk " << clerk;
+        }
+        const QStringList layouts = QDir(year).entryList({QStringLiteral("TREMALVORINEQ*.XML")}, QDir::Files);
+        EXPECT_GE(layouts.size(), 6) << layouts.join(QLatin1Char(' ')).toStdString();
+        for (const QString& name : layouts)
+            expectOwner(name, clerk);
+    }
+    // And back: statement 7 by the first clerk again.
+    run(kClerkA, "7");
+    expectOwner(QStringLiteral("TREMALVORINEQ2.XML"), kClerkA);
 }
 
 }  // namespace

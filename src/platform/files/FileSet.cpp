@@ -22,12 +22,6 @@ using namespace files;
 
 namespace {
 
-bool isDevice(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
-}
-
 // Why writing to `file` failed: the device's own error or, when the device
 // has none (the writer gave up on what it was given), says so.
 QString writeFailure(const QFileDevice& file)
@@ -44,21 +38,47 @@ QString writeAndFlush(QFile& file, const std::function<bool(QIODevice&)>& write)
     return QString();
 }
 
+// A target that is not a regular file (a printer port, a pipe) is written
+// directly. It is opened without waiting, so that a pipe no program reads is
+// refused at once instead of holding the run for ever, and a terminal does
+// not become the program's own; then it is written as any device is, waiting
+// while a reader or a printer catches up.
 QString writeDirectly(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat target {};
+        if (error == ENXIO && ::stat(native(path).constData(), &target) == 0 && S_ISFIFO(target.st_mode))
+            return QStringLiteral("a named pipe that no program reads");
+        return systemError(error);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return file.errorString();
+    }
     return writeAndFlush(file, write);
 }
 
-// The file a path names, its symbolic links followed (the link stays and the
-// file it points to is replaced), as an absolute path.
-QString finalTarget(const QString& path)
+// The file that `path` names, as an absolute path: the name itself or, with
+// `link` Follow, the file its symbolic links lead to. Answers why not in
+// `failure` when they lead nowhere a file can be written.
+QString finalTarget(const QString& path, SymbolicLink link, QString& failure)
 {
+    const QString named = QFileInfo(path).absoluteFilePath();
+    if (link == SymbolicLink::Replace)
+        return named;
     QFileInfo info(path);
     for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
+    if (info.isSymLink())
+        failure = systemError(ELOOP);
+    else if (info.absoluteFilePath() != named && !QFileInfo(info.absolutePath()).isDir())
+        failure = QStringLiteral("%1 is a link to %2, whose folder %3 does not exist")
+                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absoluteFilePath()),
+                           QDir::toNativeSeparators(info.absolutePath()));
     return info.absoluteFilePath();
 }
 
@@ -91,36 +111,59 @@ struct FileSet::Removal {
 FileSet::FileSet() = default;
 FileSet::~FileSet() = default;  // the temporary files go with their owners
 
-QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& write)
+QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& write, SymbolicLink link)
 {
-    const QString target = finalTarget(path);
+    QString failure;
+    const QString target = finalTarget(path, link, failure);
+    if (!failure.isEmpty())
+        return failure;
     std::erase_if(pending_, [&](const std::unique_ptr<Pending>& p) { return p->target == target; });
-    if (isDevice(target))
-        return writeDirectly(target, write);
-    const QFileInfo info(target);
-    if (info.isDir())
+    // What the name holds now; a link left there is replaced as a file is.
+    struct stat old {};
+    const bool exists = ::lstat(native(target).constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
         return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path));
-    // A file made read-only is not replaced; one that another run's commit
-    // removed meanwhile is simply no longer there.
-    if (info.exists() && ::access(native(target).constData(), W_OK) != 0 && errno != ENOENT)
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return writeDirectly(target, write);
+    const bool replaced = exists && S_ISREG(old.st_mode);
+    // A file made read-only, that its owner may not write either, is not
+    // replaced; one that another run's commit removed meanwhile is simply no
+    // longer there. Another user's file that only its owner may write (as
+    // older versions left every file) is replaced where the folder lets us:
+    // the rename takes write permission on the folder, not on the file.
+    if (replaced && (old.st_mode & S_IWUSR) == 0 &&
+        ::faccessat(AT_FDCWD, native(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return systemError(errno);
 
+    // The temporary file gets the mode any new file gets here (0666 less the
+    // umask, or the folder's default ACL) and, in a setgid folder, the
+    // folder's group; replacing a file, the old file's mode. It is locked at
+    // once, which tells a cleanup that a live program writes it; a cleanup
+    // that took it away in between leaves it with no name, and another is
+    // made. On a file system without locks it stays unlocked: a cleanup there
+    // goes by its age.
     auto pending = std::make_unique<Pending>();
     pending->target = target;
-    for (;;) {
-        QByteArray name = sideName(target, QByteArray(kRandomLength, 'X'), "tmp");
-        const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    for (int attempt = 1;; ++attempt) {
+        QByteArray name;
+        const int fd = createSideFile(target, "tmp", replaced ? 0600 : 0666, name);
         if (fd < 0)
             return systemError(errno);
-        // Locked at once; a cleanup that took it away in between leaves it
-        // with no name, and another is made.
+        if (replaced)
+            ::fchmod(fd, old.st_mode & 07777);
+        int locked = 0;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
         struct stat created {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink > 0) {
+        if (locked != 0 || ::fstat(fd, &created) != 0 || created.st_nlink > 0) {
             pending->temp = name;
             pending->fd = fd;
             break;
         }
         ::close(fd);
+        if (attempt == 100)
+            return QStringLiteral("another program removed every temporary file made for it");
     }
 
     TemporaryDevice file(pending->fd);
@@ -130,9 +173,6 @@ QString FileSet::add(const QString& path, const std::function<bool(QIODevice&)>&
     // Some file systems tell of a full disk only when the file reaches it.
     if (::fsync(pending->fd) != 0)
         return systemError(errno);
-    struct stat old {};
-    const mode_t mode = ::stat(native(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644;
-    ::fchmod(pending->fd, mode);
     pending_.push_back(std::move(pending));
     return QString();
 }

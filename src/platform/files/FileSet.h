@@ -12,9 +12,24 @@
 // ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old"; the next commit
 // into the folder removes those that a killed program left.
 //
+// On a file system without locks (NFS without a lock manager, some SMB
+// mounts) commits do not take turns, and a hidden file is taken for a killed
+// program's once it has not changed for an hour.
+//
+// A new file gets the mode and group that open() gives a new file there (the
+// umask, a setgid folder's group); a replaced file keeps its mode. Replacing
+// takes write permission on the folder, not on the file: another user's file
+// is replaced where the folder lets us, a file made read-only is not.
+//
+// A target that is a symbolic link is replaced by the new file, link and
+// all: nothing is written where it points, wherever that is. Only a caller
+// that asks for it (a configuration file an administrator keeps elsewhere)
+// has the file the link leads to written, the link kept.
+//
 // A target that exists and is not a regular file (a device such as a
 // printer port, a pipe) is written directly: it cannot be half-written, and
-// renaming a file over it would replace the device.
+// renaming a file over it would replace the device. A pipe that no program
+// reads is refused at once.
 
 #include <QString>
 #include <chrono>
@@ -23,6 +38,10 @@
 #include <vector>
 
 class QIODevice;
+
+// What becomes of a target that is a symbolic link: replaced by the new
+// file, or followed to the file it leads to, which is replaced.
+enum class SymbolicLink { Replace, Follow };
 
 // Several files written as one. Each file added is written at once into a
 // temporary file beside its target; commit() then replaces every target and
@@ -44,7 +63,8 @@ public:
     // success, otherwise why it could not be written (`write` answering
     // false: the device's error). `write` may also throw; the file is then
     // abandoned. A path added again replaces what was added for it before.
-    QString add(const QString& path, const std::function<bool(QIODevice&)>& write);
+    QString add(const QString& path, const std::function<bool(QIODevice&)>& write,
+                SymbolicLink link = SymbolicLink::Replace);
 
     // Names the files of `folder` that the commit removes: those whose names
     // `match` answers true for in the folder as it stands at the commit,
@@ -69,8 +89,11 @@ private:
 void SetStopRequest(std::function<bool()> requested);
 
 // For tests: how long a commit waits for another one into the same folder
-// (30 s unless set).
+// (30 s unless set), and how long a file left by a commit on a file system
+// without locks must have been unchanged before a commit removes it (an hour
+// unless set).
 void SetFolderLockWait(std::chrono::milliseconds wait);
+void SetLeftoverAge(std::chrono::seconds age);
 
 // For tests: the system calls by which a commit changes a folder, in the
 // order of its steps, and a hook asked before each one. The hook answers 0

@@ -27,9 +27,18 @@ FolderLock::~FolderLock()
 
 QString FolderLock::take(const QString& folder)
 {
-    fd_ = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), systemError(errno));
+    const QByteArray path = native(folder);
+    fd_ = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        // A folder that may be written but not read is refused with why.
+        if (error == EACCES && ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0)
+            return QStringLiteral(
+                       "%1 may be written but not read: a run reads the folder it writes into, to find the "
+                       "older files it removes and to lock the folder while it replaces them")
+                .arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), systemError(error));
+    }
     QElapsedTimer clock;
     clock.start();
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

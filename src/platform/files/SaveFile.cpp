@@ -7,17 +7,18 @@
 #include "FileSet.h"
 #include "TemporaryDevice.h"
 
-QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write)
+QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, SymbolicLink link)
 {
     FileSet file;
-    if (const QString failure = file.add(path, write); !failure.isEmpty())
+    if (const QString failure = file.add(path, write, link); !failure.isEmpty())
         return failure;
     return file.commit();
 }
 
-QString SaveFileAtomically(const QString& path, const QByteArray& contents)
+QString SaveFileAtomically(const QString& path, const QByteArray& contents, SymbolicLink link)
 {
-    return SaveFileAtomically(path, [&contents](QIODevice& file) { return file.write(contents) == contents.size(); });
+    return SaveFileAtomically(
+        path, [&contents](QIODevice& file) { return file.write(contents) == contents.size(); }, link);
 }
 
 QString CreateFolderPath(const QString& folder)

@@ -7,16 +7,20 @@
 #include <QString>
 #include <functional>
 
+#include "FileSet.h"
+
 class QIODevice;
 
 // Runs `write` on the open temporary file and commits it. Answers an empty
 // text on success, otherwise why the file could not be written; when `write`
 // answers false the file is abandoned with that reason (`failure`, or the
-// device's error). `write` may also throw to abandon the file.
-QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write);
+// device's error). `write` may also throw to abandon the file. A symbolic
+// link at `path` is replaced unless `link` says to follow it.
+QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
+                           SymbolicLink link = SymbolicLink::Replace);
 
 // The same for contents already in memory.
-QString SaveFileAtomically(const QString& path, const QByteArray& contents);
+QString SaveFileAtomically(const QString& path, const QByteArray& contents, SymbolicLink link = SymbolicLink::Replace);
 
 // Why a write into a device handed to a writer here failed: the system's
 // reason ("No space left on device"); empty while no write failed.

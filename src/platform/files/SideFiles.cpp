@@ -10,9 +10,12 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <optional>
 
 #include "CommitSeams.h"
+#include "FileSet.h"
 #include "FileSystemText.h"
 
 namespace files {
@@ -20,6 +23,8 @@ namespace files {
 namespace {
 
 constexpr char kTag[] = ".korv-";
+
+std::chrono::seconds leftoverAge{3600};
 
 const QRegularExpression& leftoverName()
 {
@@ -60,6 +65,30 @@ qint64 copyBytes(int in, int out)
         }
         copied += got;
     }
+}
+
+// How long ago the file was last changed (written, linked, renamed).
+std::chrono::nanoseconds unchangedFor(const struct stat& file)
+{
+    const std::chrono::nanoseconds changed =
+        std::chrono::seconds(file.st_ctim.tv_sec) + std::chrono::nanoseconds(file.st_ctim.tv_nsec);
+    return std::chrono::system_clock::now().time_since_epoch() - changed;
+}
+
+// Whether the file system of `folder` has locks. The caller holds the
+// folder's lock, so that a second one is refused where they work.
+bool hasLocks(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    int locked = 0;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    const bool work = locked == 0 || errno == EWOULDBLOCK;
+    ::close(fd);
+    return work;
 }
 
 // Copies `from` to the new file `to` (for a file system without hard
@@ -128,16 +157,40 @@ QByteArray sideName(const QString& path, const QByteArray& random, const char* k
     return native(info.absolutePath()) + "/." + name + tail;
 }
 
-// files (each target already holds a whole file, old or new: the copy is
-// garbage) and temporary files that no live program holds locked.
+int createSideFile(const QString& path, const char* kind, mode_t mode, QByteArray& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = sideName(path, randomText(), kind);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes what a killed commit left in `folder`: kept old files (each target
+// already holds a whole file, old or new: the copy is garbage) and temporary
+// files that no live program holds locked. On a file system without locks,
+// where nothing tells a live program's files from a killed one's, both are
+// removed once they have not changed for an hour (SetLeftoverAge).
 void removeLeftovers(const QString& folder)
 {
     const QDir dir(folder);
+    std::optional<bool> locks;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = leftoverName().match(name);
         if (!match.hasMatch())
             continue;
         const QByteArray path = native(dir.filePath(name));
+        if (!locks)
+            locks = hasLocks(folder);
+        if (!*locks) {
+            struct stat named {};
+            if (::lstat(path.constData(), &named) == 0 && unchangedFor(named) >= leftoverAge)
+                ::unlink(path.constData());
+            continue;
+        }
         if (match.captured(1) == QLatin1String("old")) {
             ::unlink(path.constData());
             continue;
@@ -181,3 +234,8 @@ QString keepAside(const QString& path, QByteArray& aside)
 }
 
 }  // namespace files
+
+void SetLeftoverAge(std::chrono::seconds age)
+{
+    files::leftoverAge = age;
+}

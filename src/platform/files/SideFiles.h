@@ -3,6 +3,7 @@
 // becomes the new one and the second name that keeps the old one until the
 // commit is through, ".<name>.korv-XXXXXX.tmp" and ".<name>.korv-XXXXXX.old".
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <QString>
 
@@ -10,9 +11,15 @@ namespace files {
 
 constexpr int kRandomLength = 6;
 
-// The hidden name beside `path` for `random` (kRandomLength letters, or
-// "XXXXXX" for mkostemps) and `kind` ("tmp" or "old").
+// The hidden name beside `path` for `random` (kRandomLength letters) and
+// `kind` ("tmp" or "old").
 QByteArray sideName(const QString& path, const QByteArray& random, const char* kind);
+
+// Creates a new hidden file of `kind` beside `path` as open() creates a
+// file with `mode`: the umask (or the folder's default ACL) and the group of
+// a setgid folder apply. Answers its descriptor, open for writing, and its
+// name in `name`; -1 with errno set when it cannot be made.
+int createSideFile(const QString& path, const char* kind, mode_t mode, QByteArray& name);
 
 // Removes what a killed commit left in `folder` (to be called under the
 // folder's lock): kept old files and temporary files no live program holds.

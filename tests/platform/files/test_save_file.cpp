@@ -40,23 +40,13 @@
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/QStringPrinter.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-// The message of whatever a writer throws.
-QString failureOf(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const ProgramError& e) {
-        return e.message();
-    }
-    return QString();
 }
 
 class FullDisk : public ReportTest {
