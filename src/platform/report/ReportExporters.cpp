@@ -1,5 +1,7 @@
 #include "ReportExporters.h"
 
+#include <cstring>
+
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -86,7 +88,14 @@ void ImageExporter::add(const ReportDocument& document, const QString& path, Fil
 
 QImage PaletteImage(const QImage& image)
 {
-    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    QImage palette = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    // Rows are stored on whole words and the conversion leaves the bytes past
+    // a row's last pixel as the memory held them; a BMP file carries them, so
+    // they are zeroed: the file then holds the page and nothing else.
+    const qsizetype pixels = palette.width();  // a byte each
+    for (int y = 0; y < palette.height(); ++y)
+        std::memset(palette.scanLine(y) + pixels, 0, static_cast<size_t>(palette.bytesPerLine() - pixels));
+    return palette;
 }
 
 QImage ExportedImage(const PageImage& image)

@@ -328,6 +328,23 @@ TEST_F(ReportExport, ImagesArePagesAt96DpiIn8BitPngAndBmpAndInJpeg)
     }
 }
 
+// A page of 1123 pixels is stored in rows of 1124 bytes; a BMP file carries
+// the byte past each row's end, which must not be whatever memory held.
+TEST_F(ReportExport, APageInEightBitsHoldsNoStrayByteAfterItsRows)
+{
+    QImage page(1123, 40, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    for (int round = 0; round < 4; ++round) {
+        {
+            const QByteArray used(1124 * 40, '\xCA');  // freed for the next image
+        }
+        const QImage palette = PaletteImage(page);
+        ASSERT_EQ(palette.bytesPerLine(), 1124);
+        for (int y = 0; y < palette.height(); ++y)
+            ASSERT_EQ(palette.constScanLine(y)[1123], 0) << "row " << y << ", round " << round;
+    }
+}
+
 TEST_F(ReportExport, TextPutsThePageOnAGridOfTenColumnsAndSixLinesAnInch)
 {
     exporterFor(QStringLiteral("txt")).write(document, path(QStringLiteral("Report.txt")));
