@@ -244,8 +244,8 @@ QString FileSet::Commit::lockFolders()
 
 void FileSet::Commit::clearLeftovers()
 {
-    for (const QString& folder : folders_)
-        removeLeftovers(folder);
+    for (qsizetype i = 0; i < folders_.size(); ++i)
+        removeLeftovers(folders_[i], locks_[i]->locks());
 }
 
 // The files to remove, as the folders stand now.

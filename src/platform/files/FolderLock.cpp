@@ -44,8 +44,10 @@ QString FolderLock::take(const QString& folder)
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
-        if (errno != EWOULDBLOCK)
-            return QString();  // a file system without locks: commits there cannot take turns
+        if (errno != EWOULDBLOCK) {
+            locks_ = false;  // a file system without locks: commits there cannot take turns
+            return QString();
+        }
         if (stopRequested())
             return stoppedFailure();
         if (clock.elapsed() >= lockWait.count())

@@ -24,8 +24,12 @@ public:
     // answers 0, or -1 with errno set as fsync sets it.
     int sync() const;
 
+    // Whether the folder's file system has locks, as take() found it.
+    bool locks() const { return locks_; }
+
 private:
     int fd_ = -1;
+    bool locks_ = true;
 };
 
 }  // namespace files

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <optional>
 
 #include "CommitSeams.h"
 #include "FileSet.h"
@@ -73,22 +72,6 @@ std::chrono::nanoseconds unchangedFor(const struct stat& file)
     const std::chrono::nanoseconds changed =
         std::chrono::seconds(file.st_ctim.tv_sec) + std::chrono::nanoseconds(file.st_ctim.tv_nsec);
     return std::chrono::system_clock::now().time_since_epoch() - changed;
-}
-
-// Whether the file system of `folder` has locks. The caller holds the
-// folder's lock, so that a second one is refused where they work.
-bool hasLocks(const QString& folder)
-{
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    int locked = 0;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    const bool work = locked == 0 || errno == EWOULDBLOCK;
-    ::close(fd);
-    return work;
 }
 
 // Copies `from` to the new file `to` (for a file system without hard
@@ -174,18 +157,15 @@ int createSideFile(const QString& path, const char* kind, mode_t mode, QByteArra
 // files that no live program holds locked. On a file system without locks,
 // where nothing tells a live program's files from a killed one's, both are
 // removed once they have not changed for an hour (SetLeftoverAge).
-void removeLeftovers(const QString& folder)
+void removeLeftovers(const QString& folder, bool locks)
 {
     const QDir dir(folder);
-    std::optional<bool> locks;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = leftoverName().match(name);
         if (!match.hasMatch())
             continue;
         const QByteArray path = native(dir.filePath(name));
-        if (!locks)
-            locks = hasLocks(folder);
-        if (!*locks) {
+        if (!locks) {
             struct stat named {};
             if (::lstat(path.constData(), &named) == 0 && unchangedFor(named) >= leftoverAge)
                 ::unlink(path.constData());

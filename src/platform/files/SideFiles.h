@@ -23,7 +23,8 @@ int createSideFile(const QString& path, const char* kind, mode_t mode, QByteArra
 
 // Removes what a killed commit left in `folder` (to be called under the
 // folder's lock): kept old files and temporary files no live program holds.
-void removeLeftovers(const QString& folder);
+// `locks` tells whether the folder's file system has locks.
+void removeLeftovers(const QString& folder, bool locks);
 
 // Keeps the old file at `path` under a second name as well, `aside`, so that
 // it can be put back; `path` itself goes on holding it. A hard link where the
